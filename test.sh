@@ -86,10 +86,13 @@ tsan_left_out="_NOT_BUILT|^app_start_|^win_x11_server_|ClockDvdTest\\.EveryChapt
 tsan_left_out+="|FullDiskTest\\.FailedWrites[A-Za-z]*/(Mp4|Wmv|Mov|Mpg|3gp|Avi|Rm|Ape|Mpc|Ra|M4a|Aac|Ogg|Flac|Wav|Wma)\$"
 tsan_left_out+="|^VideoConvert\\.(EveryContainersFirstPictures|TheTasksLuminance|TheChosenSubPicture|EveryShippedProfile)"
 tsan_left_out+="|ClockTitleTest\\..*/NtscDisc\$"
-# So are the tests that end a process of this build with a signal: the sanitizer's runtime keeps a
-# thread of its own in every process, and a signal the kernel hands to that thread is never passed on,
-# so that the process, and the test waiting for it, waited for ever on a loaded machine. The
-# address-sanitizer build runs them.
+# So are the tests that end a process of this build with a signal. The sanitizer's runtime catches
+# every signal itself and runs the program's handler only when the thread that received it next
+# enters a function the runtime intercepts (or waits in one it knows blocks, such as sleep). Our
+# handlers are installed with SA_RESTART, as a flush interrupted by EINTR would lose a finished file,
+# so a thread waiting in read() or write() is restarted in the kernel and never comes back to run the
+# handler: the process, and the test waiting for it, waited for ever. The address-sanitizer build
+# runs them.
 tsan_left_out+="|^SessionSignalTest\\.|^EndedToolTest\\."
 test_tsan() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt" \

@@ -23,6 +23,7 @@
 #include "tests/platform/win/x11/XPointer.h"
 #include "tests/platform/win/x11/XProbe.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/WindowPicture.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <benchmark/benchmark.h>
@@ -62,34 +63,14 @@ double Median(std::vector<double> Values) {
 // A fingerprint of the window's own picture (its back buffer, all painted once the loop is idle)
 // where it lies on the screen.
 std::uint64_t OwnPicture(win::HWND Window, const win::RECT& ScreenArea) {
-    win::RECT R;
-    win::GetWindowRect(Window, &R);
-    const int W = R.right - R.left, H = R.bottom - R.top;
-    win::BITMAPINFO Info{};
-    Info.bmiHeader.biSize = sizeof(win::BITMAPINFOHEADER);
-    Info.bmiHeader.biWidth = W;
-    Info.bmiHeader.biHeight = -H; // top-down
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 32;
-    Info.bmiHeader.biCompression = win::BI_RGB;
-    void* Bits = nullptr;
-    win::HBITMAP Bitmap = win::CreateDIBSection(nullptr, &Info, win::DIB_RGB_COLORS, &Bits, nullptr, 0);
-    if (!Bitmap || !Bits) return 0;
-    win::HDC Memory = win::CreateCompatibleDC(nullptr);
-    win::HGDIOBJ Old = win::SelectObject(Memory, win::ToObject(Bitmap));
-    win::HDC Own = win::GetWindowDC(Window);
-    win::BitBlt(Memory, 0, 0, W, H, Own, 0, 0, win::SRCCOPY);
-    win::ReleaseDC(Window, Own);
+    const testing_support::WindowPicture Own = testing_support::PictureOf(Window);
+    const int W = Own.At.right - Own.At.left;
+    if (Own.Pixels.empty()) return 0;
     win::RECT Part;
-    win::IntersectRect(&Part, &R, &ScreenArea);
-    const auto* First = static_cast<const std::uint32_t*>(Bits) +
-                        static_cast<std::size_t>(Part.top - R.top) * W + (Part.left - R.left);
-    const std::uint64_t Print =
-        benchx11::Fingerprint(First, Part.right - Part.left, Part.bottom - Part.top, W);
-    win::SelectObject(Memory, Old);
-    win::DeleteDC(Memory);
-    win::DeleteObject(win::ToObject(Bitmap));
-    return Print;
+    win::IntersectRect(&Part, &Own.At, &ScreenArea);
+    const std::uint32_t* First =
+        Own.Pixels.data() + static_cast<std::size_t>(Part.top - Own.At.top) * W + (Part.left - Own.At.left);
+    return benchx11::Fingerprint(First, Part.right - Part.left, Part.bottom - Part.top, W);
 }
 
 // The middle of the caption's button with the command, on the screen.

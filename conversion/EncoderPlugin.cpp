@@ -1,4 +1,5 @@
 #include "conversion/EncoderPlugin.h"
+#include "platform/core/FailureLog.h"
 
 #include <cstdio>
 
@@ -32,7 +33,7 @@ int32_t EncoderPlugin::Outcome(const char* What, int32_t Result) {
         return Result;
     }
     FLastError = cause[0] ? cause : "the plug-in gave no reason";
-    std::fprintf(stderr, "Encoder plug-in %s: %s failed: %s\n", FDllPath.c_str(), What, FLastError.c_str());
+    LogFailure("Encoder plug-in %s: %s failed: %s", FDllPath.c_str(), What, FLastError.c_str());
     return Result;
 }
 
@@ -40,7 +41,7 @@ int32_t EncoderPlugin::Open(const std::string& Path, MyID3Tag* Tag, AudioFormatB
                             const AudioParamPair* Pairs, int32_t PairCount) {
     if (!FModule || !FModule->Open) {
         FLastError = "the plug-in cannot be loaded";
-        std::fprintf(stderr, "Encoder plug-in %s: %s\n", FDllPath.c_str(), FLastError.c_str());
+        LogFailure("Encoder plug-in %s: %s", FDllPath.c_str(), FLastError.c_str());
         return kPluginNotLoaded;
     }
     return Outcome("Open", FModule->Open(Path.c_str(), Tag, Block, Pairs, PairCount));

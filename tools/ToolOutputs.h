@@ -11,10 +11,13 @@
 // result: it is removed, and stderr says so. A run ended by a signal removes the file it was writing,
 // keeps the ones it finished, and says which is which; a signal that comes while the last file is flushed
 // lets the flush end and the file take its name, and then ends the tool as well, while a second one ends
-// it at once with the complete file kept under its temporary name (ToolSignals.h).
+// it at once with the complete file kept where it is, under its temporary name or the name it took
+// (ToolSignals.h).
 #pragma once
 
+#include "conversion/Dvdconverttask.h"
 #include "platform/core/Files.h"
+#include "platform/core/FinishingFile.h"
 #include "platform/core/KeptResults.h"
 #include "platform/core/WholeFile.h"
 #include "tools/ToolSignals.h"
@@ -23,6 +26,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // How a tool's run ended.
@@ -44,10 +48,25 @@ public:
         FOpen = {Path, KeepFrom,
                  std::make_unique<TWholeFileWriter>(
                      Path, TWholeFileOptions{.KeepExtension = true, .SyncBehind = true})};
+        // As the window decides it: anything under the name, a link too, is an earlier file.
+        struct stat Standing;
+        FOpen.Earlier = ::lstat(Path.c_str(), &Standing) == 0;
         if (!FOpen.Writer->Failed()) return FOpen.Writer->Path();
         Tell(Path, FOpen.Writer->Error());
         FOpen = {};
         return "";
+    }
+    // The encoder could not begin the open file (Cause, told on stderr): it goes, and the run writes
+    // nothing under its name, so nothing more is said of it.
+    void Drop(const std::string& Cause) {
+        FOpen = {};
+        Noted(Cause);
+    }
+    // Cause is why the run fails (an encoder's, a write's), told on stderr once: End tells the
+    // engine's cause only where the tool told none.
+    void Noted(const std::string& Cause) {
+        std::fprintf(stderr, "%s: %s\n", FTool, Cause.c_str());
+        FTold = true;
     }
     // The encoder took (Written) or could not take what the run gave it for the open file.
     void Took(bool Written) {
@@ -65,9 +84,11 @@ public:
         else
             Keep(File);
     }
-    // Ends the run whose result Convert gave: the files are kept, left or removed as it ended, and
-    // stderr says how it ended where it did not complete. The tool's exit status.
-    int End(int Result) {
+    // Ends the run whose result Convert gave, EngineCause the engine's account of a failure: the files
+    // are kept, left or removed as it ended, and stderr says how it ended where it did not complete,
+    // in the words of the window's status, with the cause unless the tool told it already. The tool's
+    // exit status.
+    int End(int Result, const std::string& EngineCause = "") {
         TToolEnd How = Result == dcrDone ? TToolEnd::Done
                        : Result == dcrEncoderInitFailure || Result == dcrEncodingError
                            ? TToolEnd::OutputFailed
@@ -83,13 +104,20 @@ public:
         for (const std::string& Path : FPartial)
             std::fprintf(stderr, "%s: %s is partial: it holds what was converted before the run failed\n",
                          FTool, Path.c_str());
-        for (const std::string& Path : FRemoved)
-            std::fprintf(stderr, "%s: %s was not finished and was removed\n", FTool, Path.c_str());
+        for (const std::string& Note : FRemoved)
+            std::fprintf(stderr, "%s: %s\n", FTool, Note.c_str());
         if (Signal != 0) {
             std::fprintf(stderr, "%s: ended by %s\n", FTool, tool_signals::SignalName(Signal));
             return tool_signals::kSignalExitBase + Signal;
         }
-        if (Result != dcrDone) std::fprintf(stderr, "%s: the run ended with result %d\n", FTool, Result);
+        if (Result != dcrDone) {
+            const char* Status =
+                Result > dcrDone && Result <= dcrInterrupted ? TaskStatusText(tsCompleted + Result) : "";
+            const std::string Cause = FTold || EngineCause.empty() ? "" : EngineCause;
+            const char* Between = *Status && !Cause.empty() ? ": " : "";
+            if (*Status || !Cause.empty())
+                std::fprintf(stderr, "%s: %s%s%s\n", FTool, Status, Between, Cause.c_str());
+        }
         return Result;
     }
 
@@ -100,12 +128,13 @@ private:
         std::unique_ptr<TWholeFileWriter> Writer;
         bool Content = false; // the encoder took some of the title
         bool Refused = false; // the encoder could not take all it was given
+        bool Earlier = false; // a file stood under its name when it began
     };
 
     // Ends the run; false when a file is not under the name it was asked for.
     bool Finish(TToolEnd End) {
         // A file the encoder did not close is not whole: its temporary goes with its writer.
-        if (FOpen.Writer) FRemoved.push_back(FOpen.Asked);
+        if (FOpen.Writer) FRemoved.push_back(UnfinishedFileNote(FOpen.Asked, FOpen.Earlier));
         FOpen = {};
         for (TFile& File : FCut) {
             if (End == TToolEnd::Done) {
@@ -117,7 +146,7 @@ private:
             // ended, where it holds nothing of the title, where its encoder failed it.
             if (End != TToolEnd::Failed || !File.Content || File.Refused) {
                 Writer.Abandon();
-                FRemoved.push_back(File.Asked);
+                FRemoved.push_back(UnfinishedFileNote(File.Asked, File.Earlier));
                 continue;
             }
             // What a failed run wrote stays where nothing stood; where something did, it stays as it was.
@@ -126,7 +155,7 @@ private:
                 continue;
             }
             if (Writer.Error() == EEXIST) {
-                FRemoved.push_back(File.Asked);
+                FRemoved.push_back(UnfinishedFileNote(File.Asked, true));
                 continue;
             }
             const int Error = Writer.Error();
@@ -140,7 +169,9 @@ private:
     void Keep(TFile& File) {
         TKeptFile Kept;
         {
-            const tool_signals::TFlushUnderway Underway(KeepUntilNamed(*File.Writer, File.Asked));
+            // The record first: a signal is answered for the file from the moment it is kept on.
+            const TFinishing Finishing(File.Asked, *File.Writer);
+            const tool_signals::TFlushUnderway Underway;
             Kept = KeepFinishedFile(*File.Writer, File.Asked, File.KeepFrom);
         }
         if (Kept.Place == TKeptFile::Named) {
@@ -158,13 +189,15 @@ private:
         std::fprintf(stderr, "%s: cannot write %s: %s%s\n", FTool, Path.c_str(),
                      SysErrorMessage(Error).c_str(), Where.c_str());
         FKept = false;
+        FTold = true;
     }
 
     const char* FTool;
     TFile FOpen;
     std::vector<TFile> FCut;           // closed after the run was cut short
     std::vector<std::string> FNamed;   // finished, under the names asked for
-    std::vector<std::string> FRemoved; // not finished, and removed
+    std::vector<std::string> FRemoved; // not finished: what became of each, told
     std::vector<std::string> FPartial; // not finished, and kept under its name
     bool FKept = true;
+    bool FTold = false; // a cause of the run's failure was told
 };

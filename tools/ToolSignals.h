@@ -7,11 +7,12 @@
 // come. A second signal ends the tool at once, as without this: the file being written is then left
 // under its temporary name, never under the name asked for. A signal ignored when the tool starts
 // (SIGINT for a command a script runs in the background, SIGHUP under nohup) stays ignored.
-// While a complete file is taken to the disk (TFlushUnderway) it is kept from the sweep of dead
-// temporaries until it has its name: the first signal says at once which file is being finished and
-// that it is complete; a second one says where the complete result lies and ends the tool with 128 +
-// its number, the result kept.
+// While a complete file is finished (TFlushUnderway: kept from the sweep of dead temporaries, taken to
+// the disk and given its name) the first signal says at once which file is being finished and that it
+// is complete; a second one ends the tool with 128 + its number, the result kept where it is, and says
+// where (FinishingFile.h): under its temporary name, or under its name once it has taken it.
 #include "engine/dvd/DVDEngine.h"
+#include "platform/core/FinishingFile.h"
 #include "platform/core/PrivateFolder.h"
 #include "platform/core/SignalNote.h"
 #include "platform/core/WholeFile.h"
@@ -34,15 +35,13 @@ inline bool Caught[std::size(kEndingSignals)] = {}; // set before any handler ca
 // How the shell tells a process ended by a signal: 128 + its number.
 constexpr int kSignalExitBase = 128;
 
-// The complete file being taken to the disk: what its signals say (set before Flushing shows it).
-inline TSignalNote FlushFinishing;
-inline TSignalNote FlushCut;
+// A complete file is being finished (its record taken before Flushing shows it).
 inline std::atomic<bool> Flushing{false};
 inline std::atomic<bool> FinishingTold{false}; // the file's Finishing note was written
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler stores to it");
 
 inline void TellFinishing() {
-    if (!FinishingTold.exchange(true)) FlushFinishing.Write();
+    if (!FinishingTold.exchange(true)) WriteFinishingHeard();
 }
 
 inline void OnEndingSignal(int Signal) {
@@ -57,7 +56,7 @@ inline void OnEndingSignal(int Signal) {
     // complete file being flushed is kept from the sweep already, and the user hears where it is.
     RemovePrivateFoldersNow();
     if (Flushing.load()) {
-        FlushCut.Write();
+        CutFinishing();
         WriteEndedBySignal(Signal);
         ::_exit(kSignalExitBase + Signal);
     }
@@ -69,13 +68,11 @@ inline void OnEndingSignal(int Signal) {
     errno = Error;
 }
 
-// While it lives, Notes' file is being taken to the disk: a signal says so, and a second one ends the
-// tool keeping the file (KeepUntilNamed made the notes). A signal that came before is answered now.
+// While it lives, the file of the finishing record taken before is being finished: a signal says so,
+// and a second one ends the tool keeping the file. A signal that came before is answered now.
 class TFlushUnderway {
 public:
-    explicit TFlushUnderway(const TFlushNotes& Notes) {
-        FlushFinishing.Set(Notes.Finishing);
-        FlushCut.Set(Notes.Cut);
+    TFlushUnderway() {
         FinishingTold = false;
         Flushing = true;
         if (Ending.load() != 0) TellFinishing();

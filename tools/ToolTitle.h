@@ -1,8 +1,8 @@
-// The title, the audio stream and the clips a conversion tool is asked for, checked against the open
-// disc before its run: a title the disc does not have or cannot read, an audio stream the title does
-// not have, more clips than the engine takes, and a clip that is no START-END pair, is shorter than a
-// picture or starts at or past the title's end, are told on stderr and refused, rather than left to a
-// run that would write nothing for them or fail half way.
+// The title, the audio stream, the subtitle and the clips a conversion tool is asked for, checked
+// against the open disc before its run: a title the disc does not have or cannot read, an audio
+// stream or a subtitle the title does not have, more clips than the engine takes, and a clip that is no
+// START-END pair, is shorter than a picture or starts at or past the title's end, are told on stderr and
+// refused, rather than left to a run that would write nothing for them or fail half way.
 #pragma once
 
 #include "conversion/Dvdconverttask.h"
@@ -57,6 +57,14 @@ inline int ConvertibleTitle(DVDEngine* Engine, const char* Tool, const char* Num
     return index;
 }
 
+// Streams as the tools number them: "2: 1 TEXT, 2 TEXT", or "none".
+inline std::string NumberedStreams(const std::vector<std::string>& Streams) {
+    std::string Text = Streams.empty() ? "none" : std::to_string(Streams.size()) + ":";
+    for (std::size_t i = 0; i < Streams.size(); ++i)
+        Text += (i ? ", " : " ") + std::to_string(i + 1) + " " + Streams[i];
+    return Text;
+}
+
 // Audio stream Number (counted from 1) of the title Title (the user's number) whose information is
 // Info, as the engine's Index; false when the title has no such stream, told with the streams it has.
 // A video needs no sound: of a title without audio streams any number is taken, and none used.
@@ -65,12 +73,21 @@ inline bool ConvertibleAudio(const char* Tool, const char* Title, const char* Nu
     const int stream = CountingNumber(Number);
     Index = stream - 1;
     if ((stream >= 1 && stream <= Info.AudioCount) || (!SoundNeeded && Info.AudioCount <= 0)) return true;
-    const std::vector<std::string> streams = AudioStreamTexts(Info);
-    std::string has = streams.empty() ? "none" : std::to_string(streams.size()) + ":";
-    for (std::size_t i = 0; i < streams.size(); ++i)
-        has += (i ? ", " : " ") + std::to_string(i + 1) + " " + streams[i];
     std::fprintf(stderr, "%s: title %s has no audio stream %s (it has %s)\n", Tool, Title, Number,
-                 has.c_str());
+                 NumberedStreams(AudioStreamTexts(Info)).c_str());
+    return false;
+}
+
+// Subtitle Number (counted from 1, "" for none) of the title Title whose information is Info, as the
+// engine's stream (0 for none); false when the title has no such subtitle, told with the ones it has.
+inline bool ConvertibleSubtitle(const char* Tool, const char* Title, const char* Number,
+                                const DVDTitleInfo& Info, int& Stream) {
+    Stream = *Number ? CountingNumber(Number) : 0;
+    if (!*Number || (Stream >= 1 && Stream <= Info.SubtitleCount)) return true;
+    std::vector<std::string> subtitles = SubtitleStreamTexts(Info);
+    subtitles.erase(subtitles.begin()); // the panel's "None"
+    std::fprintf(stderr, "%s: title %s has no subtitle %s (it has %s)\n", Tool, Title, Number,
+                 NumberedStreams(subtitles).c_str());
     return false;
 }
 

@@ -1,20 +1,18 @@
 // Converts one title's audio stream of a DVD into a file through an encoder plug-in, the way the
 // application's conversion run does: the engine decodes, the plug-in host encodes.
 //
-//   dvdconvert DVD TITLE AUDIO PLUGIN OUTPUT [ID=VALUE...]
-//
-// TITLE and AUDIO count from 1; PLUGIN is a plug-in name such as Encoder_lame.dll, looked for
-// beside this program; the ID=VALUE pairs are the plug-in's parameters. Exits 0 when the run
-// completed, 2 for a title the DVD does not have or cannot read or an audio stream the title does not
-// have, else with the engine's result; ended by SIGINT, SIGTERM or SIGHUP, it removes the file it was
-// writing (a file it was flushing is kept whole), says which, and exits with 130, 143 or 129. A run
-// that fails keeps the part it wrote where nothing stood, named as partial on stderr, unless it holds
-// no sound or its writes failed.
+// The arguments are told by Usage below. Exits 0 when the run completed, 2 for a plug-in that is not
+// installed, a title the DVD does not have or cannot read or an audio stream the title does not
+// have, else with the engine's result (the cause told in words); ended by SIGINT, SIGTERM or SIGHUP, it
+// removes the file it was writing (a file it was flushing is kept whole), says which, and exits with 130, 143
+// or 129. A run that fails keeps the part it wrote where nothing stood, named as partial on stderr, unless it
+// holds no sound or its writes failed.
 
 #include "conversion/EncoderPlugin.h"
 #include "conversion/ResampleContainer.h"
 #include "engine/dvd/DVDEngine.h"
 #include "platform/core/Files.h"
+#include "tools/ToolArgs.h"
 #include "tools/ToolOutputs.h"
 #include "tools/ToolTitle.h"
 
@@ -25,6 +23,21 @@
 #include <vector>
 
 namespace {
+
+constexpr std::size_t kListIndent = 12;
+constexpr const char* kUsage =
+    "usage: dvdconvert DVD TITLE AUDIO PLUGIN OUTPUT [ID=VALUE...]\n"
+    "Converts the sound of one title of a DVD into an audio file through an encoder plug-in.\n"
+    "  DVD       a DVD folder (the folder that holds VIDEO_TS, or VIDEO_TS itself), an image file, a\n"
+    "            disc device, or a drive letter (D:\\) of Drives.ini\n"
+    "  TITLE     the title's number, from 1, as dvdinfo lists it\n"
+    "  AUDIO     the audio stream's number, from 1, as dvdinfo lists it\n"
+    "  PLUGIN    the encoder plug-in, by its name; installed beside this program:\n"
+    "            %s\n"
+    "  OUTPUT    the file to write; a file of that name is replaced only once the run completes\n"
+    "  ID=VALUE  a setting of the plug-in: its number and its value, both whole numbers, as the\n"
+    "            output settings dialog sets them (Encoder_lame.dll: 0=0 1=192 is a constant 192\n"
+    "            kbit/s); a setting left out keeps the plug-in's default\n";
 
 // One output file through one plug-in.
 struct Output {
@@ -48,7 +61,7 @@ bool OpenOutput(void* User, const VideoFrameDesc*, const AudioStreamDesc* Audio,
     if (out->Plugin->Open(writing, &tag, &out->Block, out->Pairs.data(),
                           static_cast<std::int32_t>(out->Pairs.size())) >= 0)
         return true;
-    std::fprintf(stderr, "dvdconvert: %s cannot write %s\n", out->PluginPath.c_str(), out->Path.c_str());
+    out->Files.Drop("cannot write " + out->Path + ": " + out->Plugin->LastError());
     return false;
 }
 
@@ -56,20 +69,24 @@ bool AudioSamples(void* User, const std::int16_t* Samples, std::uint32_t Bytes, 
                   std::int32_t, std::int32_t) {
     auto* out = static_cast<Output*>(User);
     if (!out->Container->Process(Samples, static_cast<std::int32_t>(Bytes >> 2))) {
-        std::fprintf(stderr, "dvdconvert: %s\n", out->Container->LastError().c_str());
+        out->Files.Noted(out->Container->LastError());
         out->Files.Took(false);
         return false;
     }
     const bool Written = out->Plugin->Encode(&out->Block) >= 0;
     if (Bytes >= 4 || !Written) out->Files.Took(Written);
+    if (!Written) out->Files.Noted("cannot write " + out->Path + ": " + out->Plugin->LastError());
     return Written;
 }
 
 // A file whose last samples or closing writes fail is lost: the run must not end as completed.
 bool CloseOutput(void* User) {
     auto* out = static_cast<Output*>(User);
-    bool ok = out->Container->Flush() && (out->Block.Produced == 0 || out->Plugin->Encode(&out->Block) >= 0);
+    const bool flushed = out->Container->Flush();
+    if (!flushed) out->Files.Noted(out->Container->LastError());
+    bool ok = flushed && (out->Block.Produced == 0 || out->Plugin->Encode(&out->Block) >= 0);
     if (out->Plugin->Close(1) < 0) ok = false;
+    if (flushed && !ok) out->Files.Noted("cannot finish " + out->Path + ": " + out->Plugin->LastError());
     out->Plugin.reset();
     out->Container.reset();
     if (ok) out->Files.Closed();
@@ -79,13 +96,16 @@ bool CloseOutput(void* User) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 6) {
-        std::fprintf(stderr, "usage: dvdconvert DVD TITLE AUDIO PLUGIN OUTPUT [ID=VALUE...]\n");
-        return 2;
+    const bool help = AskedForHelp(argc, argv);
+    if (help || argc < 6) {
+        std::fprintf(help ? stdout : stderr, kUsage, WrappedList(InstalledPlugins(), kListIndent).c_str());
+        return help ? 0 : 2;
     }
+    StartTool();
     IgnoreFileSizeLimitSignal();
     Output out;
-    out.PluginPath = ExecutableFolder() + argv[4];
+    out.PluginPath = InstalledPlugin("dvdconvert", argv[4]);
+    if (out.PluginPath.empty()) return 2;
     out.Path = argv[5];
     for (int i = 6; i < argc; ++i) {
         int id = 0, value = 0;
@@ -118,5 +138,6 @@ int main(int argc, char** argv) {
     engine->SetTitle(index);
     engine->SetAudioStream(audio);
     engine->SetOutputKind(kOutputKindAudio);
-    return out.Files.End(engine->Convert());
+    const int result = engine->Convert();
+    return out.Files.End(result, engine->GetLastFailure());
 }

@@ -1,13 +1,10 @@
-// Lists the titles of a DVD and their streams as the DVD engine reports them.
-//
-//   dvdinfo D:\                      a drive letter of Drives.ini or an optical drive
-//   dvdinfo FOLDER|IMAGE|DEVICE      a DVD folder, an image file or a disc device
-//   dvdinfo FILE.IFO                 the DVD of an information file
-//   dvdinfo --vob FILE.VOB...        a set of VOB/VRO files scanned as one title
+// Lists the titles of a DVD and their streams as the DVD engine reports them, numbered from 1 as the
+// conversion tools take them (Usage below).
 
 #include "conversion/Dvdconverttask.h"
 #include "engine/dvd/DVDEngine.h"
 #include "tools/ClockText.h"
+#include "tools/ToolArgs.h"
 #include "tools/ToolTitle.h"
 
 #include <cstdio>
@@ -16,6 +13,15 @@
 #include <vector>
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: dvdinfo SOURCE\n"
+    "       dvdinfo --vob FILE.VOB...\n"
+    "Lists the titles of a DVD: their length, chapters, audio streams and subtitles. Titles, audio\n"
+    "streams and subtitles are numbered from 1, as dvdconvert and dvdvideoconvert take them.\n"
+    "  SOURCE  a DVD folder (the folder that holds VIDEO_TS, or VIDEO_TS itself), an image file, a\n"
+    "          disc device, an information file (.IFO), or a drive letter (D:\\) of Drives.ini\n"
+    "  --vob   a set of VOB/VRO files, scanned as one title\n";
 
 int ShowProgress(void*, const DVDScanProgress* Progress) {
     std::fprintf(stderr, "\rscanning %s (%d/%d) %d%%", Progress->FileName, Progress->FileNumber,
@@ -32,10 +38,15 @@ int CloseProgress(void*) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (AskedForHelp(argc, argv)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s D:\\ | FOLDER | IMAGE | FILE.IFO | --vob FILE...\n", argv[0]);
+        std::fputs(kUsage, stderr);
         return 2;
     }
+    StartTool();
     DVDEngine* engine = CreateDVDEngine();
     bool ok;
     std::string source = argv[1];
@@ -65,10 +76,10 @@ int main(int argc, char** argv) {
                     info.AngleCount == 1 ? "" : "s");
         for (int c = 0; c < info.ChapterCount; ++c)
             std::printf("  chapter %02d  %s\n", c + 1, ClockText(info.ChapterLengths[c]).c_str());
-        // The streams as the settings panel names them.
+        // The streams as the settings panel names them, by the numbers the conversion tools take.
         std::vector<std::string> audio = AudioStreamTexts(info);
         for (std::size_t a = 0; a < audio.size(); ++a)
-            std::printf("  audio %zu  %s\n", a, audio[a].c_str());
+            std::printf("  audio %zu  %s\n", a + 1, audio[a].c_str());
         std::vector<std::string> subtitles = SubtitleStreamTexts(info);
         for (std::size_t s = 1; s < subtitles.size(); ++s)
             std::printf("  subtitle %zu  %s\n", s, subtitles[s].c_str());

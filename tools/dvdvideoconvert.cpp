@@ -2,14 +2,10 @@
 // conversion run does: the engine decodes, the profile's encoder object encodes through the codec
 // library. The picture keeps the source's size where the profile's size is 0.
 //
-//   dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT [CLIPS [SUBTITLE]]
-//
-// TITLE, AUDIO and SUBTITLE count from 1; PROFILE is a profile file (.pf). CLIPS converts custom clips
-// instead of the whole title, "START-END,START-END..." in seconds, each into OUTPUT with its number
-// before the extension ("-" converts the whole title). With SUBTITLE the stream's sub-pictures are
-// drawn into the pictures. Exits 0 when the run completed, 2 for a title, audio stream or clip the DVD
-// does not have or cannot read (more clips than the engine takes, a clip shorter than a picture), else
-// with the engine's result; ended by SIGINT, SIGTERM or SIGHUP, it removes the file it was writing (the
+// The arguments are told by Usage below. Exits 0 when the run completed, 2 for a profile that is not
+// there, a title, audio stream, subtitle or clip the DVD does not have or cannot read (more clips than the
+// engine takes, a clip shorter than a picture), else with the engine's result (the cause told in
+// words); ended by SIGINT, SIGTERM or SIGHUP, it removes the file it was writing (the
 // clips it finished stay), says which, and exits with 130, 143 or 129. A run that fails keeps the part
 // it wrote where nothing stood, named as partial on stderr, unless it holds nothing of the title or its
 // writes failed.
@@ -21,6 +17,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Text.h"
+#include "tools/ToolArgs.h"
 #include "tools/ToolOutputs.h"
 #include "tools/ToolTitle.h"
 
@@ -32,6 +29,23 @@
 
 namespace {
 
+constexpr std::size_t kListIndent = 12;
+constexpr const char* kUsage =
+    "usage: dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT [CLIPS [SUBTITLE]]\n"
+    "Converts one title of a DVD into a video file with a video profile.\n"
+    "  DVD       a DVD folder (the folder that holds VIDEO_TS, or VIDEO_TS itself), an image file, a\n"
+    "            disc device, or a drive letter (D:\\) of Drives.ini\n"
+    "  TITLE     the title's number, from 1, as dvdinfo lists it\n"
+    "  AUDIO     the audio stream's number, from 1, as dvdinfo lists it\n"
+    "  PROFILE   a video profile: a profile file (.pf), or the name of one in %s:\n"
+    "            %s\n"
+    "  OUTPUT    the file to write; a file of that name is replaced only once it is complete\n"
+    "  CLIPS     clips instead of the whole title, START-END,START-END... in seconds (END left out:\n"
+    "            to the title's end), each into OUTPUT with its number before the extension\n"
+    "            (title-1.mp4, title-2.mp4); - converts the whole title\n"
+    "  SUBTITLE  a subtitle's number, from 1, as dvdinfo lists it: its pictures are drawn into the\n"
+    "            video\n";
+
 struct Output {
     std::unique_ptr<TVideoProfile> Profile;
     std::string Path;      // of the file being written
@@ -42,11 +56,11 @@ struct Output {
     TToolOutputs Files{"dvdvideoconvert"};
 };
 
-// Logs a failed call on the output's encoder with the cause the codec library gave.
-void ReportWriteFailure(const Output& Out, const char* What) {
+// The cause the codec library gave for a failed call on the output's encoder.
+std::string WriteFailure(const Output& Out, const char* What) {
     auto* codec = dynamic_cast<TCodecEncoderObject*>(Out.Encoder.get());
-    std::fprintf(stderr, "dvdvideoconvert: %s %s: %s\n", What, Out.Path.c_str(),
-                 codec ? codec->LastError().c_str() : "the format's encoder failed");
+    return std::string(What) + " " + Out.Path + ": " +
+           (codec ? codec->LastError() : std::string("the format's encoder failed"));
 }
 
 bool OpenOutput(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* Audio,
@@ -75,8 +89,9 @@ bool OpenOutput(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* 
     out->PixelFormat = Video->PixelFormat;
     out->Encoder.reset(out->Profile->CreateEncoderObject(args));
     if (out->Encoder->Begin()) return true;
-    ReportWriteFailure(*out, "cannot write");
+    const std::string cause = WriteFailure(*out, "cannot write");
     out->Encoder.reset();
+    out->Files.Drop(cause);
     return false;
 }
 
@@ -89,7 +104,7 @@ bool VideoFrame(void* User, const std::uint8_t* Data, std::int32_t Width, std::i
     const bool written = out->Encoder->EncodeVideo(&frame, V1, V2, V3, V4);
     out->Files.Took(written);
     if (written) return true;
-    ReportWriteFailure(*out, "cannot write a picture to");
+    out->Files.Noted(WriteFailure(*out, "cannot write a picture to"));
     return false;
 }
 
@@ -100,7 +115,7 @@ bool AudioSamples(void* User, const std::int16_t* Samples, std::uint32_t Bytes, 
     const bool written = out->Encoder->EncodeAudio(Samples, Bytes, V1, V2, V3, V4);
     if (Bytes > 0 || !written) out->Files.Took(written);
     if (written) return true;
-    ReportWriteFailure(*out, "cannot write samples to");
+    out->Files.Noted(WriteFailure(*out, "cannot write samples to"));
     return false;
 }
 
@@ -108,7 +123,7 @@ bool AudioSamples(void* User, const std::int16_t* Samples, std::uint32_t Bytes, 
 bool CloseOutput(void* User) {
     auto* out = static_cast<Output*>(User);
     bool done = !out->Encoder || out->Encoder->End();
-    if (!done) ReportWriteFailure(*out, "cannot finish");
+    if (!done) out->Files.Noted(WriteFailure(*out, "cannot finish"));
     out->Encoder.reset();
     if (done) out->Files.Closed();
     return done;
@@ -117,10 +132,13 @@ bool CloseOutput(void* User) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 6 || argc > 8) {
-        std::fprintf(stderr, "usage: dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT [CLIPS [SUBTITLE]]\n");
-        return 2;
+    const bool help = AskedForHelp(argc, argv);
+    if (help || argc < 6 || argc > 8) {
+        std::fprintf(help ? stdout : stderr, kUsage, ProfileFolder().c_str(),
+                     WrappedList(InstalledProfiles(), kListIndent).c_str());
+        return help ? 0 : 2;
     }
+    StartTool();
     IgnoreFileSizeLimitSignal();
     Output out;
     out.Pattern = argv[5];
@@ -129,13 +147,15 @@ int main(int argc, char** argv) {
         return 2;
     out.Numbered = !clips.empty();
     if (clips.empty()) clips.push_back({-1.0, -1.0});
+    const std::string profile = ProfileFile("dvdvideoconvert", argv[4]);
+    if (profile.empty()) return 2;
     {
-        TIniFile ini(argv[4]);
+        TIniFile ini(profile);
         out.Profile =
-            CreateProfileOfFormat(UpperCase(ini.ReadString("ProfileCommon", "VideoFormat", "")), "", argv[4]);
+            CreateProfileOfFormat(UpperCase(ini.ReadString("ProfileCommon", "VideoFormat", "")), "", profile);
     }
     if (!out.Profile || !out.Profile->Load()) {
-        std::fprintf(stderr, "dvdvideoconvert: %s is no video profile\n", argv[4]);
+        std::fprintf(stderr, "dvdvideoconvert: %s is no video profile\n", profile.c_str());
         return 2;
     }
 
@@ -151,6 +171,8 @@ int main(int argc, char** argv) {
     int audio = -1;
     if (!ConvertibleAudio("dvdvideoconvert", argv[2], argv[3], title, false, audio)) return 2;
     if (!ClipsWithin("dvdvideoconvert", clips, title.Duration)) return 2;
+    int subtitle = 0;
+    if (!ConvertibleSubtitle("dvdvideoconvert", argv[2], argc == 8 ? argv[7] : "", title, subtitle)) return 2;
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     engine->SetConvertOptions(&options);
     DVDEngineCallbacks callbacks{};
@@ -165,7 +187,8 @@ int main(int argc, char** argv) {
     engine->SetTitle(index);
     engine->SetAudioStream(audio);
     // The subtitle stream whose sub-pictures are drawn into the pictures, from 1 (none when left out).
-    engine->SetSubtitleStream(argc == 8 ? std::atoi(argv[7]) : 0);
+    engine->SetSubtitleStream(subtitle);
     engine->SetOutputKind(kOutputKindVideo);
-    return out.Files.End(engine->Convert());
+    const int result = engine->Convert();
+    return out.Files.End(result, engine->GetLastFailure());
 }

@@ -3,11 +3,13 @@
 #include "app/start/FormPicture.h"
 #include "app/start/MainWindowFactory.h"
 #include "app/start/Startup.h"
+#include "app/start/Version.h"
 #include "platform/win/WindowSystem.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
 
 int main(int argc, char** argv) {
     std::string Screenshot;
@@ -19,8 +21,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // The desktop's logout, kill and Ctrl+C close the program as its close button does.
-    win::EndSessionOnSignals();
+    // The desktop's logout, kill and Ctrl+C close the program as its close button does. That takes a
+    // thread of its own, the first the program starts: where none can be started (a limit on the
+    // user's processes), no preview and no run could work either, and the program says why and ends.
+    try {
+        win::EndSessionOnSignals();
+    } catch (const std::system_error& E) {
+        std::fprintf(stderr, "%s cannot start: no thread can be started: %s\n", VantlorName, E.what());
+        return StartupFailedExitCode;
+    }
     win::StartWindowSystem();
     TStartOptions Options;
     Options.CreateMainForm = &CreateMainWindow;

@@ -326,6 +326,10 @@ public:
     // than the picture that says there is no task.
     void ShowPreviewWaiting(bool Waiting);
     bool PreviewWaiting = false;
+    // Tells in the status bar, once, why the preview's disc stopped answering, as a run's failure is
+    // told, and shows no picture.
+    void TellPreviewFailure();
+    std::string PreviewFailureTold;
 
     // The split page's clip handles.
     int ClipTrackLeft = 0;

@@ -10,6 +10,7 @@
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/PreviewGeometry.h"
 #include "conversion/main/PreviewPictures.h"
+#include "conversion/main/RunSupport.h"
 #include "conversion/main/TaskSource.h"
 #include "engine/codec/CodecLibrary.h"
 #include "platform/gui/Image.h"
@@ -76,6 +77,8 @@ void TMainForm::OpenTaskForPreview(DVDConvertTask* Task, bool Reopen) {
     if (Task->PreviewPosition != 0.0) Engine->Seek(Task->PreviewPosition);
     PreviewTask = Task;
     btnStartConvert->SetEnabled(WasEnabled);
+    // The task's own preview tells its failure, though the one before told the same words.
+    PreviewFailureTold.clear();
     ShowPosition(*this);
 }
 
@@ -151,9 +154,21 @@ void TMainForm::ShowPreviewWaiting(bool Waiting) {
     PreviewImage->SetBitmap(&Nothing);
 }
 
+void TMainForm::TellPreviewFailure() {
+    DVDEngine* Engine = TheDVDEngine();
+    const std::string Failure = Engine ? Engine->GetPreviewFailure() : "";
+    if (Failure == PreviewFailureTold) return;
+    PreviewFailureTold = Failure;
+    if (Failure.empty()) return;
+    SetStatusText(CauseSentence(Failure));
+    ShowNoPreviewPicture();
+    PreviewImage->SetScaleMode(smStretch);
+}
+
 void TMainForm::PumpPreviewWhileNeeded() {
     DVDEngine* Engine = TheDVDEngine();
     ShowPreviewWaiting(Engine && Engine->PreviewPending());
+    TellPreviewFailure();
     if (!PreviewNeedsPump(Engine)) {
         if (PreviewPumpTimer) PreviewPumpTimer->SetEnabled(false);
         return;
@@ -166,6 +181,7 @@ void TMainForm::PumpPreviewWhileNeeded() {
             PumpDVDEnginePreview();
             DVDEngine* Pumped = TheDVDEngine();
             ShowPreviewWaiting(Pumped && Pumped->PreviewPending());
+            TellPreviewFailure();
             if (!PreviewNeedsPump(Pumped)) PreviewPumpTimer->SetEnabled(false);
         });
     }

@@ -10,6 +10,7 @@
 #include "conversion/main/RunSupport.h"
 #include "conversion/main/TaskSource.h"
 #include "conversion/main/TitleRows.h"
+#include "conversion/main/WindowFlush.h"
 #include "conversion/source/WaitScanForm.h"
 #include "platform/core/Files.h"
 #include "platform/core/WholeFile.h"
@@ -31,7 +32,6 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -45,39 +45,6 @@ constexpr int StatusColumn = 2; // the status cell among a row's sub-items
 constexpr const char* kNothingWritten = "Nothing was written";
 constexpr const char* kStoppedOnceComplete = "Stopped once the conversion was complete: its files are kept";
 constexpr const char* kEndedPrefix = "vantlor: the session ended during a conversion: ";
-
-// Takes a complete file to the disk and gives it its name on a thread of its own, while the window's
-// loop goes on (timers, paints, Stop, the session's end): on a slow stick or a network share that may
-// take seconds. Meanwhile a signal does not end the program under the flush, but says which file is
-// being finished; one that ends it all the same (the flush does not return) says where the result is,
-// which is kept from the sweep until it has its name. Where no thread can be made, the flush runs on
-// the window's own.
-void FlushWhileTheWindowAnswers(const TFlushNotes& Notes, const std::function<void()>& Flush) {
-    std::atomic<bool> Done{false};
-    std::exception_ptr Failure;
-    const win::TSessionEndHold Hold(Notes.Finishing, Notes.Cut);
-    std::thread Flusher;
-    try {
-        Flusher = std::thread([&] {
-            try {
-                Flush();
-            } catch (...) {
-                Failure = std::current_exception();
-            }
-            Done = true;
-            win::PostMessage(nullptr, win::WM_NULL, 0, 0); // wakes the loop's wait
-        });
-    } catch (const std::system_error&) {
-        Flush();
-        return;
-    }
-    while (!Done) {
-        if (Application) Application->ProcessMessages();
-        if (!Done) win::WaitMessage();
-    }
-    Flusher.join();
-    if (Failure) std::rethrow_exception(Failure);
-}
 
 bool OpenOutputCallback(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* Audio,
                         const OutputNameInfo* Name) {
@@ -161,6 +128,13 @@ std::string UniqueBatchOutputPath(const std::string& Path, const std::set<std::s
     }
 }
 
+std::string CauseSentence(const std::string& Cause) {
+    std::string Sentence = Cause;
+    if (!Sentence.empty())
+        Sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Sentence[0])));
+    return Sentence;
+}
+
 std::string TaskStatusLine(std::uint8_t Status, const std::string& Hint) {
     return std::string(TaskStatusText(Status)) + ": " + Hint;
 }
@@ -202,7 +176,7 @@ void TMainForm::ConvertTasks() {
     BatchOutputs.clear();
     Stopped = false;
     SessionEnded = false;
-    TaskOutputs.RunFlushesWith(FlushWhileTheWindowAnswers);
+    TaskOutputs.RunFlushesWith([](const std::function<void()>& Flush) { FlushWhileTheWindowAnswers(Flush); });
     // The end-of-batch action follows what happened in this batch; the last task's status may be
     // left over from an earlier one.
     bool Interrupted = false;
@@ -228,14 +202,9 @@ void TMainForm::ConvertTasks() {
             FreePreviewFilters();
             const std::uint8_t Result = TheDVDEngine()->Convert();
             FreePreviewFilters();
-            // The engine's cause stands where the output steps told none of their own. The engine tells
-            // it as a clause ("the title cannot be read after ..."); the hint shows it as a sentence, as
-            // it shows the system's error texts. Causes that may start with a file's name are left as told.
-            if (const char* Cause = TheDVDEngine()->GetLastFailure(); Cause && *Cause) {
-                std::string Sentence = Cause;
-                Sentence[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Sentence[0])));
-                NoteRunFailure(Sentence);
-            }
+            // The engine's cause stands where the output steps told none of their own.
+            if (const char* Cause = TheDVDEngine()->GetLastFailure(); Cause && *Cause)
+                NoteRunFailure(CauseSentence(Cause));
             if (const char* Gaps = TheDVDEngine()->GetLastGaps(); Gaps) RunGaps = Gaps;
             // The row shows the task processing until its files are on the disk under their names.
             FinishTask(Task, StatusOfConvertResult(Result));

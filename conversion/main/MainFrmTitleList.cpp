@@ -173,13 +173,29 @@ void TMainForm::TitleSelectionChanged() {
         CurrentTask = Row->Task;
         LoadTaskSettings(CurrentTask);
         OpenTaskForPreview(CurrentTask, true);
+    } else if (PanelTask != CurrentTask && CurrentTask->Available) {
+        // Several rows were selected meanwhile and the panels showed none: the preview still holds
+        // this task, the panels take it back.
+        LoadTaskSettings(CurrentTask);
     }
     lvTitles->Refresh();
 }
 
-// After a selection by mouse or Enter: the task's panels, a chapter's position, and the row again.
+// The first row of the current task takes the focus; the rows the user selected stay selected.
+static void FocusCurrentTaskRow(TMainForm& F) {
+    TListItems* Items = F.lvTitles->Items();
+    for (int I = 0; F.CurrentTask && I < Items->Count(); ++I)
+        if (RowOf(Items->Item(I))->Task == F.CurrentTask) return F.lvTitles->SetItemFocused(Items->Item(I));
+}
+
+// After a selection by mouse or Enter: the task's panels, a chapter's position, and the row again
+// when a single row is selected.
 static void FollowSelection(TMainForm& F, TListItem* Item) {
     F.TitleSelectionChanged();
+    // Ctrl may have taken the row under the pointer out of two: the row left is the one followed.
+    if (F.lvTitles->SelCount() == 1 && !Item->Selected()) Item = F.lvTitles->Selected();
+    // Several rows, or none after Ctrl took out the last: the selection is the user's and stays.
+    if (F.lvTitles->SelCount() != 1) return FocusCurrentTaskRow(F);
     TitleRowData* Row = RowOf(Item);
     if (!AvailableTaskRow(Row)) return;
     if (Row->Kind == trkChapter) {

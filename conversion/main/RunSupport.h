@@ -27,6 +27,11 @@ std::string ProgressText(const ConvertProgress& Progress);
 std::string UniqueBatchOutputPath(const std::string& Path, const std::set<std::string>& Written,
                                   std::size_t& KeepFrom);
 
+// The engine's cause of a failure, told as a clause ("the disc stopped answering: ..."), as the window
+// shows it: a sentence, as it shows the system's error texts. Causes that may start with a file's name
+// are left as told.
+std::string CauseSentence(const std::string& Cause);
+
 // What the status bar says of a task whose row has a hint: "<status>: <hint>".
 std::string TaskStatusLine(std::uint8_t Status, const std::string& Hint);
 

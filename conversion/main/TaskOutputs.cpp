@@ -1,6 +1,7 @@
 #include "conversion/main/TaskOutputs.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/FinishingFile.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -41,10 +42,11 @@ TTaskOutputs::~TTaskOutputs() = default;
 
 void TTaskOutputs::Keep(TOutput& Output) {
     TKeptFile Kept;
-    const TFlushNotes Notes = KeepUntilNamed(*Output.Writer, Output.Final);
+    // The record first: a signal is answered for the file from the moment it is kept on.
+    const TFinishing Finishing(Output.Final, *Output.Writer);
     const auto Flush = [&] { Kept = KeepFinishedFile(*Output.Writer, Output.Final, Output.KeepFrom); };
     if (FRunFlush)
-        FRunFlush(Notes, Flush);
+        FRunFlush(Flush);
     else
         Flush();
     if (Kept.Place == TKeptFile::Lost) {
@@ -153,9 +155,7 @@ bool TTaskOutputs::Finish(TTaskEnd End, std::string& Note, std::string& Cause) {
         if (End != TTaskEnd::Ended)
             FNotWritten.push_back(Name);
         else
-            AddNote(Unfinished,
-                    Name + (Output.Replaces ? " was not finished: the earlier file stays as it was"
-                                            : " was not finished and was removed"));
+            AddNote(Unfinished, UnfinishedFileNote(Name, Output.Replaces));
     }
     const bool Whole = End == TTaskEnd::Completed && FLost.empty();
     Note = std::move(FNote);

@@ -23,8 +23,7 @@
 //   completed task: the task fails, and its cause says where the result is;
 // - taking a complete file to the disk may take long (a slow stick, a network share): the flush runs
 //   through a runner the window gives, which keeps the window answering meanwhile; the file is kept
-//   from the sweep of dead temporaries until it has its name, and the runner is given what the user
-//   hears of it should a signal come meanwhile.
+//   from the sweep of dead temporaries until it has its name, and a signal meanwhile is told of it.
 #pragma once
 
 #include "platform/core/WholeFile.h"
@@ -40,9 +39,10 @@
 // the program (a signal, the end of the session) before it completed.
 enum class TTaskEnd { Completed, Stopped, Failed, OutputFailed, Ended };
 
-// Runs Flush (the flush of a complete file and the taking of its name) and returns once it has run;
-// Notes say what the user hears of the file should a signal come meanwhile.
-using TFlushRunner = std::function<void(const TFlushNotes& Notes, const std::function<void()>& Flush)>;
+// Runs Flush (the keeping of a complete file from the sweep, its flush and the taking of its name) and
+// returns once it has run; what the user hears of the file should a signal come meanwhile is the
+// finishing record's, taken before (FinishingFile.h).
+using TFlushRunner = std::function<void(const std::function<void()>& Flush)>;
 
 class TTaskOutputs {
 public:

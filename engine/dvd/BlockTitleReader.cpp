@@ -49,6 +49,10 @@ BlockTitleReader::BlockTitleReader(std::int64_t TotalBlocks, std::vector<std::in
 
 int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) {
     if (Block < 0) return -1;
+    // A source found no longer answering is not asked again by this reader, whoever reads through it
+    // next (the timeline, a seek's next try, the preview's next picture): each read it fails costs a
+    // drive its retries. A reader made anew asks again, and reads a source that came back.
+    if (!GoneCause().empty()) return -1;
     std::int64_t count = std::clamp<std::int64_t>(FTotal - Block, 0, std::max(Count, 0));
     // What an earlier open of the media found unreadable here costs a read at each of its ends, not its
     // finding again.

@@ -42,7 +42,7 @@ public:
     // answers any more), or when the reader was told to stop in the middle of the search.
     int Read(std::uint8_t* Buffer, int Count) final;
     // Count is cut at the title's end, and before a block known unreadable; 0 for such a block, -1 for
-    // a block before the title's start.
+    // a block before the title's start, and for every block once the source was found gone (GoneCause).
     int ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count) final;
     bool SeekTo(std::int64_t Block) final;
     std::int64_t TotalBlocks() const final { return FTotal; }

@@ -268,6 +268,11 @@ public:
     // The preview has a picture still to come from a step that waits for the disc (a damaged stretch
     // being passed, a drive retrying): PumpDVDEnginePreview delivers it once it is there.
     virtual bool PreviewPending() { return false; }
+    // Why the preview shows no picture, in the words a run that failed for it tells (GetLastFailure):
+    // its disc stopped answering ("the disc stopped answering: Input/output error"), or the thread it
+    // reads on could not be started; empty while it can show pictures. The preview asks the disc no
+    // more, for any title, until a source is opened again. Copied at once.
+    virtual const char* GetPreviewFailure() { return ""; }
     // Why the title Index of the open source cannot be read at all, in words naming the files at fault:
     // "VTS_02_0.IFO cannot be read, and VTS_02_0.BUP cannot be read"; empty for a title that can. Such
     // a title is listed with no length and no streams, and cannot be converted. Copied at once: the

@@ -8,7 +8,9 @@
 #include "engine/dvd/Languages.h"
 #include "engine/dvd/MediumRead.h"
 #include "engine/dvd/NavPack.h"
+#include "platform/core/FailureLog.h"
 #include "platform/core/PrivateFolder.h"
+#include "platform/sys/DvdFolder.h"
 
 #include <dvdread/dvd_reader.h>
 #include <dvdread/dvd_udf.h>
@@ -205,6 +207,32 @@ InfoFile ReadInfoFile(dvd_reader_t* Reader, int TitleSet, bool Backup) {
     return info;
 }
 
+// An information file as its check found it.
+struct CheckedFile {
+    bool Present = false;
+    std::string Trouble; // as InfoFileTrouble tells it
+};
+
+// Where the information file of TitleSet (or its backup copy) lies, as read by Reader opened on Root:
+// its device and file number in a folder, its first sector and size on a disc or in an image; empty
+// where that cannot be told. Files that lie at one place hold the same bytes: an image may point every
+// title set at one file.
+std::string InfoFilePlace(dvd_reader_t* Reader, const std::string& Root, int TitleSet, bool Backup) {
+    const std::string name = InfoFileName(TitleSet, Backup);
+    struct stat st {};
+    if (::stat(Root.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        int error = 0;
+        const std::string file = FindDvdFile(Root, name, error);
+        if (file.empty() || ::stat(file.c_str(), &st) != 0) return "";
+        return "file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    }
+    std::uint32_t size = 0;
+    const std::uint32_t sector = UDFFindFile(Reader, ("/VIDEO_TS/" + name).c_str(), &size);
+    // Not found: the library answers 0 or all ones.
+    if (sector == 0 || sector == std::numeric_limits<std::uint32_t>::max()) return "";
+    return "sector " + std::to_string(sector) + "+" + std::to_string(size);
+}
+
 // What is wrong with an information file, as said after its name: "is missing", "cannot be read" or
 // "is damaged (why)"; empty when it is sound.
 std::string InfoFileTrouble(const InfoFile& File, IfoKind Kind) {
@@ -219,25 +247,11 @@ bool IsFolder(const std::string& Path) {
     return ::stat(Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The DVD folder at Path (a folder that holds VIDEO_TS, or the VIDEO_TS folder itself): where its
-// files lie.
-std::filesystem::path FilesFolder(const std::string& Path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(Path, error))
-        if (entry.is_directory(error) && UpperName(entry.path().filename().string()) == "VIDEO_TS")
-            return entry.path();
-    return Path;
-}
-
-// Whether the DVD folder at Path holds a copy of its manager, as the library looks for it (any case).
+// Whether the DVD folder at Path holds a copy of its manager, where its files are found (any case).
 bool HoldsManager(const std::string& Path) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(FilesFolder(Path), error)) {
-        const std::string name = UpperName(entry.path().filename().string());
-        if (name == InfoFileName(0, false) || name == InfoFileName(0, true)) return true;
-    }
-    return false;
+    int error = 0;
+    return !FindDvdFile(Path, InfoFileName(0, false), error).empty() ||
+           !FindDvdFile(Path, InfoFileName(0, true), error).empty();
 }
 
 // Whether the reader finds a copy of the disc's manager. The library takes a read that fails while it
@@ -267,13 +281,22 @@ public:
     // when that cannot be done.
     bool Link(const std::string& Path, const std::set<std::string>& Hidden) {
         namespace fs = std::filesystem;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(FilesFolder(Path), error)) {
-            std::string name = entry.path().filename().string();
-            if (!entry.is_regular_file(error) || Hidden.count(UpperName(name))) continue;
-            fs::create_symlink(fs::absolute(entry.path()), FFiles / name, error);
+        const std::vector<std::string> files = DvdFolderFiles(Path);
+        for (const std::string& file : files) {
+            const fs::path path(file);
+            const std::string name = path.filename().string();
+            if (Hidden.count(UpperName(name))) continue;
+            std::error_code error;
+            fs::create_symlink(fs::absolute(path), FFiles / name, error);
             if (error) return false;
         }
+        return !files.empty();
+    }
+
+    // Gives the file Name of the view the name As too; false when that cannot be done.
+    bool Share(const std::string& Name, const std::string& As) {
+        std::error_code error;
+        std::filesystem::create_hard_link(FFiles / Name, FFiles / As, error);
         return !error;
     }
 
@@ -301,8 +324,10 @@ struct SharedDisc {
     // Declared first, so that the readers go before the backup folder they may read.
     std::unique_ptr<BackupView> Backups;
     ReaderPtr Reader;
+    std::string ReaderRoot; // what Reader was opened on
     // The reader of the information files where it is not Reader: the backup folder of an image's.
     ReaderPtr InfoReader;
+    std::string InfoReaderRoot;
     std::mutex Lock;
 };
 
@@ -516,6 +541,14 @@ private:
     // Checks every information file before the library parses one; a damaged file is replaced by
     // its sound backup copy, else the disc is refused.
     bool CheckInformationFiles(const std::string& Path, std::string& Error);
+    // The information file of Set (or its backup copy): whether it is there and what is wrong with it,
+    // read and checked where no file at its place was before (in Checked); Bytes, where given, gets
+    // what it holds, read in any case.
+    CheckedFile CheckInfoFile(int Set, bool Backup, std::map<std::string, CheckedFile>& Checked,
+                              std::vector<std::uint8_t>* Bytes);
+    // Where the information file of Set (or its backup copy) that the check reads lies, with the kind
+    // of check it takes; empty where that cannot be told.
+    std::string CheckedPlace(int Set, bool Backup) const;
     // Writes the sound copy of each information file of an image (the backup copy where FromBackup says
     // so) into View, as the file itself; what kept it from that, else "".
     std::string WriteSoundCopies(BackupView& View, const std::vector<bool>& FromBackup);
@@ -541,7 +574,10 @@ private:
     // they go with it even where a read walked away from still holds the disc. Declared after the disc,
     // they go before its reader; closing one touches nothing of the reader a read may be using.
     IfoPtr FVmg;
-    std::map<int, IfoPtr> FTitleSets;
+    std::map<int, std::shared_ptr<ifo_handle_t>> FTitleSets;
+    // What the library made of each title set's information, by where the file lies (or by set, where
+    // that cannot be told).
+    std::map<std::string, std::shared_ptr<ifo_handle_t>> FParsed;
     std::string FPath;
     std::map<int, TimeCount> FCounts;
     std::map<int, std::int64_t> FVobSectors; // by title set
@@ -554,10 +590,21 @@ private:
 ifo_handle_t* DiscSource::TitleSet(int Number) {
     auto it = FTitleSets.find(Number);
     if (it != FTitleSets.end()) return it->second.get();
-    IfoPtr ifo(ifoOpen(InfoReader(), Number));
-    ifo_handle_t* result = ifo.get();
-    FTitleSets.emplace(Number, std::move(ifo));
-    return result;
+    // Title sets whose information lies at one place share what the library made of it: each parse
+    // costs the file's tables again, and keeps them as long as the source.
+    const std::string& root = FDisc->InfoReader ? FDisc->InfoReaderRoot : FDisc->ReaderRoot;
+    std::string place = InfoFilePlace(InfoReader(), root, Number, false);
+    if (place.empty()) place = InfoFilePlace(InfoReader(), root, Number, true);
+    const std::string key = place.empty() ? "set " + std::to_string(Number) : place;
+    auto known = FParsed.find(key);
+    if (known == FParsed.end()) {
+        if (const auto watch = CurrentWatch<InfoParseWatch>(); watch && *watch) (*watch)(Number);
+        known =
+            FParsed.emplace(key, std::shared_ptr<ifo_handle_t>(ifoOpen(InfoReader(), Number), IfoDeleter()))
+                .first;
+    }
+    FTitleSets.emplace(Number, known->second);
+    return known->second.get();
 }
 
 std::vector<int> DiscSource::ChapterCells(const pgc_t& Pgc, int Program, int Angle) const {
@@ -741,6 +788,7 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
     }
     FPath = Path;
     FDisc->Reader.reset(DVDOpen2(nullptr, &kQuietLogger, Path.c_str()));
+    FDisc->ReaderRoot = Path;
     if (!FDisc->Reader) {
         Error = "cannot open " + Path;
         return false;
@@ -762,8 +810,7 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
             title = Title{};
             title.Info.AngleCount = 1;
             title.Failure = failure;
-            std::fprintf(stderr, "DVD engine: %s: title %d cannot be read: %s\n", Path.c_str(), t + 1,
-                         failure.c_str());
+            LogFailure("DVD engine: %s: title %d cannot be read: %s", Path.c_str(), t + 1, failure.c_str());
             if (firstFailure.empty()) firstFailure = "title " + std::to_string(t + 1) + ": " + failure;
         }
         FTitles.push_back(std::move(title));
@@ -826,6 +873,7 @@ bool DiscSource::ReadFolderAsFolder(const std::string& Path, std::string& Error)
         return false;
     }
     FDisc->Reader.reset(DVDOpen2(nullptr, &kQuietLogger, view->Root().c_str()));
+    FDisc->ReaderRoot = view->Root();
     FDisc->Backups = std::move(view);
     if (!FDisc->Reader) {
         Error = "cannot open " + Path;
@@ -837,20 +885,22 @@ bool DiscSource::ReadFolderAsFolder(const std::string& Path, std::string& Error)
 bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Error) {
     // Which copy of each information file is sound: the file itself, or its backup copy in its place.
     // Only what is wrong is kept: the bytes of each file go once it is checked, so that an open holds
-    // one file at a time however many title sets the manager declares.
+    // one file at a time however many title sets the manager declares. Files that lie at one place are
+    // read and checked once: an image may point every title set at one file, as large as a check reads.
+    std::map<std::string, CheckedFile> checked;
     std::set<std::string> replaced;
     std::vector<bool> fromBackup;
+    std::vector<std::uint8_t> manager;
     int titleSets = 0;
     for (int set = 0; set <= titleSets; ++set) {
-        const IfoKind kind = set == 0 ? IfoKind::VideoManager : IfoKind::TitleSet;
-        InfoFile file = ReadInfoFile(FDisc->Reader.get(), set, false);
-        std::string trouble = InfoFileTrouble(file, kind);
+        std::vector<std::uint8_t>* bytes = set == 0 ? &manager : nullptr;
+        const CheckedFile file = CheckInfoFile(set, false, checked, bytes);
+        const std::string& trouble = file.Trouble;
         if (!trouble.empty()) {
-            file.Bytes = {};
-            InfoFile backup = ReadInfoFile(FDisc->Reader.get(), set, true);
+            const CheckedFile backup = CheckInfoFile(set, true, checked, bytes);
             // Neither copy of the manager there: the library's open reports it.
             if (set == 0 && !file.Present && !backup.Present) return true;
-            std::string backupTrouble = InfoFileTrouble(backup, kind);
+            const std::string& backupTrouble = backup.Trouble;
             if (!backupTrouble.empty()) {
                 const std::string both = InfoFileName(set, false) + " " + trouble + ", and " +
                                          InfoFileName(set, true) + " " + backupTrouble;
@@ -866,9 +916,11 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
             }
             // Without the file the library reads the backup copy by itself.
             if (file.Present) replaced.insert(InfoFileName(set, false));
-            file = std::move(backup);
         }
-        if (set == 0) titleSets = IfoTitleSetCount(file.Bytes.data(), file.Bytes.size());
+        if (set == 0) {
+            titleSets = IfoTitleSetCount(manager.data(), manager.size());
+            manager = {};
+        }
         fromBackup.push_back(!trouble.empty());
     }
     if (replaced.empty()) return true;
@@ -887,6 +939,7 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
     // information files.
     ReaderPtr& reader = folder ? FDisc->Reader : FDisc->InfoReader;
     reader.reset(DVDOpen2(nullptr, &kQuietLogger, view->Root().c_str()));
+    (folder ? FDisc->ReaderRoot : FDisc->InfoReaderRoot) = view->Root();
     FDisc->Backups = std::move(view);
     if (!reader) {
         Error = "cannot open " + Path;
@@ -900,21 +953,50 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
 std::string DiscSource::WriteSoundCopies(BackupView& View, const std::vector<bool>& FromBackup) {
     if (!View.Begin()) return "the folder for them cannot be made";
     std::int64_t total = 0;
+    // The copy written of each place read: sets whose files lie at one place share it.
+    std::map<std::string, std::string> written;
     for (int set = 0; set < static_cast<int>(FromBackup.size()); ++set) {
         // A title set whose copies are both damaged is never shown to the library.
         if (FSetFailures.count(set)) continue;
+        const bool backup = FromBackup[std::size_t(set)];
+        const std::string as = InfoFileName(set, false);
+        const std::string place = CheckedPlace(set, backup);
+        if (const auto shared = written.find(place); !place.empty() && shared != written.end()) {
+            if (!View.Share(shared->second, as)) return "it cannot be written";
+            continue;
+        }
         const IfoKind kind = set == 0 ? IfoKind::VideoManager : IfoKind::TitleSet;
         // The copy found sound, read again: a drive may read it otherwise this time.
-        InfoFile file = ReadInfoFile(FDisc->Reader.get(), set, FromBackup[std::size_t(set)]);
-        const std::string name = InfoFileName(set, FromBackup[std::size_t(set)]);
+        InfoFile file = ReadInfoFile(FDisc->Reader.get(), set, backup);
+        const std::string name = InfoFileName(set, backup);
         if (const std::string trouble = InfoFileTrouble(file, kind); !trouble.empty())
             return name + " " + trouble + " when read again";
         total += std::int64_t(file.Bytes.size());
         if (total > kMaxViewBytes)
             return "the information files hold more than " + std::to_string(kMaxViewBytes >> 20) + " MiB";
-        if (!View.Write(InfoFileName(set, false), file.Bytes)) return "it cannot be written";
+        if (!View.Write(as, file.Bytes)) return "it cannot be written";
+        written.emplace(place, as);
     }
     return "";
+}
+
+CheckedFile DiscSource::CheckInfoFile(int Set, bool Backup, std::map<std::string, CheckedFile>& Checked,
+                                      std::vector<std::uint8_t>* Bytes) {
+    const IfoKind kind = Set == 0 ? IfoKind::VideoManager : IfoKind::TitleSet;
+    const std::string place = CheckedPlace(Set, Backup);
+    if (!Bytes && !place.empty())
+        if (const auto known = Checked.find(place); known != Checked.end()) return known->second;
+    InfoFile file = ReadInfoFile(FDisc->Reader.get(), Set, Backup);
+    const CheckedFile result{file.Present, InfoFileTrouble(file, kind)};
+    if (!place.empty()) Checked[place] = result;
+    if (Bytes) *Bytes = std::move(file.Bytes);
+    return result;
+}
+
+std::string DiscSource::CheckedPlace(int Set, bool Backup) const {
+    const std::string place = InfoFilePlace(FDisc->Reader.get(), FDisc->ReaderRoot, Set, Backup);
+    // The manager's check differs from a title set's.
+    return place.empty() ? place : place + (Set == 0 ? " manager" : " title set");
 }
 
 dvd_reader_t* DiscSource::InfoReader() const {
@@ -995,6 +1077,10 @@ void WatchDiscReads(DiscReadWatch Watch) {
 }
 
 void WatchInfoReads(InfoReadWatch Watch) {
+    SetWatch(std::move(Watch));
+}
+
+void WatchInfoParses(InfoParseWatch Watch) {
     SetWatch(std::move(Watch));
 }
 

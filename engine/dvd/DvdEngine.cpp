@@ -1,5 +1,6 @@
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/GapLog.h"
+#include "platform/core/FailureLog.h"
 
 #include "engine/codec/CodecLibrary.h"
 #include "engine/dvd/AudioDecoder.h"
@@ -45,6 +46,14 @@ bool HasExtension(const std::string& Path, const char* Ext) {
            });
 }
 
+// Whether a run's failure Cause is its disc found no longer answering (TitleReader::GoneCause), which
+// a disc still found where it was may tell as well: a folder a mount stood on stays behind once the
+// mount is gone, and a drive that fails every read still opens.
+bool ToldStoppedAnswering(const std::string& Cause) {
+    const std::string stopped = StoppedAnswering(0);
+    return Cause.compare(0, stopped.size(), stopped) == 0;
+}
+
 } // namespace
 
 std::string LookupFailure(const std::string& Path, int Error) {
@@ -53,7 +62,11 @@ std::string LookupFailure(const std::string& Path, int Error) {
 }
 
 void ReportFailure(const std::string& What, const std::string& Error) {
-    std::fprintf(stderr, "DVD engine: %s failed: %s\n", What.c_str(), Error.c_str());
+    LogFailure("DVD engine: %s failed: %s", What.c_str(), Error.c_str());
+}
+
+std::string NoThreadFailure(const std::exception& Error) {
+    return std::string("no thread could be started: ") + Error.what();
 }
 
 void ReportGap(GapLog* Gaps, GapFill With, double Seconds, double Length, const char* FilledWith) {
@@ -256,24 +269,36 @@ std::uint8_t DvdEngineImpl::Convert() {
         return dcrDecoderInitFailure;
     }
     std::uint8_t result;
-    if (FSettings.OutputKind == kOutputKindVideo) {
-        VideoRun run(*FSource, FSettings);
-        FVideoRun = &run;
-        result = run.Execute();
-        FVideoRun = nullptr;
-        FLastFailure = run.Failure();
-        if (result == dcrDone) FLastGaps = run.ToldGaps();
-    } else {
-        ConvertRun run(*FSource, FSettings);
-        FRun = &run;
-        result = run.Execute();
+    // The run in progress is reachable (Abort, Pause, Resume) through Slot while it executes.
+    const auto execute = [&](auto& Run, auto*& Slot) {
+        Slot = &Run;
+        result = Run.Execute();
+        Slot = nullptr;
+        FLastFailure = Run.Failure();
+        if (result == dcrDone) FLastGaps = Run.ToldGaps();
+    };
+    try {
+        if (FSettings.OutputKind == kOutputKindVideo) {
+            VideoRun run(*FSource, FSettings);
+            execute(run, FVideoRun);
+        } else {
+            ConvertRun run(*FSource, FSettings);
+            execute(run, FRun);
+        }
+    } catch (const std::system_error& E) {
+        // The run's reading or decoding thread could not start: the run is gone, and no pointer to it
+        // may stay for a Stop or a Pause to reach.
         FRun = nullptr;
-        FLastFailure = run.Failure();
-        if (result == dcrDone) FLastGaps = run.ToldGaps();
+        FVideoRun = nullptr;
+        if (!NoThreadToBeHad(E)) throw;
+        FLastFailure = NoThreadFailure(E);
+        ReportFailure("converting", FLastFailure);
+        return dcrDecoderInitFailure;
     }
     if (result == dcrDone || result == dcrInterrupted) {
         FLastFailure.clear();
-    } else if (const std::string disc = FSource->DiscPath(); !disc.empty() && ReadFromMedium(disc, -1) != 0) {
+    } else if (const std::string disc = FSource->DiscPath();
+               !disc.empty() && (ToldStoppedAnswering(FLastFailure) || ReadFromMedium(disc, -1) != 0)) {
         // The disc stopped answering (a file system whose daemon died, a share gone, a drive unplugged):
         // it is let go, so that what it holds open (its information files) keeps no dead mount from
         // being unmounted. The next run opens it again.

@@ -83,6 +83,7 @@ public:
     const char* GetLastFailure() override;
     const char* GetLastGaps() override { return FLastGaps.c_str(); }
     bool PreviewPending() override;
+    const char* GetPreviewFailure() override { return FPreviewFailure.c_str(); }
     const char* GetTitleFailure(int Index) override {
         FTitleFailure =
             FSource && Index >= 0 && Index < FSource->TitleCount() ? FSource->TitleFailure(Index) : "";
@@ -139,6 +140,9 @@ private:
     // waits for the disc goes on alone (FPending) and is finished by a later pump.
     void RunStep(StepFor Purpose);
     void FinishStep(StepFor Purpose);
+    // The preview cannot go on (Cause: its disc stopped answering, no thread to be had): it is told
+    // once, and the preview stops.
+    void PreviewFailed(const std::string& Cause);
     // The preview's audio stream, or 0 when it has none the engine decodes.
     StreamId PreviewAudioStream() const;
     void FeedSound(const PreviewWorker::Outcome& Outcome);
@@ -146,6 +150,7 @@ private:
     StepFor FPending = StepFor::Nothing; // what the step going on alone was started for
     bool FPendingStale = false;          // a seek came after that step started
     bool FRefreshWanted = false;         // a refresh came while a step went on alone
+    std::string FPreviewFailure;         // why the preview cannot go on (PreviewFailed)
     // Where the step in progress went, and the picture stood on before it.
     double FStepSeconds = 0;
     bool FHadPicture = false;

@@ -14,6 +14,7 @@
 #include "platform/core/Clock.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace dvd {
 
@@ -34,6 +35,9 @@ const PreviewPlayer* DvdEngineImpl::Preview() const {
 }
 
 PreviewWorker* DvdEngineImpl::WorkerFor() {
+    // A disc found no longer answering is not asked again for a picture of any of its titles until it
+    // is opened again: each player's reads would cost the drive's retries anew.
+    if (!FPreviewFailure.empty()) return nullptr;
     if (!FSource || FSettings.Title < 0 || FSettings.Title >= FSource->TitleCount()) return nullptr;
     if (FSettings.Angle < 0 || FSettings.Angle >= std::max(1, FSource->TitleInfo(FSettings.Title).AngleCount))
         return nullptr;
@@ -42,7 +46,13 @@ PreviewWorker* DvdEngineImpl::WorkerFor() {
         FPreview->Player().Angle() != FSettings.Angle) {
         FPreview.reset();
         FPending = StepFor::Nothing;
-        FPreview = std::make_unique<PreviewWorker>(*FSource, FSettings.Title, FSettings.Angle);
+        try {
+            FPreview = std::make_unique<PreviewWorker>(*FSource, FSettings.Title, FSettings.Angle);
+        } catch (const std::system_error& E) {
+            if (!NoThreadToBeHad(E)) throw;
+            PreviewFailed(NoThreadFailure(E));
+            return nullptr;
+        }
     }
     return FPreview.get();
 }
@@ -54,6 +64,13 @@ void DvdEngineImpl::EndPreview() {
     FPreview.reset();
     FPending = StepFor::Nothing;
     FRefreshWanted = false;
+    FPreviewFailure.clear();
+}
+
+void DvdEngineImpl::PreviewFailed(const std::string& Cause) {
+    if (Cause != FPreviewFailure) ReportFailure("previewing", Cause);
+    FPreviewFailure = Cause;
+    Stop();
 }
 
 void DvdEngineImpl::StartClock() {
@@ -111,6 +128,12 @@ void DvdEngineImpl::RunStep(StepFor Purpose) {
 void DvdEngineImpl::FinishStep(StepFor Purpose) {
     const PreviewWorker::Outcome outcome = FPreview->Result();
     const PreviewPlayer& player = FPreview->Player();
+    // Whatever the step was for, a disc that stopped answering shows nothing more: the run's rule found
+    // it (BlockTitleReader) after its few reads, and the player's reader asks it no more.
+    if (!outcome.Gone.empty()) {
+        PreviewFailed(outcome.Gone);
+        return;
+    }
     switch (Purpose) {
     case StepFor::Nothing:
         break;

@@ -12,9 +12,11 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace dvd {
@@ -140,6 +142,10 @@ void WatchDiscReads(DiscReadWatch Watch);
 // for its check; false fails the read, as a drive fails a bad sector. Empty: nothing is called.
 using InfoReadWatch = std::function<bool(const std::string& Name)>;
 void WatchInfoReads(InfoReadWatch Watch);
+// For tests: called with the number of every title set whose information the disc library is about to
+// parse. Empty: nothing is called.
+using InfoParseWatch = std::function<void(int TitleSet)>;
+void WatchInfoParses(InfoParseWatch Watch);
 
 // Scans a set of VOB/VRO files as one title. Null when a file is missing, is not an MPEG program
 // stream, or the scan was stopped.
@@ -162,8 +168,15 @@ constexpr const char* kDiscViewFolderKind = "dvd";
 // (a file system's daemon, a network share, a drive), or "PATH cannot be read: " and the system's text.
 std::string LookupFailure(const std::string& Path, int Error);
 
-// Writes what failed and why to the log (the standard error stream).
+// Writes what failed and why to the failure log (LogFailure).
 void ReportFailure(const std::string& What, const std::string& Error);
+// Whether Error is what starting a thread raises where none can be had (a limit on the user's processes).
+inline bool NoThreadToBeHad(const std::system_error& Error) {
+    return Error.code() == std::errc::resource_unavailable_try_again;
+}
+// Why the preview or a run cannot go on where the thread it needs could not be started (Error: what
+// starting it raised), in words: "no thread could be started: Resource temporarily unavailable".
+std::string NoThreadFailure(const std::exception& Error);
 // Writes to the log that the sound or the picture (With) has a gap of Length seconds at Seconds of the
 // title, and how it was filled; and keeps the fill in Gaps (when set), which tells the window what of
 // it could not be read.

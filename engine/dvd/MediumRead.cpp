@@ -1,10 +1,9 @@
 #include "engine/dvd/MediumRead.h"
 
 #include "engine/dvd/ProgramStream.h"
+#include "platform/sys/DvdFolder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,30 +76,12 @@ int ReadFromMedium(const std::string& Path, std::int64_t Offset) {
     return ReadBlockAt(plain.Get(), Offset, buffer.get());
 }
 
-std::string FindFolderFile(const std::string& Folder, const std::string& Name, int& Error) {
-    // The folder itself, then its VIDEO_TS folder as the library spells it, upper case or lower.
-    const std::string places[] = {Folder, Folder + "/VIDEO_TS", Folder + "/video_ts"};
-    Error = ENOENT;
-    for (const std::string& place : places) {
-        std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(place.c_str()), ::closedir);
-        if (!dir) {
-            // A folder that is not there is looked for elsewhere; one that does not answer tells why.
-            if (errno != ENOENT && errno != ENOTDIR && Error == ENOENT) Error = errno;
-            continue;
-        }
-        // The first entry the folder lists whose name matches whatever its case, as the library takes it.
-        while (const dirent* entry = ::readdir(dir.get()))
-            if (::strcasecmp(entry->d_name, Name.c_str()) == 0) return place + "/" + entry->d_name;
-    }
-    return {};
-}
-
 int ReadTitleVobsFromMedium(const std::string& Folder, int TitleSet, std::int64_t Sector) {
     for (int part = 1; part <= kTitleVobParts; ++part) {
         char name[32]; // room for any number the format may print
         std::snprintf(name, sizeof name, "VTS_%02d_%d.VOB", TitleSet, part);
         int error = 0;
-        const std::string file = FindFolderFile(Folder, name, error);
+        const std::string file = FindDvdFile(Folder, name, error);
         // The set ends at its first part missing, as the library reads it: a sector past its end does
         // not read.
         if (file.empty()) return part > 1 && error == ENOENT ? EIO : error;

@@ -15,14 +15,8 @@ namespace dvd {
 // looked up again and opened anew.
 int ReadFromMedium(const std::string& Path, std::int64_t Offset);
 
-// The file Name ("VTS_01_1.VOB") of the DVD folder Folder where the disc library opens it: in Folder
-// itself, else in its VIDEO_TS folder, else in its video_ts folder, the first entry each lists whose
-// name is Name whatever the case of its letters. Empty where there is none, with Error the system's
-// error (ENOENT, or why a folder could not be listed).
-std::string FindFolderFile(const std::string& Folder, const std::string& Name, int& Error);
-
 // As ReadFromMedium, for the sector Sector (-1: none) of the title VOBs of the title set TitleSet of
-// the DVD folder Folder (as the disc library was given it), found as FindFolderFile finds them: files
+// the DVD folder Folder (as the disc library was given it), found as FindDvdFile finds them: files
 // of up to a gigabyte, VTS_01_1.VOB on, whose sectors follow each other.
 int ReadTitleVobsFromMedium(const std::string& Folder, int TitleSet, std::int64_t Sector);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 
 namespace dvd {
 
@@ -27,7 +28,16 @@ bool PreviewPlayer::Open() {
     FReader = FSource.OpenTitle(FTitle, FAngle);
     if (!FReader) return false;
     if (FStopping) {
-        FReader = std::make_unique<ThreadedTitleReader>(std::move(FReader));
+        try {
+            FReader = std::make_unique<ThreadedTitleReader>(std::move(FReader));
+        } catch (const std::system_error& E) {
+            if (!NoThreadToBeHad(E)) throw;
+            // No reading thread to be had (a limit on the user's processes): the title is read on this
+            // thread, and a read that hangs holds the preview until it ends, not the window.
+            ReportFailure("starting the preview's reading thread", E.what());
+            FReader = FSource.OpenTitle(FTitle, FAngle);
+            if (!FReader) return false;
+        }
         FReader->StopWhen(FStopping);
     }
     FTimeline = std::make_unique<TitleTimeline>(*FReader, FAngle);

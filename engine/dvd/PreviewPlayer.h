@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace dvd {
@@ -51,6 +52,9 @@ public:
     const SubPicture* SubPictureOn(StreamId Stream) const;
     int Title() const { return FTitle; }
     int Angle() const { return FAngle; }
+    // Why the title cannot be read on because its source stopped answering (TitleReader::GoneCause);
+    // empty while it answers.
+    std::string GoneCause() const { return FReader ? FReader->GoneCause() : ""; }
 
     // Decodes the audio stream Id along with the picture (0: none). A change of stream goes on from
     // where the reading stands; a stream the engine cannot decode gives silence.

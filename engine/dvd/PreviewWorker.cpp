@@ -85,6 +85,7 @@ void PreviewWorker::Work() {
         if (outcome.Moved && step.SoundAhead >= 0)
             outcome.SoundRead =
                 FPlayer.ReadAudioUntil(std::max(step.Seconds, FPlayer.CurrentTime()) + step.SoundAhead);
+        outcome.Gone = FPlayer.GoneCause();
         lock.lock();
         FOutcome = outcome;
         FRunning = false;

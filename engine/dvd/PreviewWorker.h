@@ -12,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace dvd {
@@ -30,6 +31,7 @@ public:
     struct Outcome {
         bool Moved = false;    // the player stands on the moment's picture
         bool SoundRead = true; // the sound could be read on
+        std::string Gone;      // why the source stopped answering, when it did (PreviewPlayer::GoneCause)
     };
 
     PreviewWorker(Source& From, int Title, int Angle);

@@ -42,6 +42,7 @@ constexpr const char* kSystemRunFile = "/proc/sys/kernel/random/boot_id";
 
 std::atomic<std::uintmax_t> IdentityShift{0};
 std::atomic<TLookAtFile> LookAtFile{nullptr};
+std::atomic<bool> UniqueMountsHidden{false};
 thread_local std::string LastTrouble;
 
 // Closes a descriptor on every way out.
@@ -137,7 +138,7 @@ const std::string& SystemRun() {
 // the system does not number its mounts for good, or the folder is not on that device.
 TKeptFolder FolderSeen(const std::string& Folder, dev_t Device) {
     struct statx Seen;
-    if (SystemRun().empty() ||
+    if (UniqueMountsHidden || SystemRun().empty() ||
         ::statx(AT_FDCWD, Folder.c_str(), 0, STATX_INO | kStatxUniqueMount, &Seen) != 0 ||
         (Seen.stx_mask & (STATX_INO | kStatxUniqueMount)) != (STATX_INO | kStatxUniqueMount) ||
         makedev(Seen.stx_dev_major, Seen.stx_dev_minor) != Device)
@@ -233,25 +234,43 @@ TKeptEntry EntryOf(int Fd, const struct stat& Info, const std::string& Kept) {
     return Entry;
 }
 
-// The list's text with Kept's entry added and the entries that go dropped (KeptEntriesGoing); the
-// other lines as they were.
-std::string WithResult(std::string_view Earlier, const TKeptEntry& Kept) {
+// A line of the list that was taken back: its first byte is overwritten with this, so that no release
+// reads it as an entry any more (each reads only lines that begin with a digit or its own mark).
+constexpr char kBlankedMark = '#';
+// Below this size the list is never written whole again for its blanked lines.
+constexpr std::size_t kCompactFrom = 64 * 1024;
+
+// A line of the list's text and where it begins.
+struct TListLine {
+    std::size_t At;
+    std::string_view Text; // without its line break
+};
+
+std::vector<TListLine> LinesOf(std::string_view Text) {
+    std::vector<TListLine> Lines;
+    std::size_t At = 0;
+    ForEachLine(Text, [&](std::string_view Line) {
+        Lines.push_back({At, Line});
+        At += Line.size() + 1;
+    });
+    return Lines;
+}
+
+// The lines of Earlier that go when Kept's result is kept (KeptEntriesGoing): only the entries of the
+// result's folder are looked at, as that folder is there, being written.
+std::vector<bool> LinesGoing(const std::vector<TListLine>& Lines, const TKeptEntry& Kept) {
     const std::string KeptFolder = ExtractFilePath(Kept.Path);
-    // Only the entries of the result's folder are looked at: that folder is there, being written.
     const std::string InFolder = " " + EscapedKeptPath(KeptFolder);
-    std::vector<std::string_view> Lines;
     std::vector<TKeptEntry> Here;
     std::vector<std::size_t> HereAt;
-    ForEachLine(Earlier, [&](std::string_view Line) {
-        if (Line.empty()) return;
+    for (std::size_t I = 0; I < Lines.size(); ++I) {
         TKeptEntry Entry;
-        if (Line.find(InFolder) != std::string_view::npos && ParseKeptEntry(Line, Entry) &&
+        if (Lines[I].Text.find(InFolder) != std::string_view::npos && ParseKeptEntry(Lines[I].Text, Entry) &&
             ExtractFilePath(Entry.Path) == KeptFolder) {
             Here.push_back(std::move(Entry));
-            HereAt.push_back(Lines.size());
+            HereAt.push_back(I);
         }
-        Lines.push_back(Line);
-    });
+    }
     const std::vector<bool> Going =
         KeptEntriesGoing(Here, KeptFolder, Kept.Folder, [&](const std::string& Path) {
             // That name now stands for the result kept.
@@ -260,14 +279,82 @@ std::string WithResult(std::string_view Earlier, const TKeptEntry& Kept) {
     std::vector<bool> Drop(Lines.size(), false);
     for (std::size_t I = 0; I < Going.size(); ++I)
         Drop[HereAt[I]] = Going[I];
-    std::string Text;
-    // Entries of other folders, and lines this release does not know, stay as they were.
-    for (std::size_t I = 0; I < Lines.size(); ++I)
-        if (!Drop[I]) Text.append(Lines[I]).append("\n");
-    return Text + KeptEntryLines(Kept);
+    return Drop;
 }
 
-bool Remember(int Fd, const std::string& Path) {
+bool Blanked(std::string_view Line) {
+    return !Line.empty() && Line.front() == kBlankedMark;
+}
+
+// Blanks every line of Lines, which stand at From in the list open at Fd; false with errno.
+bool BlankLines(int Fd, std::intmax_t From, std::string_view Lines) {
+    for (const TListLine& Line : LinesOf(Lines))
+        if (!Line.Text.empty() &&
+            !WriteFileAt(Fd, std::string_view(&kBlankedMark, 1), static_cast<off_t>(From + Line.At)))
+            return false;
+    return true;
+}
+
+// Writes the list whole: the lines of Earlier that stay (not blanked, not going) and then Lines.
+bool RewriteList(const std::string& List, const std::vector<TListLine>& Earlier,
+                 const std::vector<bool>& Going, const std::string& Lines, TKeptListing& Listing,
+                 int& Error) {
+    std::string Text;
+    for (std::size_t I = 0; I < Earlier.size(); ++I)
+        if (!Going[I] && !Blanked(Earlier[I].Text) && !Earlier[I].Text.empty())
+            Text.append(Earlier[I].Text).append("\n");
+    Listing.From = static_cast<std::intmax_t>(Text.size());
+    Text += Lines;
+    if (Text.size() > static_cast<std::size_t>(kMaxListBytes)) {
+        Error = EFBIG;
+        return false;
+    }
+    TWholeFileWriter Writer(List, TWholeFileOptions{.NewFileMode = kListMode});
+    struct stat Info;
+    // A writer that could not begin tells why it could not; what is asked of it after, only that.
+    if (Writer.Failed() || !Writer.Write(Text) || !Writer.Commit(true) ||
+        ::fstat(Writer.Handle(), &Info) != 0) {
+        Error = Writer.Error() ? Writer.Error() : errno;
+        return false;
+    }
+    Listing.Device = Info.st_dev;
+    Listing.Inode = Info.st_ino;
+    return true;
+}
+
+// Blanks the lines that go and adds Lines at the end of the list at List, whose text was Earlier;
+// false with errno.
+bool AddToList(const std::string& List, std::string_view Earlier, const std::vector<TListLine>& Lines,
+               const std::vector<bool>& Going, TKeptListing& Listing) {
+    const TDescriptor Fd(
+        ::open(List.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kListMode));
+    struct stat Info;
+    if (Fd.Get() < 0 || ::fstat(Fd.Get(), &Info) != 0) return false;
+    // Something other than the list that was read came meanwhile: nothing is written into it.
+    if (!S_ISREG(Info.st_mode) || Info.st_size < static_cast<off_t>(Earlier.size())) {
+        errno = EAGAIN;
+        return false;
+    }
+    for (std::size_t I = 0; I < Lines.size(); ++I)
+        if (Going[I] && !BlankLines(Fd.Get(), static_cast<std::intmax_t>(Lines[I].At), Lines[I].Text))
+            return false;
+    Listing.From = Info.st_size;
+    Listing.Device = Info.st_dev;
+    Listing.Inode = Info.st_ino;
+    return WriteFileAt(Fd.Get(), Listing.Lines, Info.st_size) && FlushFileToDisk(Fd.Get()) == 0;
+}
+
+// Takes the folder's lock on the list, which one writer holds at a time: runs that keep results at
+// once each add theirs. -1 with errno where the folder cannot be opened.
+int LockListFolder(const std::string& Folder) {
+    const int Lock = ::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Lock < 0) return -1;
+    while (::flock(Lock, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    return Lock;
+}
+
+bool Remember(int Fd, const std::string& Path, TKeptListing& Listing) {
     struct stat Info;
     if (::fstat(Fd, &Info) != 0) {
         const int Error = errno;
@@ -284,22 +371,73 @@ bool Remember(int Fd, const std::string& Path) {
     const TKeptEntry Kept = EntryOf(Fd, Info, ExpandFileName(Path));
     const std::string Folder = ExtractFileDir(List);
     if (!ForceDirectories(Folder)) return Refused(errno);
-    // One writer of the list at a time: runs that keep results at once each add theirs.
-    const TDescriptor Lock(::open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const TDescriptor Lock(LockListFolder(Folder));
     if (Lock.Get() < 0) return Refused(errno);
-    while (::flock(Lock.Get(), LOCK_EX) != 0 && errno == EINTR) {
-    }
     std::string Earlier;
     // A file that cannot be read is never written over: the entries it may hold would be lost.
     if (const TUnread Unread = ReadList(List, Earlier); !Unread.Why.empty())
         return NotRemembered(Unread.Error, ListTrouble(List, "cannot be read", Unread.Why));
-    const std::string Text = WithResult(Earlier, Kept);
-    if (Text.size() > static_cast<std::size_t>(kMaxListBytes))
-        return Refused(EFBIG, "it holds as many entries as it can");
-    TWholeFileWriter Writer(List, TWholeFileOptions{.NewFileMode = kListMode});
-    // A writer that could not begin tells why it could not; what is asked of it after, only that.
-    if (Writer.Failed() || !Writer.Write(Text) || !Writer.Commit(true)) return Refused(Writer.Error());
-    return true;
+    // Lines this release does not know, and entries of other folders, stay as they were.
+    const std::vector<TListLine> Lines = LinesOf(Earlier);
+    const std::vector<bool> Going = LinesGoing(Lines, Kept);
+    Listing = {List, 0, 0, -1, KeptEntryLines(Kept)};
+    std::size_t Idle = 0;
+    for (std::size_t I = 0; I < Lines.size(); ++I)
+        if (Going[I] || Blanked(Lines[I].Text)) Idle += Lines[I].Text.size() + 1;
+    const bool Full = Earlier.size() + Listing.Lines.size() > static_cast<std::size_t>(kMaxListBytes);
+    if (Full || (Earlier.size() >= kCompactFrom && 2 * Idle >= Earlier.size())) {
+        int Error = 0;
+        if (RewriteList(List, Lines, Going, Listing.Lines, Listing, Error)) return true;
+        Listing.From = -1;
+        return Error == EFBIG ? Refused(EFBIG, "it holds as many entries as it can") : Refused(Error);
+    }
+    if (AddToList(List, Earlier, Lines, Going, Listing)) return true;
+    const int Error = errno;
+    Listing.From = -1;
+    return Refused(Error);
+}
+
+// Takes Listing's lines out of the list open at Fd, which they end (they are cut off: a list whose
+// results all took their names is as it was before them) or where they are blanked; false with errno.
+bool TakeOut(int Fd, off_t Size, std::size_t At, const std::string& Lines) {
+    const bool Last = At + Lines.size() == static_cast<std::size_t>(Size);
+    return (Last ? ::ftruncate(Fd, static_cast<off_t>(At)) == 0
+                 : BlankLines(Fd, static_cast<std::intmax_t>(At), Lines)) &&
+           FlushFileToDisk(Fd) == 0;
+}
+
+// Whether the list open at Fd holds Lines at At.
+bool HoldsAt(int Fd, std::size_t At, const std::string& Lines) {
+    std::string Read(Lines.size(), '\0');
+    return ::pread(Fd, Read.data(), Read.size(), static_cast<off_t>(At)) ==
+               static_cast<ssize_t>(Read.size()) &&
+           Read == Lines;
+}
+
+void Forget(const TKeptListing& Listing) {
+    const TDescriptor Lock(LockListFolder(ExtractFileDir(Listing.List)));
+    if (Lock.Get() < 0) return;
+    const TDescriptor Fd(::open(Listing.List.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat Info;
+    if (Fd.Get() < 0 || ::fstat(Fd.Get(), &Info) != 0 || !S_ISREG(Info.st_mode)) return;
+    // Where they went in, as a rule: only those bytes are read.
+    const auto From = static_cast<std::size_t>(Listing.From);
+    if (Info.st_dev == Listing.Device && Info.st_ino == Listing.Inode &&
+        HoldsAt(Fd.Get(), From, Listing.Lines)) {
+        (void)TakeOut(Fd.Get(), Info.st_size, From, Listing.Lines);
+        return;
+    }
+    // The list was written anew meanwhile: they are looked for where they begin a line.
+    std::string Text;
+    if (!ReadList(Listing.List, Text).Why.empty() || Text.size() != static_cast<std::size_t>(Info.st_size))
+        return;
+    std::size_t At = 0;
+    if (!Text.starts_with(Listing.Lines)) {
+        At = Text.find("\n" + Listing.Lines);
+        if (At == std::string::npos) return;
+        ++At;
+    }
+    if (HoldsAt(Fd.Get(), At, Listing.Lines)) (void)TakeOut(Fd.Get(), Info.st_size, At, Listing.Lines);
 }
 
 } // namespace
@@ -313,14 +451,62 @@ std::string KeptResultsFileName() {
     return ExcludeTrailingPathDelimiter(Home) + "/.local/state" + kProgramFolder + kListName;
 }
 
-bool RememberKeptResult(int Fd, const std::string& Path) {
+bool RememberKeptResult(int Fd, const std::string& Path, TKeptListing* Listing) {
     LastTrouble.clear();
     try {
-        return Remember(Fd, Path);
+        TKeptListing Mine;
+        return Remember(Fd, Path, Listing ? *Listing : Mine);
     } catch (const std::exception& Error) {
         return NotRemembered(ENOMEM,
                              std::string("the list of kept results cannot be written: ") + Error.what());
     }
+}
+
+void ForgetKeptResult(const TKeptListing& Listing) {
+    if (!Listing.Listed()) return;
+    try {
+        Forget(Listing);
+    } catch (const std::exception&) {
+        // Out of memory: the entry stays, as where the list cannot be written.
+    }
+}
+
+bool QuickKeptLines(int Fd, const std::string& Path, std::string& List, std::string& Lines) {
+    try {
+        struct stat Info;
+        List = KeptResultsFileName();
+        if (List.empty() || ::fstat(Fd, &Info) != 0 || !ForceDirectories(ExtractFileDir(List))) return false;
+        TKeptEntry Entry;
+        Entry.Device = Shifted(Info.st_dev);
+        Entry.Inode = Shifted(Info.st_ino);
+        Entry.Size = Info.st_size;
+        Entry.Path = ExpandFileName(Path);
+        Entry.Folder = FolderSeen(ExtractFilePath(Entry.Path), Info.st_dev);
+        Lines = KeptEntryLines(Entry);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool AppendKeptLinesNow(const char* List, const char* Lines, std::size_t Size) noexcept {
+    const int Error = errno;
+    const TDescriptor Fd(
+        ::open(List, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kListMode));
+    struct stat Info;
+    bool Added = Fd.Get() >= 0 && ::fstat(Fd.Get(), &Info) == 0 && S_ISREG(Info.st_mode) &&
+                 Info.st_size + static_cast<off_t>(Size) <= kMaxListBytes;
+    while (Added && Size > 0) {
+        const ssize_t N = ::write(Fd.Get(), Lines, Size);
+        if (N < 0 && errno == EINTR) continue;
+        Added = N > 0;
+        if (Added) {
+            Lines += N;
+            Size -= static_cast<std::size_t>(N);
+        }
+    }
+    errno = Error;
+    return Added;
 }
 
 std::string KeptResultsTrouble() {
@@ -374,6 +560,10 @@ bool TKeptResults::Holds(const std::string& Folder, const std::string& Name, int
 
 void ShiftFileIdentitiesForTesting(std::uintmax_t By) {
     IdentityShift = By;
+}
+
+void HideUniqueMountsForTesting(bool Hide) {
+    UniqueMountsHidden = Hide;
 }
 
 void SetKeptResultsLookForTesting(TLookAtFile Look) {

@@ -23,10 +23,39 @@ struct stat;
 // "" where neither can be told.
 std::string KeptResultsFileName();
 
-// Puts the file open at Fd, named Path, on the list (written whole: a temporary renamed into place),
-// dropping the entries whose own folder, Path's, lost their file. False with errno where the list
-// cannot be read or written; KeptResultsTrouble() then says why, with the cause the failing call met.
-bool RememberKeptResult(int Fd, const std::string& Path);
+// Where the lines of one entry stand in the list, so that they can be taken back once its file has
+// a name of its own.
+struct TKeptListing {
+    std::string List;
+    std::uintmax_t Device = 0; // the list's own numbers when the lines went in
+    std::uintmax_t Inode = 0;
+    std::intmax_t From = -1; // the lines' first byte in the list, -1 when not listed
+    std::string Lines;
+    bool Listed() const { return From >= 0; }
+};
+
+// Puts the file open at Fd, named Path, on the list, dropping the entries whose own folder, Path's,
+// lost their file. An entry is added at the list's end and one that goes is blanked where it stands,
+// so a keep writes a few lines however many other folders the list holds; the list is written whole
+// again (a temporary renamed into place) only once blanked lines make up half of it. False with errno
+// where the list cannot be read or written; KeptResultsTrouble() then says why, with the cause the
+// failing call met. Where the lines went in Listing, when given.
+bool RememberKeptResult(int Fd, const std::string& Path, TKeptListing* Listing = nullptr);
+
+// Takes back the entry of Listing: its file took a name and is no kept temporary any more. Its lines
+// go where they still end the list, else they are blanked, found where a rewrite moved them. Where the
+// list cannot be written the entry stays, which keeps at most a temporary of that name from a sweep.
+void ForgetKeptResult(const TKeptListing& Listing);
+
+// The lines that list the file open at Fd, named Path, made at once (its content is not read), and the
+// list's path, its folder made: what a signal's handler adds to the list where the program ends before
+// the file is kept (AppendKeptLinesNow). False where the list has no place.
+bool QuickKeptLines(int Fd, const std::string& Path, std::string& List, std::string& Lines);
+
+// Adds Lines at the end of the list at List (a NUL-terminated path), without its lock: safe in a
+// signal handler. Only a regular file is written, not followed if it is a link, and not past the
+// list's bound. False where they could not be added.
+bool AppendKeptLinesNow(const char* List, const char* Lines, std::size_t Size) noexcept;
 
 // Why the last RememberKeptResult of this thread failed: the list's path and the cause.
 std::string KeptResultsTrouble();
@@ -49,6 +78,9 @@ private:
 // For tests: the device and inode numbers the list sees are shifted by By, as after a remount on
 // another device node.
 void ShiftFileIdentitiesForTesting(std::uintmax_t By);
+
+// For tests: the system numbers no mount for good, as before Linux 6.8.
+void HideUniqueMountsForTesting(bool Hide);
 
 // For tests: the list looks at a listed file with Look instead of lstat (null: lstat again).
 using TLookAtFile = int (*)(const char* Path, struct stat* Info);

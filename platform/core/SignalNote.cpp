@@ -40,8 +40,13 @@ void TSignalNote::Set(std::string_view Text) noexcept {
 }
 
 void TSignalNote::Write() const noexcept {
+    const std::string_view Shown = Text();
+    WriteAll(Shown.data(), Shown.size());
+}
+
+std::string_view TSignalNote::Text() const noexcept {
     const int Shown = FShown.load();
-    if (Shown >= 0) WriteAll(FText[Shown], FSize[Shown]);
+    return Shown >= 0 ? std::string_view(FText[Shown], FSize[Shown]) : std::string_view();
 }
 
 const char* EndingSignalName(int Signal) noexcept {

@@ -18,6 +18,8 @@ public:
     void Clear() noexcept { FShown.store(-1); }
     // Writes the note to standard error; nothing when it is clear. Safe in a signal handler.
     void Write() const noexcept;
+    // The note's text ("" when it is clear). Safe in a signal handler.
+    std::string_view Text() const noexcept;
 
 private:
     char FText[2][kMaxBytes] = {};

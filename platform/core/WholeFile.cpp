@@ -1,6 +1,7 @@
 #include "platform/core/WholeFile.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/FinishingFile.h"
 #include "platform/core/KeptResults.h"
 
 #include <algorithm>
@@ -100,12 +101,6 @@ std::atomic<bool> KeptMarksFail{false};
 std::atomic<TFileSync> SyncBehindSync{nullptr};
 std::atomic<TFileSync> FileFlush{nullptr};
 
-// The flush of a file a writer keeps (Sync, a durable Commit): fsync, or the test's stand-in.
-int FlushFile(int Fd) {
-    const TFileSync Flush = FileFlush.load();
-    return Flush ? Flush(Fd) : ::fsync(Fd);
-}
-
 bool SameFile(const struct stat& A, const struct stat& B) {
     return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
 }
@@ -121,6 +116,20 @@ void RemoveIfDead(int Dir, const std::string& Folder, const std::string& Name, T
         ::flock(Fd, LOCK_EX | LOCK_NB) == 0 && !Kept.Holds(Folder, Name, Fd, Held) &&
         ::fstatat(Dir, Name.c_str(), &Named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(Held, Named))
         ::unlinkat(Dir, Name.c_str(), 0);
+    ::close(Fd);
+}
+
+// Takes the mark of a kept result off the user's file Name of the open folder Dir: a program ended
+// between giving a kept temporary its name and taking the mark off (a kill) left it there, where it
+// means nothing. Only a regular file of this user's is touched, opened without following a link.
+void ClearLeftMark(int Dir, const char* Name) {
+    struct stat Info;
+    if (::fstatat(Dir, Name, &Info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(Info.st_mode) ||
+        !(Info.st_mode & kKeptMark) || Info.st_uid != ::geteuid())
+        return;
+    const int Fd = ::openat(Dir, Name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (Fd < 0) return;
+    UnmarkKeptNow(Fd);
     ::close(Fd);
 }
 
@@ -143,9 +152,12 @@ std::string Sweep(const std::string& Folder, const std::string& File) {
         std::vector<std::string> Dead;
         while (const dirent* Entry = ::readdir(Listing.get())) {
             pid_t Pid = 0;
-            if ((IsTemporaryFileName(Entry->d_name, Pid) || IsEarlierTemporaryOf(Entry->d_name, File, Pid)) &&
-                ProcessEnded(Pid))
+            const bool Temporary =
+                IsTemporaryFileName(Entry->d_name, Pid) || IsEarlierTemporaryOf(Entry->d_name, File, Pid);
+            if (Temporary && ProcessEnded(Pid))
                 Dead.emplace_back(Entry->d_name);
+            else if (!Temporary && (Entry->d_type == DT_REG || Entry->d_type == DT_UNKNOWN))
+                ClearLeftMark(::dirfd(Listing.get()), Entry->d_name);
         }
         TKeptResults Kept;
         for (const std::string& Name : Dead)
@@ -169,6 +181,11 @@ void SweepOnce(const std::string& Target) {
 }
 
 } // namespace
+
+int FlushFileToDisk(int Fd) {
+    const TFileSync Flush = FileFlush.load();
+    return Flush ? Flush(Fd) : ::fsync(Fd);
+}
 
 bool ProcessEnded(pid_t Pid) {
     return Pid > 0 && ::kill(Pid, 0) != 0 && errno == ESRCH;
@@ -453,10 +470,7 @@ bool TWholeFileWriter::FailDisk(int Error) {
     return false;
 }
 
-namespace {
-
-// Writes every byte of Bytes at Offset; false with errno.
-bool WriteAt(int Fd, std::string_view Bytes, off_t Offset) {
+bool WriteFileAt(int Fd, std::string_view Bytes, off_t Offset) {
     while (!Bytes.empty()) {
         const ssize_t N = ::pwrite(Fd, Bytes.data(), Bytes.size(), Offset);
         if (N < 0 && errno == EINTR) continue;
@@ -470,8 +484,6 @@ bool WriteAt(int Fd, std::string_view Bytes, off_t Offset) {
     }
     return true;
 }
-
-} // namespace
 
 bool TWholeFileWriter::Write(std::string_view Bytes) {
     if (FFd < 0) return Fail(EBADF);
@@ -500,7 +512,7 @@ bool TWholeFileWriter::Sync() {
         if (::fstat(FFd, &Held) != 0 || ::lstat(FPath.c_str(), &Named) != 0 || !SameFile(Held, Named))
             return Fail(ENOENT);
     }
-    return FlushFile(FFd) == 0 || FailDisk(errno);
+    return FlushFileToDisk(FFd) == 0 || FailDisk(errno);
 }
 
 bool TWholeFileWriter::Committed(bool Durable) {
@@ -515,7 +527,7 @@ bool TWholeFileWriter::CommitInPlace(bool Durable) {
     const auto Old = static_cast<std::size_t>(Info.st_size);
     // The part past the file's end first: it takes the space the new content needs, and where that
     // cannot be had (a full disk, a size limit) the file is cut back to what it was.
-    if (Bytes.size() > Old && !WriteAt(FFd, Bytes.substr(Old), static_cast<off_t>(Old))) {
+    if (Bytes.size() > Old && !WriteFileAt(FFd, Bytes.substr(Old), static_cast<off_t>(Old))) {
         const int Error = errno;
         if (::ftruncate(FFd, static_cast<off_t>(Old)) != 0) FChanged = true;
         return FailDisk(Error);
@@ -523,7 +535,7 @@ bool TWholeFileWriter::CommitInPlace(bool Durable) {
     // Then the bytes the file had, over blocks it holds already; what was there beyond the new
     // content goes.
     FChanged = true;
-    if (!WriteAt(FFd, Bytes.substr(0, std::min(Old, Bytes.size())), 0)) return FailDisk(errno);
+    if (!WriteFileAt(FFd, Bytes.substr(0, std::min(Old, Bytes.size())), 0)) return FailDisk(errno);
     if (::ftruncate(FFd, static_cast<off_t>(Bytes.size())) != 0) return FailDisk(errno);
     FInPlaceBytes.clear();
     FInPlaceBytes.shrink_to_fit();
@@ -535,7 +547,7 @@ bool TWholeFileWriter::Commit(bool Durable) {
     if (FFd < 0) return Fail(EBADF);
     if (FInPlace) return CommitInPlace(Durable);
     if (!FPending) return Fail(ENOENT);
-    if (Durable && FlushFile(FFd) != 0) return FailDisk(errno);
+    if (Durable && FlushFileToDisk(FFd) != 0) return FailDisk(errno);
     struct stat Earlier;
     if (::stat(FTarget.c_str(), &Earlier) == 0 && (!S_ISREG(Earlier.st_mode) || !MayWriteFile(FTarget)))
         return Fail(S_ISDIR(Earlier.st_mode) ? EISDIR : EACCES);
@@ -555,29 +567,50 @@ bool TWholeFileWriter::CommitBeside(const std::string& Name, bool Durable) {
     return Committed(Durable);
 }
 
-bool TWholeFileWriter::Marked() {
+bool MarkKeptNow(int Fd) noexcept {
     // The mark that keeps the sweep away, which only the file itself can carry where its folder
     // takes no new name. A file system may take the change and not keep it.
     struct stat Info;
-    if (::fstat(FFd, &Info) != 0) return false;
-    if (!KeptMarksFail) (void)::fchmod(FFd, (Info.st_mode & kPermissionBits) | kKeptMark);
-    return ::fstat(FFd, &Info) == 0 && (Info.st_mode & kKeptMark);
+    if (Fd < 0 || ::fstat(Fd, &Info) != 0) return false;
+    if (!KeptMarksFail) (void)::fchmod(Fd, (Info.st_mode & kPermissionBits) | kKeptMark);
+    return ::fstat(Fd, &Info) == 0 && (Info.st_mode & kKeptMark);
+}
+
+void UnmarkKeptNow(int Fd) noexcept {
+    struct stat Info;
+    if (Fd >= 0 && ::fstat(Fd, &Info) == 0 && (Info.st_mode & kKeptMark))
+        (void)::fchmod(Fd, Info.st_mode & kPermissionBits & ~kKeptMark);
+}
+
+bool TWholeFileWriter::Marked() {
+    return MarkKeptNow(FFd);
 }
 
 bool TWholeFileWriter::KeepUntilNamed() {
-    if (FKeeping == TKeeping::None && FFd >= 0 && FPending)
-        FKeeping = Marked()                         ? TKeeping::Marked
-                   : RememberKeptResult(FFd, FPath) ? TKeeping::Listed
-                                                    : TKeeping::Failed;
-    return FKeeping == TKeeping::Marked || FKeeping == TKeeping::Listed;
+    if (FKeeping == TKeeping::None && FFd >= 0 && FPending) {
+        if (Marked()) {
+            FKeeping = TKeeping::Marked;
+        } else {
+            // Where a signal ends the program before the list has the file, its handler lists it.
+            std::string List, Lines;
+            if (FFinishing && QuickKeptLines(FFd, FPath, List, Lines)) FFinishing->ListWith(List, Lines);
+            FKeeping = RememberKeptResult(FFd, FPath, &FListing) ? TKeeping::Listed : TKeeping::Failed;
+        }
+    }
+    const bool Kept = FKeeping == TKeeping::Marked || FKeeping == TKeeping::Listed;
+    if (FFinishing) FFinishing->Kept(Kept, Kept ? std::string() : KeptResultsTrouble());
+    return Kept;
 }
 
 void TWholeFileWriter::Unmark() {
-    // Under its name the file is no kept temporary; the mark means nothing else, and goes.
-    struct stat Info;
-    if (FKeeping == TKeeping::Marked && ::fstat(FFd, &Info) == 0)
-        (void)::fchmod(FFd, Info.st_mode & kPermissionBits & ~kKeptMark);
+    if (FFinishing) FFinishing->Named(FPath, FKeeping == TKeeping::Marked);
+    // Under its name the file is no kept temporary; the mark means nothing else, and goes, and so
+    // does its entry on the list, which would keep a later temporary of that name from every sweep.
+    if (FKeeping == TKeeping::Marked) UnmarkKeptNow(FFd);
+    if (FKeeping == TKeeping::Listed) ForgetKeptResult(FListing);
+    FListing = {};
     FKeeping = TKeeping::None;
+    if (FFinishing) FFinishing->Unmarked();
 }
 
 bool TWholeFileWriter::Leave() {
@@ -591,6 +624,8 @@ bool TWholeFileWriter::Leave() {
 }
 
 void TWholeFileWriter::Abandon() {
+    // Nothing is left of the file to tell of at a signal.
+    if (FFinishing && FPending) FFinishing->End();
     EndSyncBehind();
     if (FFd >= 0) ::close(FFd);
     FFd = -1;
@@ -608,18 +643,6 @@ void SetSyncBehindForTesting(TFileSync Sync) {
 
 void SetFileFlushForTesting(TFileSync Flush) {
     FileFlush = Flush;
-}
-
-TFlushNotes KeepUntilNamed(TWholeFileWriter& Writer, const std::string& Final) {
-    const bool Kept = Writer.KeepUntilNamed();
-    const std::string Program = program_invocation_short_name;
-    TFlushNotes Notes;
-    Notes.Finishing =
-        Program + ": finishing " + Final + ": it is complete, and takes its name once it is on the disk\n";
-    Notes.Cut = Program + ": " + Final +
-                " had not taken its name when the program ended: the complete result is in " + Writer.Path() +
-                (Kept ? "" : UnmarkedResultNote(KeptResultsTrouble())) + "\n";
-    return Notes;
 }
 
 TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
@@ -680,6 +703,11 @@ TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final, s
 std::string UnmarkedResultNote(const std::string& Why) {
     return ", which could not be marked as kept" + (Why.empty() ? "" : " (" + Why + ")") +
            ": move it before the next run there";
+}
+
+std::string UnfinishedFileNote(const std::string& Name, bool Earlier) {
+    return Name + (Earlier ? " was not finished: the earlier file stays as it was"
+                           : " was not finished and was removed");
 }
 
 std::string TKeptFile::Note(const std::string& Asked) const {

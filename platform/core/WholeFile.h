@@ -15,6 +15,8 @@
 //   (it carries no mark and is not on the program's list, KeptResults.h), and the entry removed is
 //   the very file that was checked. Earlier releases named a file's temporaries ".NAME.PID-N.new":
 //   those of the file being written are swept by the same rules.
+#include "platform/core/KeptResults.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@
 #include <sys/types.h>
 
 struct stat;
+class TFinishingFile;
 
 // The longest name a folder entry may have, in bytes.
 constexpr std::size_t kMaxFileNameBytes = 255;
@@ -40,6 +43,13 @@ bool ResolveFileLinks(const std::string& FileName, std::string& Resolved);
 // Flushes what was written to a file, or the entries of a folder, to the disk; false with errno.
 bool SyncFile(const std::string& FileName);
 bool SyncFolder(const std::string& Folder);
+
+// Writes every byte of Bytes at Offset of the file open at Fd; false with errno.
+bool WriteFileAt(int Fd, std::string_view Bytes, off_t Offset);
+
+// Takes the file open at Fd to the disk as fsync does (or as the test's stand-in,
+// SetFileFlushForTesting): every file the program keeps is flushed through it.
+int FlushFileToDisk(int Fd);
 
 // Whether the user may change the file: its permission bits grant this process the right to write
 // (for the superuser, some write bit is set: a file made read-only stays so for everyone).
@@ -149,10 +159,13 @@ public:
     void Abandon();
     // Marks the complete temporary file as a kept result until it takes a name, as Leave does, so
     // that a process that ends before (a flush that does not return, a second signal, a kill) leaves
-    // it to no sweep; the mark goes when it takes a name (an entry on the program's list stays until
-    // the next result kept in its folder, which drops it: its file is gone from there). False where
-    // neither took (KeptResultsTrouble() says why where the list failed). Done once per writer.
+    // it to no sweep; the mark, or the file's entry on the program's list, goes when it takes a name.
+    // False where neither took (KeptResultsTrouble() says why where the list failed). Done once per
+    // writer.
     bool KeepUntilNamed();
+    // The record a signal's handler reads while the file is finished (FinishingFile.h), told here how
+    // far keeping and naming it got; null: none.
+    void FinishWith(TFinishingFile* Finishing) { FFinishing = Finishing; }
 
 private:
     class TSyncBehind;
@@ -166,7 +179,7 @@ private:
     void EndSyncBehind();
     bool CommitInPlace(bool Durable);
     bool Marked();
-    // The temporary took a name: the mark of KeepUntilNamed goes.
+    // The temporary took the name FPath: the mark of KeepUntilNamed goes.
     void Unmark();
 
     std::string FTarget;   // the file replaced, links followed
@@ -180,6 +193,8 @@ private:
     bool FDiskRefused = false;
     std::uint64_t FWritten = 0;
     enum class TKeeping { None, Marked, Listed, Failed } FKeeping = TKeeping::None; // KeepUntilNamed
+    TKeptListing FListing; // where KeepUntilNamed listed the file
+    TFinishingFile* FFinishing = nullptr;
     std::unique_ptr<TSyncBehind> FBehind; // with TWholeFileOptions::SyncBehind, until the writing ends
     std::string FInPlaceBytes;            // the new content of a file written in place, until Commit
 };
@@ -205,15 +220,9 @@ struct TKeptFile {
     std::string Note(const std::string& Asked) const;
 };
 
-// What the user hears of the complete file Writer is about to take to the disk for Final, when a
-// signal comes meanwhile (each a line, the program's name before it): Finishing, that the file is
-// complete and takes its name once it is on the disk; Cut, where the result is kept when the program
-// ends before that. KeepUntilNamed is done first, so that Cut tells the truth.
-struct TFlushNotes {
-    std::string Finishing;
-    std::string Cut;
-};
-TFlushNotes KeepUntilNamed(TWholeFileWriter& Writer, const std::string& Final);
+// What the user is told of a file that was begun and not finished, whose temporary went: where a file
+// stood under its name before, that file stays as it was (Earlier); else nothing is left under it.
+std::string UnfinishedFileNote(const std::string& Name, bool Earlier);
 
 // What the user is told of a result left where it was written that carries no mark and is not on the
 // program's list either (Why: the list's path and the cause): the next sweep there may take it.
@@ -228,6 +237,11 @@ std::string UnmarkedResultNote(const std::string& Why);
 // entry failed to flush does it stay there (Unwritten, with its Path). A file that vanished is Lost.
 TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final,
                            std::size_t KeepFrom = std::string::npos);
+
+// Marks the file open at Fd as a kept result, or takes the mark off; whether it carries it now. Safe
+// in a signal handler.
+bool MarkKeptNow(int Fd) noexcept;
+void UnmarkKeptNow(int Fd) noexcept;
 
 // For tests: the mark of a kept result does not take, as on a file system that cannot hold it.
 void FailKeptMarksForTesting(bool Fail);

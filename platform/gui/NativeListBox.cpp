@@ -10,6 +10,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Text.h"
 #include "platform/gui/ListItems.h"
+#include "platform/gui/SelectionRule.h"
 #include "platform/win/Windows.h"
 
 #include <algorithm>
@@ -527,32 +528,33 @@ struct ListBox {
     }
 
     // ---- input
-    void UserSelect(int I, bool Shift, bool Ctrl, bool Toggle) {
+    detail::SelectionKind SelectionKind() const {
+        if (!Multi()) return detail::SelectionKind::Single;
+        return Extended() ? detail::SelectionKind::Extended : detail::SelectionKind::Toggle;
+    }
+
+    void UserSelect(int I, bool Shift, bool Ctrl, bool Click) {
         if (!Valid(I) || (Style & LBS_NOSEL)) return;
-        if (!Multi()) {
-            SelectSingle(I);
-            SetCaret(I);
-        } else if (!Extended()) {
-            if (Toggle) SetSelected(I, !Items.At(I).Selected);
-            SetCaret(I);
-        } else if (Shift) {
-            if (Anchor < 0) Anchor = I;
-            if (Ctrl) {
-                for (int K = std::min(Anchor, I); K <= std::max(Anchor, I); ++K)
-                    SetSelected(K, true);
-            } else {
-                SelectOnlyRange(Anchor, I);
-            }
-            SetCaret(I);
-        } else if (Ctrl) {
-            if (Toggle) SetSelected(I, !Items.At(I).Selected);
-            Anchor = I;
-            SetCaret(I);
-        } else {
-            SelectOnlyRange(I, I);
-            Anchor = I;
-            SetCaret(I);
+        const detail::SelectionStep Step = detail::StepForRow(SelectionKind(), Anchor, I, Shift, Ctrl, Click);
+        switch (Step.Action) {
+        case detail::SelectionAction::Keep:
+            break;
+        case detail::SelectionAction::SelectOnly:
+            if (Multi())
+                SelectOnlyRange(Step.First, Step.Last);
+            else
+                SelectSingle(I);
+            break;
+        case detail::SelectionAction::AddRange:
+            for (int K = Step.First; K <= Step.Last; ++K)
+                SetSelected(K, true);
+            break;
+        case detail::SelectionAction::Toggle:
+            SetSelected(I, !Items.At(I).Selected);
+            break;
         }
+        Anchor = Step.Anchor;
+        SetCaret(I);
         ScrollIntoView(I);
     }
 

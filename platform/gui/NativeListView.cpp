@@ -4,6 +4,7 @@
 #include "platform/gui/NativeListView.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/NativeWindowState.h"
+#include "platform/gui/SelectionRule.h"
 
 #include "platform/gdi/Color.h"
 #include "platform/gdi/DC.h"
@@ -636,25 +637,34 @@ void SelectOnly(ListView& Lv, int First, int Last) {
         SetState(Lv, J, LVIS_SELECTED, LVIS_SELECTED);
 }
 
-// A click or a key moved to item I: Ctrl toggles it, Shift selects from the anchor, neither selects
-// it alone. FocusOnly (Ctrl with a key) moves the focus without selecting.
-void PickItem(ListView& Lv, int I, bool Shift, bool Ctrl, bool FocusOnly) {
-    bool Multi = !(Style(Lv) & LVS_SINGLESEL);
+// A click or a key moved to item I, as the rule every list shares says; Click is false for a key.
+void PickItem(ListView& Lv, int I, bool Shift, bool Ctrl, bool Click) {
+    const bool Multi = !(Style(Lv) & LVS_SINGLESEL);
     if (!Valid(Lv, I)) {
         if (!(Multi && (Shift || Ctrl))) SelectOnly(Lv, 0, -1);
         return;
     }
-    if (Multi && Shift && Valid(Lv, Lv.Anchor)) {
-        SelectOnly(Lv, std::min(Lv.Anchor, I), std::max(Lv.Anchor, I));
-    } else if (Multi && Ctrl) {
-        if (!FocusOnly)
-            SetState(Lv, I, (Lv.Items[static_cast<size_t>(I)].State & LVIS_SELECTED) ? 0 : LVIS_SELECTED,
-                     LVIS_SELECTED);
-        Lv.Anchor = I;
-    } else {
-        SelectOnly(Lv, I, I);
-        Lv.Anchor = I;
+    const detail::SelectionStep Step =
+        detail::StepForRow(Multi ? detail::SelectionKind::Extended : detail::SelectionKind::Single, Lv.Anchor,
+                           I, Shift, Ctrl, Click);
+    switch (Step.Action) {
+    case detail::SelectionAction::Keep:
+        break;
+    case detail::SelectionAction::SelectOnly:
+        SelectOnly(Lv, Step.First, Step.Last);
+        break;
+    case detail::SelectionAction::AddRange:
+        for (int J = Step.First; J <= Step.Last; ++J)
+            SetState(Lv, J, LVIS_SELECTED, LVIS_SELECTED);
+        break;
+    case detail::SelectionAction::Toggle:
+        SetState(Lv, I, (Lv.Items[static_cast<size_t>(I)].State & LVIS_SELECTED) ? 0 : LVIS_SELECTED,
+                 LVIS_SELECTED);
+        break;
     }
+    Lv.Anchor = Step.Anchor;
+    // The item may have gone during the notifications.
+    if (!Valid(Lv, I)) return;
     SetState(Lv, I, LVIS_FOCUSED, LVIS_FOCUSED);
     EnsureVisible(Lv, I, false);
 }
@@ -1110,8 +1120,10 @@ void OnKeyDown(ListView& Lv, WPARAM Key) {
         return;
     }
     To = std::clamp(To, 0, Count(Lv) - 1);
-    bool Ctrl = KeyCtrl();
-    PickItem(Lv, To, KeyShift(), Ctrl, Ctrl);
+    // Ctrl with a key moves the focus and the anchor; with Shift it still takes the range alone.
+    const bool Shift = KeyShift(), Ctrl = KeyCtrl();
+    PickItem(Lv, To, Shift, Ctrl && !Shift, false);
+    if (Ctrl && !Shift && Valid(Lv, To)) Lv.Anchor = To;
 }
 
 void OnButtonDown(ListView& Lv, WPARAM Keys, LPARAM L, bool Right) {
@@ -1121,10 +1133,10 @@ void OnButtonDown(ListView& Lv, WPARAM Keys, LPARAM L, bool Right) {
     if (Right) {
         // The right button selects what it hits unless that is already selected.
         if (Valid(Lv, Ht.iItem) && !(Lv.Items[static_cast<size_t>(Ht.iItem)].State & LVIS_SELECTED))
-            PickItem(Lv, Ht.iItem, false, false, false);
+            PickItem(Lv, Ht.iItem, false, false, true);
         return;
     }
-    PickItem(Lv, Ht.iItem, Keys & MK_SHIFT, Keys & MK_CONTROL, false);
+    PickItem(Lv, Ht.iItem, Keys & MK_SHIFT, Keys & MK_CONTROL, true);
 }
 
 void OnStyleChanged(ListView& Lv, const STYLESTRUCT* Ss) {

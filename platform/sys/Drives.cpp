@@ -1,4 +1,5 @@
 #include "platform/sys/Drives.h"
+#include "platform/sys/DvdFolder.h"
 
 #include "platform/core/Files.h"
 #include "platform/core/IniFiles.h"
@@ -106,8 +107,7 @@ bool IsDirectory(const std::string& Path) {
 std::string FolderLabel(const std::string& Folder) {
     std::string dir = ExcludeTrailingPathDelimiter(NormalizePath(Folder));
     std::string name = ExtractFileName(dir);
-    if (SameText(name, "VIDEO_TS"))
-        name = ExtractFileName(ExcludeTrailingPathDelimiter(ExtractFilePath(dir)));
+    if (IsVideoTsName(name)) name = ExtractFileName(ExcludeTrailingPathDelimiter(ExtractFilePath(dir)));
     return name;
 }
 

@@ -826,8 +826,14 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw) {
         w->Region.reset();
     }
     if (!w->IsChild()) {
-        PushShape(w);
         MarkDirty(w, RECT{0, 0, Width(w->Rect), Height(w->Rect)});
+        // A window with a picture on the display takes the shape with its next picture (PresentAll):
+        // one set for a size still to come (a frame's region as its sizing loop is about to size it)
+        // would cut the old picture at the old size in the meantime.
+        if (w->Native && w->Back && w->HasDirty)
+            w->ShapeDirty = true;
+        else
+            PushShape(w);
     } else if (w->Style & WS_VISIBLE)
         InvalidateParentArea(w, w->Rect);
     if (redraw) InvalidateWhole(w, true, true);

@@ -7,6 +7,7 @@
 // program that never caught it. A program still starting is not stuck: the grace of a signal that
 // comes before its loop first takes messages runs from that moment, so that a slow start (a busy
 // machine, a slow disk) still closes the way it always closes.
+#include "platform/core/FinishingFile.h"
 #include "platform/core/PrivateFolder.h"
 #include "platform/core/SignalNote.h"
 #include "platform/win/Internal.h"
@@ -48,14 +49,6 @@ constexpr int kSignalsPastAHold = 3;
 std::atomic<long long> gHoldLimitMs{kSessionHoldLimitMs};
 std::atomic<long long> gFirstSignalAt{0};
 static_assert(std::atomic<long long>::is_always_lock_free);
-// The notes of the holds that have them (TSessionEndHold), in storage a handler may read at any time.
-struct THoldNotes {
-    std::atomic<bool> Taken{false};
-    TSignalNote Heard;
-    TSignalNote Cut;
-};
-// Two: the window takes one file to the disk at a time.
-THoldNotes gHoldNotes[2];
 // The pipe a signal handler writes a byte into: the only thing it may do besides noting the signal.
 int gSignalPipe[2] = {-1, -1};
 
@@ -83,11 +76,6 @@ long long MonotonicMs() {
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-void WriteHoldNotes(TSignalNote THoldNotes::*Note) {
-    for (const THoldNotes& notes : gHoldNotes)
-        if (notes.Taken.load()) (notes.*Note).Write();
-}
-
 void NoteSignal(int sig) {
     const int saved = errno;
     const int noted = gSignalsNoted.fetch_add(1) + 1;
@@ -96,14 +84,14 @@ void NoteSignal(int sig) {
     if (gFirstSignal.compare_exchange_strong(none, sig)) gFirstSignalAt.store(now);
     if (gHolds.load() > 0) {
         // Under a hold the process ends when the hold goes, unless the user insists or the hold has
-        // lasted too long: a flush that never returns would keep it for ever. The finished file is
-        // kept from the sweep while it is flushed; the user hears where it is.
+        // lasted too long: a flush that never returns would keep it for ever. The file being finished
+        // is kept where it is; the user hears where (FinishingFile.h).
         if (noted >= kSignalsPastAHold || (noted > 1 && now - gFirstSignalAt.load() >= gHoldLimitMs.load())) {
-            WriteHoldNotes(&THoldNotes::Cut);
+            CutFinishing();
             WriteEndedBySignal(sig);
             EndBySignal(sig);
         } else {
-            WriteHoldNotes(&THoldNotes::Heard);
+            WriteFinishingHeard();
         }
     } else if (noted > 1) {
         // The first signal was not enough (a window refused, or the loop does not come round).
@@ -219,25 +207,12 @@ void ReleaseSessionEnd() {
 }
 
 TSessionEndHold::TSessionEndHold(std::string_view Heard, std::string_view Cut) {
-    using detail::gHoldNotes;
-    if (!Heard.empty() || !Cut.empty())
-        for (int i = 0; i < static_cast<int>(std::size(gHoldNotes)); ++i) {
-            bool free = false;
-            if (!gHoldNotes[i].Taken.compare_exchange_strong(free, true)) continue;
-            gHoldNotes[i].Heard.Set(Heard);
-            gHoldNotes[i].Cut.Set(Cut);
-            FNotes = i;
-            break;
-        }
+    if (!Heard.empty() || !Cut.empty()) FNotes = std::make_unique<TFinishing>(Heard, Cut);
     HoldSessionEnd();
 }
 
 TSessionEndHold::~TSessionEndHold() {
-    if (FNotes >= 0) {
-        detail::gHoldNotes[FNotes].Heard.Clear();
-        detail::gHoldNotes[FNotes].Cut.Clear();
-        detail::gHoldNotes[FNotes].Taken.store(false);
-    }
+    FNotes.reset();
     ReleaseSessionEnd();
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string_view>
 
+class TFinishing;
+
 namespace win {
 
 // Starts the window system on a backend (null: the one the environment chooses). Any window call
@@ -45,10 +47,10 @@ void EndSessionOnSignals(DWORD graceMs = kSessionEndGraceMs, DWORD holdLimitMs =
 void HoldSessionEnd();
 void ReleaseSessionEnd();
 
-// A hold (HoldSessionEnd) for as long as the object lives. Heard is written on stderr at every signal
-// that comes under it and does not end the program (which file is being finished); Cut when a signal
-// ends the program under it all the same (where the complete result lies). Both are made beforehand:
-// a signal's handler writes them as they are.
+// A hold (HoldSessionEnd) for as long as the object lives. Under a hold, every file being finished
+// (FinishingFile.h) says at each signal that does not end the program which file it is, and, when a
+// signal ends the program all the same, is kept where it is and says where. Heard and Cut are notes of
+// the caller's own, said at those signals too.
 class TSessionEndHold {
 public:
     explicit TSessionEndHold(std::string_view Heard = {}, std::string_view Cut = {});
@@ -57,7 +59,7 @@ public:
     TSessionEndHold& operator=(const TSessionEndHold&) = delete;
 
 private:
-    int FNotes = -1; // the notes' place, -1 when it has none
+    std::unique_ptr<TFinishing> FNotes; // null when it has none
 };
 
 // Retrieves and dispatches every message that is ready now (posted, input, paint, due timers),

@@ -14,10 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +32,7 @@
 
 namespace ended_tool {
 
+using testing_support::Count;
 using testing_support::FileBeingWrittenFor;
 using testing_support::ReadLog;
 using testing_support::StartTool;
@@ -44,14 +49,6 @@ std::string Said(const std::string& Tool, int Signal) {
            "\n";
 }
 
-// How many times Text holds Part.
-std::size_t Count(const std::string& Text, const std::string& Part) {
-    std::size_t N = 0;
-    for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
-        ++N;
-    return N;
-}
-
 // The arguments that convert Title of Disc with Encoder (as Clips where given) to "title" in the folder
 // Out, made here; Name, a file the run writes there, holds an earlier file.
 std::vector<std::string> RunInto(const std::string& Out, const std::string& Disc, const char* Title,
@@ -65,17 +62,18 @@ std::vector<std::string> RunInto(const std::string& Out, const std::string& Disc
 }
 
 // A tool signalled while it writes a file, or between two clips far apart once the first clip's file
-// is closed (its name appears) and the run has gone on to the second: the file being written goes (the
-// earlier file under its name stays), the clip finished before stays whole, and stderr says which.
-// The tool is held still from the moment the file it waits for is seen until the signal is sent, so
-// that it cannot finish first; the 90-second title then ends at the signal.
+// has its name and the run has gone on to the second: the file being written goes (the earlier file
+// under its name stays), the clip finished before stays whole, and stderr says which. The tool is held
+// at the very moment meant until the signal has come: at its first write to the file's temporary, or
+// at its first read of the disc once the first clip has its name; the 90-second title then ends at the
+// signal, however busy the machine.
 TEST(EndedToolTest, ASignalRemovesTheFileBeingWrittenAndKeepsTheFinishedOnes) {
     struct Case {
         const char* Name;
         const char* Tool;
         std::string Encoder;
         const char* Clips;      // nullptr: the whole title into one file
-        const char* SignalWhen; // the file waited for: its temporary while it is written, or its name
+        const char* SignalWhen; // the file whose temporary is written, or that has its name
         bool Named;             // once it has its name (it was finished)
         const char* Unfinished; // the file begun last, not finished: it holds the earlier file
         bool Begun;             // whether the unfinished file was surely begun when the signal came
@@ -106,30 +104,36 @@ TEST(EndedToolTest, ASignalRemovesTheFileBeingWrittenAndKeepsTheFinishedOnes) {
         const std::string out = folder / "out";
         const std::vector<std::string> args = RunInto(out, sample, "2", c.Encoder, c.Clips, c.Unfinished);
         const std::string log = folder / "log.txt";
-        const pid_t child = StartTool(c.Tool, args, log);
+        // As the system names the files the tool's calls are of.
+        const std::string disc = std::filesystem::canonical(sample).string();
+        const std::string temporary = std::filesystem::canonical(out).string() + "/." +
+                                      std::filesystem::path(c.SignalWhen).stem().string() + ".~vantlor-";
+        std::atomic<bool> signalled{false};
+        testing_support::HeldReads held([&](const std::string& file) {
+            if (signalled) return false;
+            if (c.Named) return file.rfind(disc, 0) == 0 && std::filesystem::exists(out + "/" + c.SignalWhen);
+            return file.rfind(temporary, 0) == 0;
+        });
+        const pid_t child = StartTool(c.Tool, args, log, [&] {
+            if (!held.HoldWritesInChild().empty()) ::_exit(126);
+        });
         ASSERT_GE(child, 0);
-        int status = 0;
-        const auto seen = [&] {
-            return c.Named ? std::filesystem::exists(out + "/" + c.SignalWhen)
-                           : !FileBeingWrittenFor(out, c.SignalWhen).empty();
-        };
-        bool ended = false;
-        const bool reached = testing_support::RunUntil(
-            [&] { return seen() || (ended = ::waitpid(child, &status, WNOHANG) == child); },
-            [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
-        ASSERT_TRUE(reached && !ended) << "the tool never got there:\n" << ReadLog(log);
-        ::kill(child, SIGSTOP);
-        EXPECT_EQ(folder.Read(std::string("out/") + c.Unfinished), Earlier)
-            << "the tool finished before it was held";
+        ASSERT_TRUE(held.Take(child)) << "nothing can be held here:\n" << ReadLog(log);
+        ASSERT_TRUE(held.WaitUntilHeld()) << "the tool never got there:\n" << ReadLog(log);
+        EXPECT_EQ(folder.Read(std::string("out/") + c.Unfinished), Earlier);
+        // The held call, cut short by the signal's handler, is made again, and goes on.
+        signalled = true;
         ::kill(child, c.Signal);
-        ::kill(child, SIGCONT);
+        int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         const std::string told = ReadLog(log);
         ASSERT_TRUE(WIFEXITED(status)) << "the signal ended the tool at once:\n" << told;
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signal) << told;
         EXPECT_NE(told.find(Said(c.Tool, c.Signal)), std::string::npos) << told;
-        // Named only as removed: said surely where it was begun before the signal.
-        const std::string removed = out + "/" + c.Unfinished + " was not finished and was removed\n";
+        // Named only as not finished, the earlier file under its name staying: said surely where it
+        // was begun before the signal.
+        const std::string removed =
+            out + "/" + c.Unfinished + " was not finished: the earlier file stays as it was\n";
         EXPECT_EQ(Count(told, c.Unfinished), Count(told, removed)) << told;
         if (c.Begun) EXPECT_EQ(Count(told, removed), 1u) << told;
         std::vector<std::string> left = {c.Unfinished};
@@ -270,6 +274,129 @@ TEST(EndedToolTest, ASecondSignalDuringAFlushEndsTheToolKeepingTheWholeFile) {
         const testing_support::AudioProbe whole = testing_support::ProbeAudio(result);
         EXPECT_EQ(whole.Error, "");
         EXPECT_NEAR(whole.Seconds, c.Seconds, 0.1);
+    }
+}
+
+// Whether /proc/locks shows Pid waiting for a lock.
+bool WaitsForALock(pid_t Pid) {
+    std::ifstream Locks("/proc/locks");
+    for (std::string Line; std::getline(Locks, Line);)
+        if (Line.find("->") != std::string::npos &&
+            Line.find(" " + std::to_string(Pid) + " ") != std::string::npos)
+            return true;
+    return false;
+}
+
+// Two signals while a finished file is kept from the sweep or given its name, on a medium without the
+// mark where the list of kept results is written: while the list's flush is held, and while its lock
+// is held by another run; and once the file has its name, while its folder's entry is flushed. The
+// first signal says at once which file is being finished; the second ends the tool with 128 + its
+// number and tells the truth: the complete result under its temporary name, listed, which the next
+// run's sweep leaves; or the result under its name, with no mark and no word of a temporary.
+TEST(EndedToolTest, ASecondSignalWhileTheFileIsKeptOrNamedTellsWhereTheResultIs) {
+    enum class THold { ListFlush, ListLock, FolderFlush };
+    struct Case {
+        const char* Name;
+        THold Hold;
+        int Signals[2];
+    };
+    const Case cases[] = {
+        {"the list's flush held", THold::ListFlush, {SIGTERM, SIGINT}},
+        {"the list's lock held by another run", THold::ListLock, {SIGINT, SIGTERM}},
+        {"the folder's entry flushed after the rename", THold::FolderFlush, {SIGHUP, SIGTERM}},
+    };
+    const std::string tool = "dvdconvert";
+    const std::string cells = testing_support::DvdDir() + "/tests/cells";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testing_support::TempFolder folder, state;
+        const testing_support::ScopedEnv stateHome("XDG_STATE_HOME", state.Path());
+        const std::string out = folder / "out";
+        const std::string named = out + "/title.wav";
+        const std::string finishing = tool + ": finishing " + named;
+        const bool onList = c.Hold != THold::FolderFlush;
+        const std::string list = std::filesystem::canonical(state.Path()).string() + "/vantlor/kept-results";
+        std::filesystem::create_directories(state / "vantlor");
+        const int lock = ::open((state / "vantlor").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(lock, 0);
+        if (c.Hold == THold::ListLock) ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        const std::string log = folder / "log.txt";
+        testing_support::HeldFlushes held;
+        const pid_t child =
+            StartTool(tool, RunInto(out, cells, "2", "Encoder_WAVE.dll", nullptr, "title.wav"), log, [&] {
+                if (onList && !testing_support::DropStickyBits().empty()) ::_exit(125);
+                if (c.Hold != THold::ListLock && !held.HoldInChild().empty()) ::_exit(126);
+            });
+        ASSERT_GE(child, 0);
+        int status = 0;
+        if (c.Hold == THold::ListLock) {
+            ASSERT_TRUE(testing_support::RunUntil(
+                [&] { return WaitsForALock(child) || ::waitpid(child, &status, WNOHANG) == child; },
+                [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }));
+            ASSERT_TRUE(WaitsForALock(child)) << ReadLog(log);
+            ::kill(child, c.Signals[0]);
+            ASSERT_TRUE(
+                testing_support::RunUntil([&] { return ReadLog(log).find(finishing) != std::string::npos; },
+                                          [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }))
+                << ReadLog(log);
+            ::kill(child, c.Signals[1]);
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+        } else {
+            ASSERT_TRUE(held.Take(child)) << ReadLog(log);
+            const std::string meant =
+                c.Hold == THold::ListFlush ? list : std::filesystem::canonical(out).string();
+            bool reached = false;
+            while (!reached && held.NextFlush()) {
+                reached = held.HeldFile() == meant;
+                if (!reached) held.Release();
+            }
+            ASSERT_TRUE(reached) << "no flush of " << meant << ":\n" << ReadLog(log);
+            ::kill(child, c.Signals[0]);
+            ASSERT_TRUE(held.NextFlush()) << "the signal cut the flush short:\n" << ReadLog(log);
+            EXPECT_NE(ReadLog(log).find(finishing), std::string::npos) << "not said at once:\n"
+                                                                       << ReadLog(log);
+            ::kill(child, c.Signals[1]);
+            held.Release();
+            status = held.Finish();
+        }
+        ::close(lock);
+        const std::string told = ReadLog(log);
+        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[1]) << told;
+        EXPECT_NE(told.find(finishing), std::string::npos) << told;
+        if (!onList) {
+            EXPECT_NE(told.find(tool + ": " + named +
+                                " took its name when the program ended: the complete result is in " + named +
+                                "\n" + Said(tool, c.Signals[1])),
+                      std::string::npos)
+                << told;
+            EXPECT_EQ(told.find(".~vantlor-"), std::string::npos) << told;
+            EXPECT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{"title.wav"});
+            struct stat info {};
+            ASSERT_EQ(::stat(named.c_str(), &info), 0);
+            EXPECT_FALSE(info.st_mode & S_ISVTX) << "the user's file kept the mark";
+            EXPECT_NEAR(testing_support::ProbeAudio(named).Seconds, 6.0, 0.1);
+            continue;
+        }
+        EXPECT_EQ(folder.Read("out/title.wav"), Earlier);
+        const std::string result = FileBeingWrittenFor(out, "title.wav");
+        ASSERT_NE(result, "") << "the complete result is gone:\n" << told;
+        EXPECT_NE(told.find(tool + ": " + named +
+                            " had not taken its name when the program ended: the complete result is in " +
+                            result + "\n" + Said(tool, c.Signals[1])),
+                  std::string::npos)
+            << told;
+        std::ifstream listed(list);
+        const std::string entries((std::istreambuf_iterator<char>(listed)), std::istreambuf_iterator<char>());
+        EXPECT_NE(entries.find(result + "\n"), std::string::npos) << entries;
+
+        const pid_t again = StartTool(
+            tool, RunInto(out, cells, "2", "Encoder_WAVE.dll", nullptr, "title.wav"), folder / "again.txt");
+        int second = 0;
+        ASSERT_EQ(::waitpid(again, &second, 0), again);
+        EXPECT_TRUE(WIFEXITED(second) && WEXITSTATUS(second) == 0) << ReadLog(folder / "again.txt");
+        ASSERT_TRUE(std::filesystem::exists(result)) << "the next run swept the result away";
+        EXPECT_NEAR(testing_support::ProbeAudio(result).Seconds, 6.0, 0.1);
     }
 }
 

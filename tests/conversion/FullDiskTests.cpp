@@ -384,7 +384,10 @@ TEST(FailedRunTest, AFailedRunNamesThePartialFileItKeepsAndLeavesNoneWithoutSoun
                 break;
             }
             case Left::Earlier:
-                EXPECT_NE(run.Log.find(removed), std::string::npos) << run.Log;
+                EXPECT_NE(run.Log.find(c.Tool + std::string(": ") + out + "/" + name +
+                                       " was not finished: the earlier file stays as it was\n"),
+                          std::string::npos)
+                    << run.Log;
                 EXPECT_EQ(folder.Read("out/" + name), earlier);
                 break;
             case Left::Nothing:
@@ -408,8 +411,8 @@ std::string TooManyClips() {
     return clips;
 }
 
-// A title, an audio stream or a clip the DVD does not have, or more than the engine can do, is refused
-// before anything is written, the tool saying which: a run for it would write no file, a file of
+// A title, an audio stream, a subtitle or a clip the DVD does not have, or more than the engine can do, is
+// refused before anything is written, the tool saying which: a run for it would write no file, a file of
 // nothing, or fewer files than asked for.
 TEST(BadRequestTest, ATitleOrClipTheDvdDoesNotHaveIsToldAndNothingIsWritten) {
     constexpr int kRefused = 2;
@@ -422,7 +425,9 @@ TEST(BadRequestTest, ATitleOrClipTheDvdDoesNotHaveIsToldAndNothingIsWritten) {
         const char* Audio;
         std::string Clips; // dvdvideoconvert's ("": none)
         std::string Told;
+        const char* Subtitle = nullptr; // dvdvideoconvert's, after the clips
     };
+    const std::string kTitleOneSubtitles = "(it has 2: 1 English(Normal Captions), 2 German(Big Captions))";
     const Case cases[] = {
         {"dvdconvert", "6", "1", "", "dvdconvert: the DVD has no title 6 (it has 5)"},
         {"dvdconvert", "first", "1", "", "dvdconvert: the DVD has no title first (it has 5)"},
@@ -447,6 +452,10 @@ TEST(BadRequestTest, ATitleOrClipTheDvdDoesNotHaveIsToldAndNothingIsWritten) {
          "dvdvideoconvert: clip 1 holds less of the title than a picture (0.0333667 s)"},
         {"dvdvideoconvert", "2", "1", TooManyClips(),
          "dvdvideoconvert: 101 clips, and a run takes at most 100"},
+        {"dvdvideoconvert", "1", "1", "-", "dvdvideoconvert: title 1 has no subtitle 3 " + kTitleOneSubtitles,
+         "3"},
+        {"dvdvideoconvert", "1", "1", "-", "dvdvideoconvert: title 1 has no subtitle 0 " + kTitleOneSubtitles,
+         "0"},
     };
     testing_support::TempFolder folder;
     const std::string log = folder.Path() + "/log.txt";
@@ -459,6 +468,7 @@ TEST(BadRequestTest, ATitleOrClipTheDvdDoesNotHaveIsToldAndNothingIsWritten) {
                                          video ? Bin + "/profiles/MP4_H264.pf" : "Encoder_WAVE.dll",
                                          out + (video ? "/title.mp4" : "/title.wav")};
         if (!c.Clips.empty()) args.push_back(c.Clips);
+        if (c.Subtitle) args.push_back(c.Subtitle);
         const pid_t child = StartTool(c.Tool, args, log);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

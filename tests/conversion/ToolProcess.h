@@ -14,7 +14,9 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -24,6 +26,14 @@ inline std::string ReadLog(const std::string& LogPath) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// How many times Text (what a tool told) holds Part.
+inline std::size_t Count(const std::string& Text, const std::string& Part) {
+    std::size_t N = 0;
+    for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
+        ++N;
+    return N;
 }
 
 // Starts the tool with Args, its output and error streams going to LogPath; Prepare runs in the child
@@ -51,6 +61,17 @@ inline pid_t StartTool(const std::string& Tool, const std::vector<std::string>& 
     }
     ::close(log);
     return child;
+}
+
+// Runs Tool with Args to its end, Prepare run in its process first; its exit status (-1 when it did
+// not exit) and what it told.
+inline std::pair<int, std::string> RunTool(const std::string& Tool, const std::vector<std::string>& Args,
+                                           const std::string& Log,
+                                           const std::function<void()>& Prepare = {}) {
+    const pid_t child = StartTool(Tool, Args, Log, Prepare);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return {-1, ""};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadLog(Log)};
 }
 
 // The hidden file a tool writes in Folder for the file Name, once there ("" before).

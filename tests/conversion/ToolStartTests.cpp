@@ -17,18 +17,7 @@
 
 namespace tool_start {
 
-using testing_support::ReadLog;
-using testing_support::StartTool;
-
-// Runs Tool with Args to its end, Prepare run in its process first; its exit status (-1 when it did
-// not exit) and what it told.
-std::pair<int, std::string> RunTool(const std::string& Tool, const std::vector<std::string>& Args,
-                                    const std::string& Log, const std::function<void()>& Prepare) {
-    const pid_t child = StartTool(Tool, Args, Log, Prepare);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) return {-1, ""};
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadLog(Log)};
-}
+using testing_support::RunTool;
 
 TEST(ToolStartTest, AStartSweepsThePrivateFoldersOfEndedProcesses) {
     testing_support::TempFolder folder;

@@ -31,6 +31,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -267,6 +268,21 @@ inline std::string FailFileFlushes(int Error) {
                              true);
 }
 
+// In a child (and the programs it runs): a mode with the sticky bit is taken and not kept, as on a file
+// system that holds no such bit (FAT, exFAT, many network and FUSE mounts): fchmod succeeds and
+// changes nothing. "" when done, else why it cannot be.
+inline std::string DropStickyBits() {
+    return InstallSystemCallFilter(
+        CallFilter({__NR_fchmod},
+                   {
+                       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
+                       BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, S_ISVTX, 0, 1),
+                       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO),
+                       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                   }),
+        nullptr);
+}
+
 // The message that carries a descriptor from a child to the test over a socket pair: one byte, and
 // room for one descriptor.
 struct TDescriptorMessage {
@@ -394,6 +410,15 @@ public:
     }
     int Status() const { return FStatus; }
     pid_t Child() const { return FChild; }
+    // The file the held flush is of (the name its descriptor stands for in the child); "" where that
+    // cannot be told.
+    std::string HeldFile() const {
+        const std::string Link = "/proc/" + std::to_string(FHeld.pid) + "/fd/" +
+                                 std::to_string(static_cast<int>(FHeld.data.args[0]));
+        char Name[PATH_MAX];
+        const ssize_t Length = ::readlink(Link.c_str(), Name, sizeof Name);
+        return Length > 0 ? std::string(Name, std::size_t(Length)) : std::string();
+    }
 
 private:
     seccomp_notif FHeld{};

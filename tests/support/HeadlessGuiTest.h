@@ -29,6 +29,17 @@ inline int CursorAt(win::backend::HeadlessBackend& Display, int X, int Y) {
     return -1;
 }
 
+// A left click at a screen point with the keys given (VK_CONTROL, VK_SHIFT...) held through it.
+inline void ClickHolding(win::backend::HeadlessBackend& Display, int X, int Y,
+                         const std::vector<unsigned>& Keys) {
+    for (unsigned Key : Keys)
+        Display.KeyDown(Key);
+    Display.Click(X, Y);
+    for (unsigned Key : Keys)
+        Display.KeyUp(Key);
+    win::ProcessPendingMessages();
+}
+
 } // namespace testing_support
 
 class HeadlessGuiTest : public ::testing::Test {
@@ -59,6 +70,9 @@ protected:
     }
 
     int CursorAt(int X, int Y) { return testing_support::CursorAt(Display(), X, Y); }
+    void ClickHolding(int X, int Y, const std::vector<unsigned>& Keys) {
+        testing_support::ClickHolding(Display(), X, Y, Keys);
+    }
 
     template <class T> T* Child(TWinControl* Parent, const char* Name, TRect R, TAlign A = alNone) {
         auto* C = new T(FOwner.get());

@@ -2,9 +2,10 @@
 // A child whose reads of a file stop being answered once the test says so, as a drive, a network share
 // or a file system's daemon that stopped answering: the read is made, and the system holds it for good;
 // no code of the program is replaced. Only reads of whole 2048-byte blocks (a disc's) are looked at;
-// every other read goes on at once. Made before the fork; HoldInChild runs in the child, the rest in
-// the test, whose own thread answers the child's reads from Take on. A signal that interrupts a held
-// read lets the child's handler run; the read the system then restarts is held again.
+// every other read goes on at once. Where the test asks, the child's writes are looked at too: a test
+// holds a program at the very write it means. Made before the fork; HoldInChild runs in the child, the rest
+// in the test, whose own thread answers the child's reads from Take on. A signal that interrupts a held read
+// lets the child's handler run; the read the system then restarts is held again.
 #include "tests/support/ChildProcess.h"
 
 #include <atomic>
@@ -27,7 +28,6 @@ public:
 
     // In the child: its reads of blocks are asked of the test from now on. "" or why not.
     std::string HoldInChild() {
-        constexpr std::uint32_t kBlockBytes = 2048;
         int Listener = -1;
         const std::string Installed = InstallSystemCallFilter(
             CallFilter({__NR_read},
@@ -40,6 +40,28 @@ public:
                            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
                            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
                        }),
+            &Listener);
+        return HandOver(Installed, Listener);
+    }
+
+    // In the child: its writes, and its reads of blocks, are asked of the test from now on. "" or why not.
+    std::string HoldWritesInChild() {
+        int Listener = -1;
+        const std::string Installed = InstallSystemCallFilter(
+            {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kFilterArch, 1, 0),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_write, 6, 0),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_read, 1, 0),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+                BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kBlockBytes - 1, 1, 0),
+                BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, kBlockBytes, 1, 0),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+            },
             &Listener);
         return HandOver(Installed, Listener);
     }
@@ -66,6 +88,8 @@ public:
     int Status() const { return FStatus; }
 
 private:
+    static constexpr std::uint32_t kBlockBytes = 2048;
+
     void Answer() {
         while (!FStop) {
             pollfd Ready{FListener, POLLIN, 0};

@@ -3,6 +3,7 @@
 #include "app/base/BaseForm.h"
 #include "app/start/CoverFrm.h"
 #include "app/start/ResourceFrm.h"
+#include "app/start/Startup.h"
 #include "app/start/Version.h"
 #include "conversion/Profilemanager.h"
 #include "conversion/VendorEncoderLibraries.h"
@@ -22,14 +23,17 @@
 #include "skin/menus/SkinPopupMenu.h"
 #include "skin/model/SkinData.h"
 #include "tests/engine/vendor/RecordingVendorLibrary.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,6 +193,44 @@ TEST(Startup, WithoutTheEnvironmentFileItSaysSoAndEndsWithMinusOne) {
     ASSERT_EQ(waitpid(Child, &WaitStatus, 0), Child);
     ASSERT_TRUE(WIFEXITED(WaitStatus));
     EXPECT_EQ(WEXITSTATUS(WaitStatus), 255) << "3: the message, the forms or the settings file were wrong";
+}
+
+// A process that may start no thread (a limit on the user's processes, which the superuser does not
+// meet: the program runs as an ordinary user) cannot preview or convert: the program says why on its
+// error output and ends with the start-up's failure status, not with an abort.
+TEST(Startup, WithNoThreadToBeHadItSaysWhyAndEndsWithAFailureStatus) {
+    const std::string Program = testing_support::BinDir() + "/vantlor";
+    const std::string Shot = testing_support::BinaryDir() + "/pngs/no-thread.png";
+    int Told[2];
+    ASSERT_EQ(::pipe(Told), 0);
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        ::dup2(Told[1], STDERR_FILENO);
+        ::close(Told[0]);
+        ::close(Told[1]);
+        testing_support::BecomeOrdinaryUser();
+        // The one process it is counts already: not one thread more.
+        const rlimit NoMore{1, 1};
+        if (::setrlimit(RLIMIT_NPROC, &NoMore) != 0) ::_exit(126);
+        ::setenv("VANTLOR_BACKEND", "headless", 1);
+        // The address sanitizer's leak check at exit needs a thread of its own, which no one gets here.
+        const char* Sanitizer = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(Sanitizer ? Sanitizer : "") + ":detect_leaks=0").c_str(), 1);
+        ::execl(Program.c_str(), Program.c_str(), "--screenshot", Shot.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ::close(Told[1]);
+    std::string Error;
+    char Buffer[256];
+    for (ssize_t Got; (Got = ::read(Told[0], Buffer, sizeof Buffer)) > 0;)
+        Error.append(Buffer, std::size_t(Got));
+    ::close(Told[0]);
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFEXITED(Status)) << "ended by signal " << WTERMSIG(Status) << ": " << Error;
+    EXPECT_EQ(WEXITSTATUS(Status), StartupFailedExitCode) << Error;
+    EXPECT_EQ(Error, "Vantlor cannot start: no thread can be started: Resource temporarily unavailable\n");
 }
 
 // A start-up that fails, in the stores' start as in the main routine, is shown with its message,

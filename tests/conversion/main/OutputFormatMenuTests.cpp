@@ -46,6 +46,16 @@ protected:
         ASSERT_NE(E, nullptr) << Top << " / " << Preset;
         E->Click();
     }
+    // Output Format, a format's button in the dialog, then OK.
+    void ChooseInDialog(TMainForm* F, int Format) {
+        H.WhenForm("OutputSettingsForm", [&, Format](TCustomForm* D) {
+            auto* Dialog = dynamic_cast<TOutputSettingsForm*>(D);
+            H.ClickCentre(Dialog->FormatButton(Format));
+            H.ClickCentre(Dialog->btnOk);
+        });
+        H.ClickCentre(F->btnOutputFormat);
+        H.Pump();
+    }
     static std::unique_ptr<TVideoProfile> AnyProfile() {
         return std::make_unique<TMP4Profile>("A video", "");
     }
@@ -221,6 +231,38 @@ TEST_F(OutputFormatMenuTest, TheOutputFormatButtonShowsAndHandsOutTheChoice) {
     });
 }
 
+// Two titles chosen by click and Ctrl+click both take a quick-menu entry and both keep it through
+// a rebuild and a later click on one of them; the Output Format dialog reaches both the same way.
+TEST_F(OutputFormatMenuTest, TitlesChosenWithCtrlClickAllTakeTheFormat) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        GetVantlorSettings()->OnlySelectMainMovie = false;
+        Load({Title(60), Title(70), Title(80)});
+        F->RebuildTitleList();
+        H.Pump();
+        auto Formats = [F] {
+            Strings Out;
+            for (DVDConvertTask* T : F->TaskList)
+                Out.push_back(T->OutputFormatName);
+            return Out;
+        };
+        ClickRow(F, 1);
+        ClickRow(F, 3, {win::VK_CONTROL});
+        ASSERT_EQ(SelectedRows(F), (std::vector<int>{1, 3}));
+        Apply(F, "To OGG", "VBR Quality-4(128 kbit/s)");
+        EXPECT_EQ(Formats(), (Strings{"OGG", "MP3", "OGG"}));
+        F->RebuildTitleList();
+        ClickRow(F, 3);
+        ClickRow(F, 1);
+        EXPECT_EQ(Formats(), (Strings{"OGG", "MP3", "OGG"}));
+        EXPECT_EQ(F->lvTitles->Items()->Item(3)->SubItems()->Get(1), "OGG");
+
+        ClickRow(F, 2, {win::VK_CONTROL});
+        ASSERT_EQ(SelectedRows(F), (std::vector<int>{1, 2}));
+        ChooseInDialog(F, ofcFLAC);
+        EXPECT_EQ(Formats(), (Strings{"FLAC", "FLAC", "OGG"}));
+    });
+}
+
 // After a batch no task is shown: Output Format's choice with nothing selected goes to no task, and
 // the status bar says so instead of Start converting the old settings again without a word.
 TEST_F(OutputFormatMenuTest, AfterABatchAChoiceWithNothingSelectedAsksForTheTitles) {
@@ -231,13 +273,7 @@ TEST_F(OutputFormatMenuTest, AfterABatchAChoiceWithNothingSelectedAsksForTheTitl
         ASSERT_EQ(F->TaskList[0]->Status, tsCompleted);
         ASSERT_EQ(F->CurrentTask, nullptr);
         Select(F, {});
-        H.WhenForm("OutputSettingsForm", [&](TCustomForm* D) {
-            auto* Dialog = dynamic_cast<TOutputSettingsForm*>(D);
-            H.ClickCentre(Dialog->FormatButton(ofcFLAC));
-            H.ClickCentre(Dialog->btnOk);
-        });
-        H.ClickCentre(F->btnOutputFormat);
-        H.Pump();
+        ChooseInDialog(F, ofcFLAC);
         EXPECT_EQ(F->TaskList[0]->OutputFormatName, "MP3");
         EXPECT_EQ(F->TaskList[0]->Status, tsCompleted);
         EXPECT_EQ(F->StatusPanel->Caption(), kSelectFirst);

@@ -24,6 +24,7 @@
 #include "skin/menus/SkinPopupMenu.h"
 #include "tests/conversion/main/PreviewFixture.h"
 #include "tests/conversion/main/RunSampleDvd.h"
+#include "tests/conversion/main/TitleClicks.h"
 #include "tests/engine/dvd/PictureClock.h"
 #include "tests/engine/dvd/ReadGate.h"
 #include "tests/engine/dvd/WatchedSource.h"
@@ -101,6 +102,10 @@ TEST(PreviewEndToEnd, OpeningADvdShowsTheMiddleOfItsTitleWithoutDecodingItsFirst
         ASSERT_EQ(F->TaskList.size(), 1u);
         const double Middle = F->TaskList[0]->TitleInfo.Duration * 0.5;
         const int MiddlePicture = testdvd::PictureAt(Middle);
+        // A step that waited for the disc (a loaded machine's slow read) shows its picture through the
+        // pump.
+        EXPECT_TRUE(RunUntil([&] { return !Engine->PreviewPending() && !F->PreviewTimer->Enabled(); },
+                             [&] { H.Advance(FrameMs / 2); }));
         const CodecFrame* Shown = F->PreviewFrameBuffer;
         ASSERT_NE(Shown, nullptr);
         EXPECT_EQ(testdvd::PictureNumber(Shown->Data, Shown->Width), MiddlePicture);
@@ -315,14 +320,6 @@ TEST(PreviewEndToEnd, TheTitleShowsItsFramePlaysStopsAndMovesByChapterAndJump) {
 
 namespace {
 
-// Clicks the title list's row of that index, on its text.
-void ClickRow(AppHarness& H, TMainForm* F, int Index) {
-    const TRect R = F->lvTitles->Items()->Item(Index)->DisplayRect(drBounds);
-    const TPoint P = F->lvTitles->ClientToScreen(TPoint{R.Left + 120, (R.Top + R.Bottom) / 2});
-    H.Display().Click(P.X, P.Y);
-    H.Pump();
-}
-
 // On the cells DVD, whose second title lasts 6 seconds in two chapters of 3.
 TEST(PreviewEndToEnd, ARunLeavesThePreviewAloneAndTheConvertedTitleShowsAgainAfterIt) {
     AppHarness H;
@@ -338,7 +335,7 @@ TEST(PreviewEndToEnd, ARunLeavesThePreviewAloneAndTheConvertedTitleShowsAgainAft
             T->Checked = T == Second;
         F->edtOutputFolder->SetText(Out.Path());
         GetVantlorSettings()->DefaultOutputFolder = Out.Path();
-        ClickRow(H, F, 2); // the group, then the two titles
+        ClickTitleRow(H, F, 2); // the group, then the two titles
         H.Advance(20);
         ASSERT_EQ(F->PreviewTask, Second);
         const int Drawn = Codec().Converted;
@@ -354,7 +351,7 @@ TEST(PreviewEndToEnd, ARunLeavesThePreviewAloneAndTheConvertedTitleShowsAgainAft
         H.Advance(2000); // the end of the batch
 
         // Selected again, the converted title is opened for preview anew and drawn.
-        ClickRow(H, F, 2);
+        ClickTitleRow(H, F, 2);
         H.Advance(20);
         EXPECT_EQ(F->PreviewTask, Second);
         EXPECT_GT(Codec().Converted, Drawn);
@@ -367,7 +364,7 @@ TEST(PreviewEndToEnd, ARunLeavesThePreviewAloneAndTheConvertedTitleShowsAgainAft
         H.Pump();
         ASSERT_EQ(F->lvTitles->Items()->Count(), 5); // group, first title, second title and its 2 chapters
         const int Before = Codec().Converted;
-        ClickRow(H, F, 4);
+        ClickTitleRow(H, F, 4);
         H.Advance(20);
         EXPECT_NEAR(Engine->GetPosition(), 3.0, FrameMs / 1000.0);
         EXPECT_EQ(F->tbPreview->Value(), 3000);
@@ -424,3 +421,46 @@ TEST(PreviewEndToEnd, DuringAVideoRunOnlyTheConvertingPreviewDraws) {
 }
 
 } // namespace
+
+// A drive that fails every read from its first block on (a dead drive, a disc that cannot be read at
+// all), found when the preview first asks it for a picture: the window tells so in the status bar,
+// in the run's words, after no more failed reads than a run would cost, and shows no picture.
+TEST(PreviewEndToEnd, ADriveThatFailsEveryReadIsToldAfterAFewReads) {
+    // The read that failed, and the few blocks far from it asked of the medium: as a run.
+    constexpr int kMostFailedReads = 4;
+    AppHarness H;
+    SilentEngine Engine;
+    InsertCellsDvd(H);
+    std::atomic<int> Failed{0};
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        dvd::WatchDiscReads([&](std::int64_t, int) {
+            ++Failed;
+            return 0;
+        });
+        const auto Told = [&](const char* Step) {
+            SCOPED_TRACE(Step);
+            EXPECT_TRUE(RunUntil([&] { return !Engine->PreviewPending() && !F->PreviewTimer->Enabled(); },
+                                 [&] { H.Advance(20); }));
+            H.Advance(100);
+            EXPECT_GT(Failed.load(), 0);
+            EXPECT_LE(Failed.load(), kMostFailedReads);
+            EXPECT_EQ(F->StatusPanel->Caption(), "The disc stopped answering: Input/output error");
+            EXPECT_EQ(F->PreviewFrameBuffer, nullptr);
+            EXPECT_EQ(F->PreviewImage->Cursor(), crDefault);
+        };
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        Told("the disc opened");
+        H.SavePng(F, "preview-drive-failing.png");
+        // The other title, its disc opened again: told again, after as few reads.
+        F->SetStatusText("");
+        Failed = 0;
+        ClickTitleRow(H, F, TitleRow(F, F->TaskList[1]), 120);
+        EXPECT_EQ(F->CurrentTask, F->TaskList[1]);
+        Told("another title chosen");
+        dvd::WatchDiscReads({});
+    });
+    Engine->CloseSource();
+}

@@ -17,6 +17,7 @@
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/conversion/main/StatusHint.h"
 #include "tests/engine/codec/VideoProbe.h"
+#include "tests/engine/dvd/DvdFiles.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestNames.h"
@@ -169,6 +170,14 @@ void PrintTo(const DamageCase& C, std::ostream* Os) {
 
 class RunDamagedDvd : public ::testing::TestWithParam<DamageCase> {};
 
+// The window's task Index, checked, and no other.
+DVDConvertTask& CheckOnly(TMainForm* F, std::size_t Index) {
+    DVDConvertTask& Task = *F->TaskList.at(Index);
+    for (DVDConvertTask* T : F->TaskList)
+        T->Checked = T == &Task;
+    return Task;
+}
+
 // What the window tells of the stretches a completed task filled: "1:00–1:33 could not be read and is
 // silent", several listed as "a, b and c".
 const std::regex kToldGaps("[0-9]+:[0-9]{2}\u2013[0-9]+:[0-9]{2}"
@@ -302,9 +311,7 @@ TEST_P(RunLosslessDvd, HoldsExactlyFfmpegsDecodeOfTheStream) {
         ASSERT_NE(F, nullptr);
         OpenSampleDvd(H, F, [&](TOutputSettingsForm* D) { GetParam().Choose(H, D); });
         ASSERT_EQ(F->TaskList.size(), 2u);
-        DVDConvertTask& Task = *F->TaskList[1];
-        for (DVDConvertTask* T : F->TaskList)
-            T->Checked = T == &Task;
+        DVDConvertTask& Task = CheckOnly(F, 1);
         Statuses = ConvertChecked(H, F, Out.Path());
         // Nothing was missing: nothing is told.
         EXPECT_EQ(Task.StatusCause, "");
@@ -364,9 +371,7 @@ TEST(RunDamagedDvdStart, TheRowShowsTheRunningTaskBeforeItsFirstPicture) {
         ASSERT_NE(F, nullptr);
         OpenSampleDvd(H, F);
         ASSERT_EQ(F->TaskList.size(), 2u);
-        DVDConvertTask& Task = *F->TaskList[1];
-        for (DVDConvertTask* T : F->TaskList)
-            T->Checked = T == &Task;
+        DVDConvertTask& Task = CheckOnly(F, 1);
         ChooseSplit(H, F, Task, Split::ByChapter);
         // Narrow first columns bring the status cell into the list's width.
         for (auto [Column, Width] : {std::pair{0, 100}, {1, 30}, {2, 30}, {3, 80}})
@@ -430,9 +435,7 @@ TEST(RunTruncatedDvd, TheCauseOfTheFailureShowsInTheWindow) {
             ASSERT_NE(F, nullptr);
             OpenSampleDvd(H, F, [&](TOutputSettingsForm* D) { ChooseFormat(H, D, Output); });
             ASSERT_EQ(F->TaskList.size(), 2u);
-            DVDConvertTask& Task = *F->TaskList[1];
-            for (DVDConvertTask* T : F->TaskList)
-                T->Checked = T == &Task;
+            DVDConvertTask& Task = CheckOnly(F, 1);
             EXPECT_EQ(ConvertChecked(H, F, Out.Path()),
                       std::vector<std::string>{"An error occurs when decoding"});
             std::smatch Match;
@@ -446,6 +449,41 @@ TEST(RunTruncatedDvd, TheCauseOfTheFailureShowsInTheWindow) {
     }
     ASSERT_EQ(Blocks.size(), 2u);
     EXPECT_EQ(Blocks[0], Blocks[1]) << "the audio and the video run stop at the same block";
+}
+
+// A copy of the cells DVD whose VIDEO_TS folder is written in mixed case, named by its parent, with a
+// stretch of its short title that cannot be read: the run reads through it and tells the gap, as the
+// copy under VIDEO_TS does, where the medium's check of the failed reads looked for the files only
+// under the two spellings the disc library knows and took the copy for one that stopped answering.
+TEST(RunUnreadableStretch, AMixedCaseCopyReadsThroughAsItsUpperCaseCopy) {
+    constexpr std::int64_t kFirstBad = 140, kEndBad = 210; // blocks of the short title (about 6 seconds)
+    dvd::WatchDiscReads([](std::int64_t At, int Count) {
+        return At + Count <= kFirstBad || At >= kEndBad ? Count
+                                                        : int(std::max<std::int64_t>(0, kFirstBad - At));
+    });
+    std::vector<std::string> Causes;
+    for (const char* VideoTs : {"VIDEO_TS", "Video_ts"}) {
+        SCOPED_TRACE(VideoTs);
+        TempFolder Dvd, Out;
+        const auto Copy = testdvd::CopyDvdFolderAs(CellsDvd(), std::filesystem::path(Dvd.Path()) / "cells",
+                                                   VideoTs, [](const std::string& Name) { return Name; });
+        AppHarness H;
+        H.WriteDrives({{'D', Copy.string()}}, {{'D', kCellsLabel}});
+        PrepareFormat(H, Format::Mp3);
+        H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+            ASSERT_NE(F, nullptr);
+            OpenSampleDvd(H, F);
+            ASSERT_EQ(F->TaskList.size(), 2u);
+            DVDConvertTask& Task = CheckOnly(F, 1);
+            EXPECT_EQ(ConvertChecked(H, F, Out.Path()), std::vector<std::string>{"Completed"});
+            EXPECT_TRUE(std::regex_match(Task.StatusCause, kToldGaps)) << Task.StatusCause;
+            Causes.push_back(Task.StatusCause);
+        });
+    }
+    dvd::WatchDiscReads({});
+    ASSERT_EQ(Causes.size(), 2u);
+    EXPECT_EQ(Causes[0], Causes[1]);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // result left under its temporary name is no completed task, and the window says where it is.
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
+#include "platform/core/KeptResults.h"
 #include "platform/core/WholeFile.h"
 #include "platform/win/WindowSystem.h"
 #include "skin/controls/SkinStatusBar.h"
@@ -298,72 +299,80 @@ void MarkHeld() {
 // A flush that never returns (a share gone away, a stick that stopped answering) does not make the
 // program deaf to signals: each of the first two says which file is being finished, and the third ends
 // the program, saying where the complete result is; it is kept, and the next sweep of its folder (a
-// later task there) leaves it. The program runs in a process of its own, which the signal ends.
+// later task there) leaves it. So too where the flush held is that of the list of kept results, which
+// keeps the file on a medium without the mark before its own flush begins. The program runs in a
+// process of its own, which the signal ends.
 TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingTheResult) {
-    TempFolder Out, Logs;
-    const std::string Final = Out / "title.wav";
-    const std::string Stderr = Logs / "stderr";
-    HeldMark = Logs / "held";
-    std::cout.flush();
-    const pid_t Child = ::fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        const int Log = ::open(Stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (Log < 0 || ::dup2(Log, STDERR_FILENO) < 0) ::_exit(126);
-        win::EndSessionOnSignals(TestGraceMs);
-        AppHarness H;
-        THeldFlushes Held(Out.Path(), &MarkHeld);
-        H.Run([&] {
-            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
-            if (!F) ::_exit(125);
-            DVDConvertTask& Task = OpenForWav(H, F, Final);
-            Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
-            ConvertStriking(H, F, Out.Path(), {});
-        });
-        ::_exit(0); // the flush was let go: the test has failed
+    for (const bool Listed : {false, true}) {
+        SCOPED_TRACE(Listed ? "the list's flush held, no mark" : "the file's flush held");
+        TempFolder Out, Logs, State;
+        const ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
+        const std::string Final = Out / "title.wav";
+        const std::string Stderr = Logs / "stderr";
+        HeldMark = Logs / "held";
+        std::cout.flush();
+        const pid_t Child = ::fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            const int Log = ::open(Stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (Log < 0 || ::dup2(Log, STDERR_FILENO) < 0) ::_exit(126);
+            win::EndSessionOnSignals(TestGraceMs);
+            FailKeptMarksForTesting(Listed);
+            AppHarness H;
+            THeldFlushes Held(Listed ? fs::path(KeptResultsFileName()).parent_path().string() : Out.Path(),
+                              &MarkHeld);
+            H.Run([&] {
+                auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+                if (!F) ::_exit(125);
+                DVDConvertTask& Task = OpenForWav(H, F, Final);
+                Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
+                ConvertStriking(H, F, Out.Path(), {});
+            });
+            ::_exit(0); // the flush was let go: the test has failed
+        }
+        int Status = 0;
+        const auto Ended = [&] { return ::waitpid(Child, &Status, WNOHANG) == Child; };
+        const auto Pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
+        bool Gone = false;
+        ASSERT_TRUE(RunUntil([&] { return fs::exists(HeldMark) || (Gone = Ended()); }, Pause));
+        ASSERT_FALSE(Gone) << ReadFile(Stderr);
+        const std::string Finishing =
+            ": finishing " + Final + ": it is complete, and takes its name once it is on the disk\n";
+        const int Signals[] = {SIGTERM, SIGINT, SIGHUP};
+        for (std::size_t I = 0; I < 2; ++I) {
+            ::kill(Child, Signals[I]);
+            const auto Heard = [&] {
+                const std::string Told = ReadFile(Stderr);
+                std::size_t N = 0;
+                for (std::size_t At = Told.find(Finishing); At != std::string::npos;
+                     At = Told.find(Finishing, At + 1))
+                    ++N;
+                return N == I + 1;
+            };
+            ASSERT_TRUE(RunUntil([&] { return Heard() || (Gone = Ended()); }, Pause)) << ReadFile(Stderr);
+            ASSERT_FALSE(Gone) << "ended by signal " << I + 1 << ":\n" << ReadFile(Stderr);
+        }
+        ::kill(Child, SIGHUP);
+        if (!RunUntil(Ended, Pause)) {
+            ::kill(Child, SIGKILL);
+            ::waitpid(Child, &Status, 0);
+        }
+        const std::string Told = ReadFile(Stderr);
+        EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGHUP) << Status << "\n" << Told;
+        const std::vector<std::string> Left = HiddenEntries(Out.Path());
+        ASSERT_EQ(Left.size(), 1u) << "the complete result:\n" << Told;
+        const std::string Result = Out / Left[0];
+        EXPECT_NE(Told.find(": " + Final +
+                            " had not taken its name when the program ended: the complete result is in " +
+                            Result + "\n"),
+                  std::string::npos)
+            << Told;
+        EXPECT_NE(Told.find(": ended by SIGHUP\n"), std::string::npos) << Told;
+        EXPECT_TRUE(WholeWav(Result));
+        EXPECT_FALSE(fs::exists(Final));
+        RemoveDeadTemporaries(Out.Path());
+        EXPECT_TRUE(fs::exists(Result)) << "the sweep took the result";
     }
-    int Status = 0;
-    const auto Ended = [&] { return ::waitpid(Child, &Status, WNOHANG) == Child; };
-    const auto Pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
-    bool Gone = false;
-    ASSERT_TRUE(RunUntil([&] { return fs::exists(HeldMark) || (Gone = Ended()); }, Pause));
-    ASSERT_FALSE(Gone) << ReadFile(Stderr);
-    const std::string Finishing =
-        ": finishing " + Final + ": it is complete, and takes its name once it is on the disk\n";
-    const int Signals[] = {SIGTERM, SIGINT, SIGHUP};
-    for (std::size_t I = 0; I < 2; ++I) {
-        ::kill(Child, Signals[I]);
-        const auto Heard = [&] {
-            const std::string Told = ReadFile(Stderr);
-            std::size_t N = 0;
-            for (std::size_t At = Told.find(Finishing); At != std::string::npos;
-                 At = Told.find(Finishing, At + 1))
-                ++N;
-            return N == I + 1;
-        };
-        ASSERT_TRUE(RunUntil([&] { return Heard() || (Gone = Ended()); }, Pause)) << ReadFile(Stderr);
-        ASSERT_FALSE(Gone) << "ended by signal " << I + 1 << ":\n" << ReadFile(Stderr);
-    }
-    ::kill(Child, SIGHUP);
-    if (!RunUntil(Ended, Pause)) {
-        ::kill(Child, SIGKILL);
-        ::waitpid(Child, &Status, 0);
-    }
-    const std::string Told = ReadFile(Stderr);
-    EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGHUP) << Status << "\n" << Told;
-    const std::vector<std::string> Left = HiddenEntries(Out.Path());
-    ASSERT_EQ(Left.size(), 1u) << "the complete result:\n" << Told;
-    const std::string Result = Out / Left[0];
-    EXPECT_NE(Told.find(": " + Final +
-                        " had not taken its name when the program ended: the complete result is in " +
-                        Result + "\n"),
-              std::string::npos)
-        << Told;
-    EXPECT_NE(Told.find(": ended by SIGHUP\n"), std::string::npos) << Told;
-    EXPECT_TRUE(WholeWav(Result));
-    EXPECT_FALSE(fs::exists(Final));
-    RemoveDeadTemporaries(Out.Path());
-    EXPECT_TRUE(fs::exists(Result)) << "the sweep took the result";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 // window names; and a killed run's temporary file goes when the next task begins writing in its folder.
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
+#include "engine/dvd/DvdSource.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "tests/conversion/main/RunFaultSupport.h"
 #include "tests/conversion/main/RunSampleDvd.h"
@@ -21,10 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -249,6 +253,76 @@ TEST(RunFaults, ATaskWhoseSourceIsGoneTellsTheCause) {
             EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, &Task)), F->StatusPanel->Caption());
             H.Advance(600);
             H.Pump();
+        });
+    });
+}
+
+// The files on the disk Device that this process holds open, named.
+std::vector<std::string> FilesOpenUnder(dev_t Device) {
+    std::vector<std::string> Open;
+    std::error_code Error;
+    for (const auto& Entry : fs::directory_iterator("/proc/self/fd", Error))
+        if (struct stat File{}; ::stat(Entry.path().c_str(), &File) == 0 && File.st_dev == Device)
+            Open.push_back(fs::read_symlink(Entry.path(), Error).string());
+    return Open;
+}
+
+// The private folders this process still has for its discs.
+std::vector<std::string> DiscViewFolders() {
+    std::vector<std::string> Folders;
+    const std::string Own = "vantlor-dvd-" + std::to_string(::getpid()) + "-";
+    std::error_code Error;
+    for (const auto& Entry : fs::directory_iterator(fs::temp_directory_path(), Error))
+        if (Entry.path().filename().string().rfind(Own, 0) == 0) Folders.push_back(Entry.path());
+    return Folders;
+}
+
+// The disc's mount goes while a run reads it (a stick pulled, a share gone): the run fails with the
+// cause, and the window, which showed the disc's preview before, then holds nothing open on that mount
+// (its information files, its VOBs, the private folder it showed the disc through), so that the mount
+// can be let go while the window stays open. The DVD lies at the root of a disk of its own, in a
+// process whose mounts no other process sees; skipped where this machine gives it none.
+TEST(RunFaults, AFailedRunOnADiscWhoseMountWentHoldsNothingOpenOnIt) {
+    constexpr std::size_t DiskBytes = 16 << 20; // the cells DVD whole
+    TempFolder Out;
+    const std::string Mount = Out / "mount";
+    fs::create_directories(Mount);
+    // Its source named by a folder, as a file system served by a daemon names the folder it serves: the
+    // disc library takes the DVD for a device, and the engine shows it the disc through a private folder.
+    const auto MountDisk = [&] { return MountSmallDisk(Mount, DiskBytes, Out.Path().c_str()); };
+    if (const std::string Why = WhyNotInChild(MountDisk); !Why.empty()) GTEST_SKIP() << Why;
+    ExpectInChild([&] {
+        ASSERT_EQ(MountDisk(), "");
+        fs::copy(CellsDvd(), Mount, fs::copy_options::recursive);
+        struct stat Disk {};
+        ASSERT_EQ(::stat(Mount.c_str(), &Disk), 0);
+        AppHarness H;
+        H.WriteDrives({{'D', Mount}}, {{'D', kCellsLabel}});
+        H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+            ASSERT_NE(F, nullptr);
+            DVDConvertTask& Task = OpenForWav(H, F, Out / "title.wav");
+            ASSERT_NE(F->PreviewFrameBuffer, nullptr) << "the preview shows the disc";
+            ASSERT_FALSE(FilesOpenUnder(Disk.st_dev).empty());
+            ASSERT_FALSE(DiscViewFolders().empty());
+            // The mount goes at the run's first read of the title, which fails, as every read after it.
+            std::atomic<bool> Gone{false};
+            dvd::WatchDiscReads([&](std::int64_t, int) {
+                if (!Gone.exchange(true)) EXPECT_EQ(::umount2(Mount.c_str(), MNT_DETACH), 0);
+                return 0;
+            });
+            ConvertStriking(H, F, Out.Path(), {});
+            dvd::WatchDiscReads({});
+            EXPECT_TRUE(Gone.load());
+            EXPECT_EQ(TaskStatusText(Task.Status), std::string("An error occurs when decoding"));
+            EXPECT_NE(Task.StatusCause.find("The disc stopped answering: No such file or directory"),
+                      std::string::npos)
+                << Task.StatusCause;
+            // The batch has ended, and the window stays open.
+            H.Advance(600);
+            H.Pump();
+            EXPECT_EQ(FilesOpenUnder(Disk.st_dev), std::vector<std::string>{});
+            EXPECT_EQ(DiscViewFolders(), std::vector<std::string>{});
         });
     });
 }

@@ -68,6 +68,11 @@ TEST(RunVideoEndToEnd, TheShippedMp4ProfileWritesItsSizeAndCodecs) {
         Shot.SetInterval(1); // at every turn of the engine's pump
         Shot.SetOnTimer([&](TObject*) {
             if (!F->IsConverting() || !F->ConvertingBitmap || F->ConvertingBitmap->Width() == 0) return;
+            // A picture of the run: on a loaded machine a frame of the preview opened before Start can
+            // still be drawn after it, at the preview's own size.
+            if (!F->ConvertFrame || F->ConvertingBitmap->Width() != F->ConvertingPreviewWidth ||
+                F->ConvertingBitmap->Height() != F->ConvertingPreviewHeight)
+                return;
             ShownColours = Colours(*F->ConvertingBitmap);
             if (ShownColours < 2) return;
             Shot.SetEnabled(false);

@@ -2,6 +2,7 @@
 // they are whole, never replacing an earlier file with a piece a task did not finish, never lost when
 // the final name cannot be taken, and their temporary files never left behind by a process that ended.
 #include "conversion/main/TaskOutputs.h"
+#include "conversion/main/WindowFlush.h"
 
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/RunSupport.h"
@@ -21,11 +22,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -299,7 +302,7 @@ TEST(TaskOutputs, EveryFlushOfACompleteFileGoesThroughTheRunner) {
         TempFolder Dir;
         TTaskOutputs Outputs;
         std::vector<std::vector<std::string>> SeenAfter; // the folder's names after each flush
-        Outputs.RunFlushesWith([&](const TFlushNotes&, const std::function<void()>& Flush) {
+        Outputs.RunFlushesWith([&](const std::function<void()>& Flush) {
             std::thread Flusher(Flush);
             Flusher.join();
             std::vector<std::string> Named;
@@ -328,6 +331,34 @@ TEST(TaskOutputs, EveryFlushOfACompleteFileGoesThroughTheRunner) {
 // finished keeps those under their names, removes only the piece being written (the file that stood
 // under its name stays), and the row's hint names what was written and what was not. The run closes
 // the piece it was writing when it ends early, as it closes the whole ones.
+// Where the window's flush can have no thread of its own, whatever the failure (no resources, no
+// memory), it runs on the window's thread: the complete file takes its name and is never removed with
+// its writer.
+TEST(TaskOutputs, AFlushWhoseThreadCannotBeMadeStillKeepsTheFile) {
+    const std::function<std::thread()> Failures[] = {
+        []() -> std::thread { throw std::bad_alloc(); },
+        []() -> std::thread {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        },
+    };
+    for (const auto& Fail : Failures) {
+        TempFolder Dir;
+        TTaskOutputs Outputs;
+        Outputs.RunFlushesWith([&](const std::function<void()>& Flush) {
+            FlushWhileTheWindowAnswers(Flush, [&](const std::function<void()>&) { return Fail(); });
+        });
+        std::string Cause;
+        const std::string Temporary = BeginAt(Outputs, Dir / "Title.mp3", Cause);
+        ASSERT_NE(Temporary, "") << Cause;
+        Append(Temporary, "the whole title");
+        Encoded(Outputs, Temporary);
+        std::string Note;
+        EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause)) << Note << Cause;
+        EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Title.mp3"});
+        EXPECT_EQ(Dir.Read("Title.mp3"), "the whole title");
+    }
+}
+
 TEST(TaskOutputs, ATaskThatEndsEarlyKeepsTheFilesItFinished) {
     const std::pair<TTaskEnd, const char*> Ends[] = {
         {TTaskEnd::Failed, "Written: T_C1.mp3, T_C2.mp3; not written: T_C3.mp3"},

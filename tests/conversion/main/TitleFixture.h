@@ -8,6 +8,7 @@
 #include "output/settings/OutputSettingsFrm.h"
 #include "skin/boxes/SkinEdit.h"
 #include "skin/controls/SkinButton.h"
+#include "tests/conversion/main/TitleClicks.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/FakeDVDEngine.h"
@@ -59,6 +60,15 @@ protected:
         H.Pump();
         H.Advance(kPastTheResultTimer);
         H.Pump();
+    }
+    void ClickRow(TMainForm* F, int RowIndex, const std::vector<unsigned>& Keys = {}) {
+        ClickTitleRow(H, F, RowIndex, Keys);
+    }
+    static std::vector<int> SelectedRows(TMainForm* F) {
+        std::vector<int> Rows;
+        for (TListItem* I = F->lvTitles->GetNextSelected(nullptr); I; I = F->lvTitles->GetNextSelected(I))
+            Rows.push_back(I->Index());
+        return Rows;
     }
     static Strings Names(TMainForm* F) {
         Strings N;

@@ -197,6 +197,63 @@ TEST_F(TitleListTest, SpaceTogglesTheSelectedRowsAndEnterWithTwoSelectedDoesNoth
     });
 }
 
+// Clicks with Ctrl and Shift held select as a desktop's lists do, and the release keeps what they
+// selected: with several rows the panels show no task and the current task's row only has the focus;
+// back to one row, that row's task is shown again.
+TEST_F(TitleListTest, CtrlAndShiftClicksKeepSeveralRowsSelected) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        GetVantlorSettings()->OnlySelectMainMovie = false;
+        Load({Title(60), Title(90), Title(120), Title(30)});
+        F->RebuildTitleList();
+        H.Pump();
+        const unsigned Ctrl = win::VK_CONTROL, Shift = win::VK_SHIFT;
+        struct Step {
+            const char* What;
+            int Row;
+            std::vector<unsigned> Keys;
+            std::vector<int> Selected;
+            int Current; // the current task's index
+            bool PanelsShowIt;
+        } const Steps[] = {
+            {"click", 1, {}, {1}, 0, true},
+            {"ctrl+click adds", 2, {Ctrl}, {1, 2}, 0, false},
+            {"ctrl+click again removes", 2, {Ctrl}, {1}, 0, true},
+            {"shift+click takes the range from the anchor", 3, {Shift}, {1, 2, 3}, 0, false},
+            {"click selects one row again", 4, {}, {4}, 3, true},
+            {"ctrl+click on a task that is not current", 2, {Ctrl}, {2, 4}, 3, false},
+            {"shift+ctrl+click adds the range", 1, {Shift, Ctrl}, {1, 2, 4}, 3, false},
+            {"shift+click replaces the selection", 3, {Shift}, {2, 3}, 3, false},
+            {"ctrl+click leaving one row follows it", 3, {Ctrl}, {2}, 1, true},
+        };
+        for (const Step& S : Steps) {
+            SCOPED_TRACE(S.What);
+            ClickRow(F, S.Row, S.Keys);
+            EXPECT_EQ(SelectedRows(F), S.Selected);
+            EXPECT_EQ(F->CurrentTask, F->TaskList[static_cast<size_t>(S.Current)]);
+            EXPECT_EQ(F->PanelTask, S.PanelsShowIt ? F->CurrentTask : nullptr);
+            ASSERT_NE(F->lvTitles->ItemFocused(), nullptr);
+            EXPECT_EQ(Row(F, F->lvTitles->ItemFocused()->Index())->Task, F->CurrentTask);
+        }
+    });
+}
+
+// Space and Remove reach every row chosen with Ctrl, and only those.
+TEST_F(TitleListTest, SpaceAndRemoveActOnEveryRowChosenWithCtrl) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        GetVantlorSettings()->OnlySelectMainMovie = false;
+        Load({Title(60), Title(90), Title(120)});
+        F->RebuildTitleList();
+        H.Pump();
+        ClickRow(F, 1);
+        ClickRow(F, 3, {win::VK_CONTROL});
+        H.Display().KeyPress(win::VK_SPACE, " ");
+        H.Pump();
+        EXPECT_EQ(Checked(F), (std::vector<bool>{false, true, false}));
+        F->mnuRemoveClick(nullptr);
+        EXPECT_EQ(Names(F), (Strings{"Title 02"}));
+    });
+}
+
 TEST_F(TitleListTest, PopupCommandsAndTheirEnabledStates) {
     FakeTitle Movie = Title(100);
     Movie.Chapters = {50, 50};
@@ -339,6 +396,28 @@ TEST_F(TitleListPictureTest, CurrentSelectedAndUnavailableRowsAndTheRunningTasks
         EXPECT_TRUE(OverBar);
         EXPECT_TRUE(OverWhite);
         H.SavePng(F, "title-list.png");
+    });
+}
+
+// Two titles chosen with Ctrl: the current task's row is drawn as the current one, the other as a
+// selected row, and the row between them as an unselected one.
+TEST_F(TitleListPictureTest, TwoRowsChosenWithCtrlAreDrawnAsCurrentAndSelected) {
+    RunMain([&](TMainForm* F, const auto& Load) {
+        GetVantlorSettings()->OnlySelectMainMovie = false;
+        Load({Title(120), Title(60), Title(90)});
+        F->RebuildTitleList();
+        for (auto [Column, Width] : {std::pair{0, 100}, {1, 30}, {2, 30}, {3, 80}})
+            F->lvTitles->Columns()->Items(Column)->SetWidth(Width);
+        ClickRow(F, 1);
+        ClickRow(F, 3, {win::VK_CONTROL});
+        ASSERT_EQ(SelectedRows(F), (std::vector<int>{1, 3}));
+        F->lvTitles->Repaint();
+        H.Pump();
+        EXPECT_EQ(RowColour(F, 1), 0x3D80DFu); // the current task
+        EXPECT_NE(RowColour(F, 2), 0x3D80DFu);
+        EXPECT_NE(RowColour(F, 2), 0xFFCC00u);
+        EXPECT_EQ(RowColour(F, 3), 0xFFCC00u); // selected
+        H.SavePng(F, "title-list-two-selected.png");
     });
 }
 

@@ -557,6 +557,8 @@ TEST(DamagedStreamTest, ADamagedFolderReadsThroughWhateverTheCaseOfItsNames) {
         {"vts_02_1.VOB", "VIDEO_TS", [](const std::string& N) { return Cased(N, false, true); }, false},
         {"a mixed-case VIDEO_TS folder", "Video_Ts",
          [](const std::string& N) { return Cased(N, false, true); }, true},
+        {"a mixed-case VIDEO_TS folder, given its parent", "Video_ts",
+         [](const std::string& N) { return Cased(N, true, false); }, false},
     };
     Converted upper;
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include "tests/engine/dvd/TestDvds.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -70,6 +71,16 @@ inline std::filesystem::path CopyDvdFolderTo(const std::string& Dvd, const std::
 // A copy of the DVD folder Dvd in Temp, as CopyDvdFolderTo.
 inline std::filesystem::path CopyDvdFolder(const std::string& Dvd, const TempDir& Temp) {
     return CopyDvdFolderTo(Dvd, std::filesystem::path(Temp.Path()) / "dvd");
+}
+
+// An image of the DVD folder Dvd beside it (Dvd with ".iso" added), made as the test DVDs' images are:
+// files of one inode, and the files links lead to, take one extent that each of their entries points
+// at. Empty where it cannot be made.
+inline std::filesystem::path ImageOfFolder(const std::filesystem::path& Dvd) {
+    const std::filesystem::path image = Dvd.string() + ".iso";
+    const std::string command =
+        "genisoimage -quiet -udf -follow-links -o '" + image.string() + "' '" + Dvd.string() + "'";
+    return std::system(command.c_str()) == 0 ? image : std::filesystem::path();
 }
 
 } // namespace testdvd

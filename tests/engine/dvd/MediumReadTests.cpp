@@ -144,6 +144,7 @@ const Spelling kSpellings[] = {
     {"a lower-case extension", "VIDEO_TS", "VTS_%02d_%d.vob", false},
     {"a lower-case name, an upper-case extension", "VIDEO_TS", "vts_%02d_%d.VOB", false},
     {"a mixed-case VIDEO_TS folder, given itself", "Video_Ts", "VTS_%02d_%d.VOB", true},
+    {"a mixed-case VIDEO_TS folder, given its parent", "Video_ts", "vts_%02d_%d.VOB", false},
     {"the files in the folder given", "", "Vts_%02d_%d.Vob", false},
 };
 
@@ -192,6 +193,8 @@ TEST(MediumReadTest, OfTwoFilesOfOneNameTheOneTheDiscLibraryReadsIsAsked) {
         {"two spellings in one folder", "VIDEO_TS/VTS_02_1.VOB", "VIDEO_TS/vts_02_1.vob"},
         {"a VIDEO_TS and a video_ts folder", "video_ts/VTS_02_1.VOB", "VIDEO_TS/VTS_02_1.VOB"},
         {"the folder given and its VIDEO_TS folder", "VIDEO_TS/VTS_02_1.VOB", "vts_02_1.vob"},
+        {"a VIDEO_TS and a Video_ts folder", "VIDEO_TS/VTS_02_1.VOB", "Video_ts/VTS_02_1.VOB"},
+        {"a video_ts and a Video_Ts folder", "video_ts/VTS_02_1.VOB", "Video_Ts/VTS_02_1.VOB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include <future>
 #include <mutex>
 #include <sched.h>
+#include <sstream>
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -62,6 +64,15 @@ std::vector<std::string> Names(const std::string& Folder) {
 std::string ListText() {
     std::ifstream In(KeptResultsFileName(), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+}
+
+// The list's lines that still count: an entry taken back is blanked where it stands ("#" first).
+std::string LiveListText() {
+    std::istringstream In(ListText());
+    std::string Live;
+    for (std::string Line; std::getline(In, Line);)
+        if (!Line.starts_with('#')) Live += Line + "\n";
+    return Live;
 }
 
 // Whether the system gives each mount a number no later mount gets while it runs: only there does the
@@ -147,7 +158,7 @@ TEST(KeptResults, AResultStaysKeptWhateverHappensToItsMedium) {
     fs::remove(Dir / KeptName(Ended, 1));
     fs::remove(Other / KeptName(Ended, 1));
     ASSERT_TRUE(KeepListed(Dir / KeptName(Ended, 3), Content('b')));
-    const std::string List = ListText();
+    const std::string List = LiveListText();
     // Only a folder the system tells apart from any other at its path is known to have lost a file.
     EXPECT_EQ(List.find(Dir / KeptName(Ended, 1)) == std::string::npos, MountsNumberedForGood()) << List;
     EXPECT_NE(List.find(Dir / KeptName(Ended, 3)), std::string::npos) << List;
@@ -490,3 +501,119 @@ TEST(KeptResults, AListThatCannotBeWrittenTellsTheSystemsCause) {
 }
 
 } // namespace
+
+namespace {
+
+// The list's lines of FolderCount other folders, one entry each, as the release before wrote them.
+std::string OtherFoldersEntries(int FolderCount) {
+    std::string Text;
+    for (int I = 0; I < FolderCount; ++I)
+        Text += "v2 1 " + std::to_string(I) + " 10 - /media/elsewhere/folder-" + std::to_string(I) +
+                "/.Song.~vantlor-1-1.part.mp3\n";
+    return Text;
+}
+
+void WriteList(const std::string& Text) {
+    fs::create_directories(fs::path(KeptResultsFileName()).parent_path());
+    std::ofstream(KeptResultsFileName(), std::ios::binary) << Text;
+}
+
+// The temporary a flush was of, and whether the list named it in a live entry then.
+std::atomic<int> FlushesListed{0};
+std::atomic<int> FlushesOfTemporaries{0};
+
+int FlushSeeingTheList(int Fd) {
+    char Name[PATH_MAX] = {};
+    const std::string Self = "/proc/self/fd/" + std::to_string(Fd);
+    if (::readlink(Self.c_str(), Name, sizeof Name - 1) <= 0 || !std::strstr(Name, ".~vantlor-")) return 0;
+    ++FlushesOfTemporaries;
+    // A new entry stands at the list's end.
+    const int List = ::open(KeptResultsFileName().c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat Info {};
+    std::string Tail(4096, '\0');
+    if (List < 0 || ::fstat(List, &Info) != 0) return 0;
+    const off_t From = std::max<off_t>(Info.st_size - off_t(Tail.size()), 0);
+    Tail.resize(std::max<ssize_t>(::pread(List, Tail.data(), Tail.size(), From), 0));
+    ::close(List);
+    const std::size_t At = Tail.find(std::string(Name) + "\n");
+    const std::size_t Line = At == std::string::npos ? At : Tail.rfind('\n', At);
+    if (At != std::string::npos && Tail[Line == std::string::npos ? 0 : Line + 1] == 'v') ++FlushesListed;
+    return 0;
+}
+
+} // namespace
+
+// On a medium that holds no mark, a finished file is on the list from before its flush until it has
+// its name, and its entry goes then: a thousand files later the list is as it was, byte for byte and
+// never written anew, though it names two thousand results of other folders; every other file is kept
+// where the system numbers no mount for good. Under its name the file carries no mark.
+TEST(KeptResults, AFileThatTakesItsNameLeavesTheListAsItWas) {
+    constexpr int kFiles = 1000;
+    testing_support::TempFolder Stick, State;
+    const testing_support::ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
+    WriteList(OtherFoldersEntries(2000));
+    const std::string Before = ListText();
+    struct stat Listed {};
+    ASSERT_EQ(::stat(KeptResultsFileName().c_str(), &Listed), 0);
+    FailKeptMarksForTesting(true);
+    SetFileFlushForTesting(FlushSeeingTheList);
+    FlushesListed = 0;
+    FlushesOfTemporaries = 0;
+    for (int I = 0; I < kFiles; ++I) {
+        HideUniqueMountsForTesting(I % 2 == 1);
+        TWholeFileWriter Writer(Stick / "Song.mp3", TWholeFileOptions{.KeepExtension = true});
+        ASSERT_TRUE(Writer.Write("take " + std::to_string(I)));
+        ASSERT_EQ(KeepFinishedFile(Writer, Stick / "Song.mp3").Place, TKeptFile::Named) << I;
+    }
+    SetFileFlushForTesting(nullptr);
+    HideUniqueMountsForTesting(false);
+    FailKeptMarksForTesting(false);
+    EXPECT_EQ(FlushesListed.load(), FlushesOfTemporaries.load()) << "a file was flushed unlisted";
+    EXPECT_GE(FlushesOfTemporaries.load(), kFiles);
+    EXPECT_TRUE(ListText() == Before) << "the list changed";
+    struct stat After {};
+    ASSERT_EQ(::stat(KeptResultsFileName().c_str(), &After), 0);
+    EXPECT_EQ(After.st_ino, Listed.st_ino) << "the list was written anew";
+    EXPECT_EQ(Stick.Read("Song.mp3"), "take " + std::to_string(kFiles - 1));
+    ASSERT_EQ(::stat((Stick / "Song.mp3").c_str(), &After), 0);
+    EXPECT_FALSE(After.st_mode & S_ISVTX);
+}
+
+// An entry taken back while others follow it is blanked where it stands, so that no release reads it
+// any more, and the others stay as they were; once blanked lines make up half of a list of some size,
+// the next keep writes it anew without them.
+TEST(KeptResults, EntriesTakenBackAreBlankedUntilHalfTheListIs) {
+    const pid_t Ended = testing_support::EndedProcess();
+    ASSERT_GT(Ended, 0);
+    testing_support::TempFolder Dir, Other, State;
+    const testing_support::ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
+    FailKeptMarksForTesting(true);
+    {
+        TWholeFileWriter Writer(Dir / "Song.mp3", TWholeFileOptions{.KeepExtension = true});
+        ASSERT_TRUE(Writer.Write("the whole result"));
+        ASSERT_TRUE(Writer.KeepUntilNamed());
+        ASSERT_TRUE(KeepListed(Other / KeptName(Ended, 1), "kept after it"));
+        ASSERT_TRUE(Writer.Commit(true));
+    }
+    FailKeptMarksForTesting(false);
+    const std::string List = ListText();
+    EXPECT_EQ(LiveListText().find(Dir.Path()), std::string::npos) << List;
+    EXPECT_NE(List.find("#3 "), std::string::npos) << List;
+    EXPECT_NE(List.find("#2 "), std::string::npos) << List;
+    EXPECT_NE(LiveListText().find(Other / KeptName(Ended, 1)), std::string::npos) << List;
+    // An earlier release's reading: only lines of its formats count, and the blanked ones are none.
+    std::ofstream(Other / KeptName(Ended, 2)) << "left by a killed writer";
+    EXPECT_EQ(RemoveDeadTemporaries(Other.Path()), "");
+    EXPECT_EQ(Other.Entries(), std::vector<std::string>{KeptName(Ended, 1)});
+
+    std::string Blanked = OtherFoldersEntries(1000);
+    for (std::size_t At = 0; At < Blanked.size(); At = Blanked.find('\n', At) + 1)
+        Blanked[At] = '#';
+    const std::string Live = OtherFoldersEntries(10);
+    WriteList(Blanked + Live);
+    ASSERT_TRUE(KeepListed(Dir / KeptName(Ended, 3), "kept now"));
+    const std::string Anew = ListText();
+    EXPECT_EQ(Anew.find('#'), std::string::npos) << "blanked lines stayed";
+    EXPECT_EQ(Anew.substr(0, Live.size()), Live);
+    EXPECT_NE(Anew.find(Dir / KeptName(Ended, 3)), std::string::npos) << Anew;
+}

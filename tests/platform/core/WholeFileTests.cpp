@@ -131,6 +131,35 @@ TEST(WholeFileSweep, AResultLeftWhereItWasWrittenIsNeverSwept) {
     }
 }
 
+// A program killed between giving a kept temporary its name and taking the mark off leaves the mark
+// on the user's file; the next write in that folder takes it off. A result left under its temporary's
+// name keeps its mark, and so does a file of another name whose mark is not this program's to judge:
+// a link's target is not followed.
+TEST(WholeFileSweep, AMarkLeftOnAFileUnderItsNameGoesWithTheNextWriteThere) {
+    const pid_t Ended = testing_support::EndedProcess();
+    ASSERT_GT(Ended, 0);
+    testing_support::TempFolder Dir, Elsewhere;
+    const std::string Left = ".Title.~vantlor-" + std::to_string(Ended) + "-1.part.mp3";
+    const std::string Target = Elsewhere.Write("Target.mp3", "a file elsewhere");
+    for (const std::string& Name : {std::string("Song.mp3"), Left}) {
+        Dir.Write(Name, "a whole result");
+        ASSERT_EQ(::chmod((Dir / Name).c_str(), 0644 | S_ISVTX), 0);
+    }
+    ASSERT_EQ(::chmod(Target.c_str(), 0644 | S_ISVTX), 0);
+    std::filesystem::create_symlink(Target, Dir / "Link.mp3");
+    TWholeFileWriter Later(Dir / "Other.mp3");
+    ASSERT_FALSE(Later.Failed());
+    Later.Abandon();
+    const auto Marked = [](const std::string& Path) {
+        struct stat Info {};
+        return ::stat(Path.c_str(), &Info) == 0 && (Info.st_mode & S_ISVTX);
+    };
+    EXPECT_FALSE(Marked(Dir / "Song.mp3"));
+    EXPECT_TRUE(Marked(Dir / Left));
+    EXPECT_TRUE(Marked(Target));
+    EXPECT_EQ(Dir.Read("Song.mp3"), "a whole result");
+}
+
 // The settings file's temporaries of both namings go when it is next written, once their process has
 // ended; those of a process that lives, and the earlier naming's of another file, stay.
 TEST(WholeFileSweep, TheSettingsFilesTemporariesOfBothNamingsGo) {

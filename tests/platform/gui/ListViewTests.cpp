@@ -198,6 +198,7 @@ TEST_F(ListViewTest, ClicksSelectAloneRangesWithShiftAndToggleWithCtrl) {
         {"shift again replaces the range", 0, true, false, {0, 1, 2}},
         {"ctrl adds", 7, false, true, {0, 1, 2, 7}},
         {"ctrl removes", 1, false, true, {0, 2, 7}},
+        {"shift with ctrl adds the range to the rest", 4, true, true, {0, 1, 2, 3, 4, 7}},
         {"shift ranges from the last ctrl click", 3, true, false, {1, 2, 3}},
         {"plain click selects alone", 6, false, false, {6}},
     };

@@ -25,14 +25,21 @@ public:
     ~ChildProcess() { Stop(); }
 
     // Starts args[0] (looked up on PATH) with this process's environment, less DISPLAY and
-    // VANTLOR_BACKEND, plus the given entries. quiet: its output goes nowhere. Descriptors without
+    // VANTLOR_BACKEND, plus the given entries, which take the place of inherited ones of the same
+    // name (a program reads the first of two). quiet: its output goes nowhere. Descriptors without
     // close-on-exec are inherited.
     bool Start(const std::vector<std::string>& args, const std::vector<std::string>& env,
                bool quiet = false) {
+        auto given = [&env](const std::string& entry) {
+            const std::string name = entry.substr(0, entry.find('=') + 1);
+            for (const auto& e : env)
+                if (e.rfind(name, 0) == 0) return true;
+            return false;
+        };
         std::vector<std::string> environment;
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
-            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("VANTLOR_BACKEND=", 0) != 0)
+            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("VANTLOR_BACKEND=", 0) != 0 && !given(entry))
                 environment.push_back(entry);
         }
         environment.insert(environment.end(), env.begin(), env.end());

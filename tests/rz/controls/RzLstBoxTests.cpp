@@ -94,6 +94,45 @@ TEST_F(RzLstBoxTest, ASpaceSearchesOnlyWhereItDoesNotSelect) {
     }
 }
 
+// With extended selection a click selects one row, Ctrl adds or removes a row, Shift takes the range
+// from the anchor and Shift+Ctrl adds it; in the check list too, clicked beside its boxes.
+TEST_F(RzLstBoxTest, ExtendedSelectionTakesCtrlAndShiftClicks) {
+    const Strings Items = {"a", "b", "c", "d", "e"};
+    auto* Checks = Child<TRzCheckList>(Form, "Checks", Rect(150, 10, 250, 110));
+    for (const std::string& S : Items)
+        Checks->Items()->Add(S);
+    struct Step {
+        int Row;
+        std::vector<unsigned> Keys;
+        std::vector<int> Selected;
+    } const Steps[] = {
+        {0, {}, {0}},
+        {2, {VK_CONTROL}, {0, 2}},
+        {4, {VK_CONTROL}, {0, 2, 4}},
+        {2, {VK_CONTROL}, {0, 4}},
+        {1, {VK_SHIFT}, {1, 2}},
+        {4, {VK_SHIFT, VK_CONTROL}, {1, 2, 3, 4}},
+        {3, {}, {3}},
+    };
+    for (TRzCustomListBox* L :
+         {static_cast<TRzCustomListBox*>(List(Items)), static_cast<TRzCustomListBox*>(Checks)}) {
+        SCOPED_TRACE(L->Name());
+        L->SetMultiSelect(true);
+        L->SetExtendedSelect(true);
+        Pump();
+        for (const Step& S : Steps) {
+            SCOPED_TRACE(S.Row);
+            const TRect R = L->ItemRect(S.Row);
+            const TPoint P = L->ClientToScreen(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+            ClickHolding(P.X, P.Y, S.Keys);
+            std::vector<int> Rows;
+            for (int I = 0; I < L->Items()->Count(); ++I)
+                if (L->Selected(I)) Rows.push_back(I);
+            EXPECT_EQ(Rows, S.Selected);
+        }
+    }
+}
+
 TEST_F(RzLstBoxTest, EscClearsSilentlyAndBackspaceOnNothingBeepsAndSelectsTheFirst) {
     auto* L = List();
     L->SetItemIndex(2);

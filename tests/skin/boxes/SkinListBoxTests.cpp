@@ -144,6 +144,41 @@ TEST_F(ListBoxTest, ExtendedSelectionIsOffUnlessAskedFor) {
     }
 }
 
+// With extended selection the skinned lists select as the desktop's lists do: a click one row, Ctrl
+// adds or removes a row, Shift takes the range from the anchor and Shift+Ctrl adds it.
+TEST_F(ListBoxTest, ExtendedSelectionTakesCtrlAndShiftClicks) {
+    const unsigned Ctrl = win::VK_CONTROL, Shift = win::VK_SHIFT;
+    struct Step {
+        int Row;
+        std::vector<unsigned> Keys;
+        std::vector<int> Selected;
+    } const Steps[] = {
+        {0, {}, {0}},        {2, {Ctrl}, {0, 2}},  {4, {Ctrl}, {0, 2, 4}},
+        {2, {Ctrl}, {0, 4}}, {1, {Shift}, {1, 2}}, {4, {Shift, Ctrl}, {1, 2, 3, 4}},
+        {3, {}, {3}},
+    };
+    for (bool CheckList : {false, true}) {
+        SCOPED_TRACE(CheckList ? "check list box" : "list box");
+        TspSkinCustomListBox* L =
+            CheckList
+                ? static_cast<TspSkinCustomListBox*>(Make<TspSkinCheckListBox>("", TRect{10, 10, 130, 130}))
+                : Make<TspSkinListBox>("", TRect{10, 10, 130, 130});
+        Fill(L->Items(), 5);
+        L->SetMultiSelect(true);
+        L->SetExtandedSelect(true);
+        Pump();
+        for (const Step& S : Steps) {
+            SCOPED_TRACE(S.Row);
+            ClickHolding(90, 12 + S.Row * 20 + 5, S.Keys);
+            std::vector<int> Rows;
+            for (int I = 0; I < L->Items()->Count(); ++I)
+                if (L->Selected(I)) Rows.push_back(I);
+            EXPECT_EQ(Rows, S.Selected);
+        }
+        delete L;
+    }
+}
+
 // The inner list's own drag settings and events, set on the list box: an item dragged from one list
 // to another, with the drag cursor over the list that takes it.
 TEST_F(ListBoxTest, TheInnerListsDragSettingsAndEventsMoveAnItemBetweenLists) {

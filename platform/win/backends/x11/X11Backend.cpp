@@ -281,6 +281,7 @@ void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
     if (Native* n = Lookup(window)) {
         n->heldOff = false; // the window system's word stands
         if (show) {
+            n->iconWithOwner = false;
             // A window shown again shows its last picture from its first moment on the screen.
             n->window->Show(activate, ShownFits(*n) ? n->shown.get() : nullptr);
             if (n->shadow) {
@@ -289,14 +290,32 @@ void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
                 n->shadow->Present(*n->shadowPicture, {});
             }
         } else {
+            if (n->shadow) n->shadow->Hide();
+            // Withdrawn and mapped again, it would come back as a new window a moment after its owner,
+            // without the focus, while a click meant for it lands on the disabled owner.
+            if (n->iconWithOwner || IconicWithOwner(*n)) {
+                n->iconWithOwner = true;
+                return;
+            }
             const bool wasVisible = n->window->Visible();
             // Withdrawn, it is no icon: its next return to the screen is a show, not a restore.
             n->minimized = false;
             n->window->Hide();
-            if (n->shadow) n->shadow->Hide();
             if (wasVisible) ShowAgainUnder(n->window->Bounds());
+            // Its owned windows left as icons with it go too: nothing would bring them back.
+            for (auto& [id, owned] : FWindows)
+                if (owned.iconWithOwner && owned.window->Owner() == static_cast<x11::XId>(window)) {
+                    owned.iconWithOwner = false;
+                    owned.window->Hide();
+                }
         }
     }
+}
+
+bool X11Backend::IconicWithOwner(const Native& n) {
+    if (!n.window->Visible() || !ThroughManager(n)) return false;
+    const Native* owner = Lookup(static_cast<NativeId>(n.window->Owner()));
+    return owner && owner->minimized && FC->Iconic(n.window->Id());
 }
 
 void X11Backend::SetBounds(NativeId window, const win::RECT& rect) {
@@ -336,8 +355,10 @@ void X11Backend::ApplyWithPicture(Native& n) {
     n.wanted.reset();
     const win::RECT whole{0, 0, n.shown->Width(), n.shown->Height()};
     // An opaque window's picture becomes its background first, which the server paints as the window
-    // takes the size; a 32-bit one is drawn at its new size.
-    if (!n.window->Argb()) n.window->Present(*n.shown, {whole});
+    // takes the size (a smaller one shows at once where the window keeps its place); a 32-bit one is
+    // drawn at its new size.
+    const bool inPlace = to.left == n.given.left && to.top == n.given.top;
+    if (!n.window->Argb()) n.window->Present(*n.shown, {whole}, inPlace);
     ApplyBounds(n, to);
     if (n.window->Argb()) n.window->Present(*n.shown, {whole});
 }
@@ -437,7 +458,7 @@ void X11Backend::Restack(const std::vector<NativeId>& topToBottom) {
     std::vector<x11::XId> order;
     for (NativeId id : topToBottom) {
         Native* n = Lookup(id);
-        if (n && n->window->Visible()) {
+        if (n && n->window->Visible() && !n->iconWithOwner) {
             order.push_back(static_cast<x11::XId>(id));
             if (n->shadow && n->shadow->Visible()) order.push_back(n->shadow->Id());
         }
@@ -696,7 +717,9 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
     case x11::EventType::FocusGained:
     case x11::EventType::FocusLost:
         out.Type = in.type == x11::EventType::FocusGained ? EventType::FocusIn : EventType::FocusOut;
-        return n != nullptr && n->window->Kind() == x11::WindowKind::Managed;
+        if (!n || n->window->Kind() != x11::WindowKind::Managed) return false;
+        if (out.Type == EventType::FocusIn) FC->NoteActivated(in.window);
+        return true;
     case x11::EventType::Exposed:
         if (!n) {
             if (auto it = FShadowOwners.find(in.window); it != FShadowOwners.end())
@@ -744,6 +767,8 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         out.Type = EventType::CloseRequest;
         return n != nullptr;
     case x11::EventType::Iconified: {
+        // The owner's state tells for a window that goes and comes back with it.
+        if (n && n->iconWithOwner) return false;
         if (n && n->minimized) BackFromIcon(*n, in);
         // A window we have withdrawn is no icon, whatever a manager late with our request still says.
         if (!n || n->minimized || !n->window->Visible()) return false;
@@ -764,7 +789,7 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         return true;
     }
     case x11::EventType::Deiconified:
-        if (!n || !n->minimized || !BackFromIcon(*n, in)) return false;
+        if (!n || n->iconWithOwner || !n->minimized || !BackFromIcon(*n, in)) return false;
         n->minimized = false;
         // The user brought the window back (a task bar's button, a pager): their act with us, whose time
         // the windows it shows take the focus by.

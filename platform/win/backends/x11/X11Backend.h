@@ -114,6 +114,9 @@ private:
         // Since that request: the notices of the window's state, and whether one read the icon state.
         int stateNotices = 0;
         bool iconicSince = false;
+        // Hidden with its owner, which the manager iconified and took this window along with: it stays
+        // the manager's icon, so that the manager brings it back with the owner in one step.
+        bool iconWithOwner = false;
     };
 
     explicit X11Backend(std::unique_ptr<x11::Connection> connection);
@@ -122,6 +125,8 @@ private:
     // A notice of the state of a window asked to become an icon: true when it tells that the window
     // came back from the icon (the normal state after the icon state).
     bool BackFromIcon(Native& n, const x11::Event& in);
+    // The manager made the window an icon along with its owner, which it iconified.
+    bool IconicWithOwner(const Native& n);
     // The last back buffer presented has the window's size (it can be shown again as it is).
     static bool ShownFits(const Native& n);
     void PlaceShadow(Native& n, const win::RECT& rect);

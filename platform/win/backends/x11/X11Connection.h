@@ -103,6 +103,13 @@ public:
     unsigned long UserTime() const { return FUserTime; }
     // The user acted on our windows through the manager at that server time (it restored one).
     void NoteUserAct(unsigned long time);
+    // The window, ours, has just been given the focus: where the manager made it the active window (a
+    // task bar's button, a click on it), the time of that is noted.
+    void NoteActivated(XId window);
+    // The time a focus request of ours carries: the user's latest act with us, or the manager's later
+    // activation of one of our windows, which a window that hands the focus on (a disabled owner to its
+    // dialog) asks with; with an older one the server would drop the request.
+    unsigned long FocusTime() const;
     // The serial the next request will carry: an event whose serial is lower was made before the server
     // handled that request.
     unsigned long NextRequestSerial() const;
@@ -235,6 +242,9 @@ private:
     // The manager changed its record of the active window (the root's _NET_ACTIVE_WINDOW) after that
     // server time; true where it keeps none.
     bool ActiveChangedSince(unsigned long time);
+    // The manager's record of the active window, and the time of its latest change from the notices
+    // queued so far; false where it keeps none.
+    bool ReadActive(XId& active);
     // The user pressed, released or moved anything anywhere since that server time (the server's idle
     // time).
     bool UserInputSince(unsigned long time);
@@ -258,6 +268,7 @@ private:
     XId FHelper = kNoXId; // an unmapped window that owns the selection and receives conversions
     unsigned long FLastTime = 0;
     unsigned long FUserTime = 0;      // UserTime(): our launch in server time (X11Launch.h) at first
+    unsigned long FActivated = 0;     // server time the manager last made one of our windows the active one
     bool FUserActed = false;          // FUserTime is the user's act with us, no longer our launch
     unsigned long FActiveChanged = 0; // server time of the latest change to the root's _NET_ACTIVE_WINDOW
     std::string FStartupId;           // StartupId(); emptied once the start is told complete

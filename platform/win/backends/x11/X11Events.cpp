@@ -197,7 +197,17 @@ bool Connection::Translate(void* raw, Event& out) {
         const XPropertyEvent& e = xe.xproperty;
         FLastTime = e.time;
         if (e.window == FRoot) {
-            if (e.atom == Intern("_NET_ACTIVE_WINDOW")) FActiveChanged = e.time;
+            if (e.atom == Intern("_NET_ACTIVE_WINDOW")) {
+                FActiveChanged = e.time;
+                // A manager may name the window it activated only after giving it the focus: told again
+                // as the focus it got, with the activation noted now, a window that hands the focus on
+                // (a disabled owner to its dialog) asks again with a time the server takes.
+                XId active = 0;
+                if (!ReadActive(active) || !FWindows.count(active) || !HasFocus(active)) return false;
+                out.type = EventType::FocusGained;
+                out.window = active;
+                return true;
+            }
             if (e.atom != Intern("_NET_WORKAREA")) return false;
             out.type = EventType::ScreenChanged;
             return true;

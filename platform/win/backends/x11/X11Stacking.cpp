@@ -358,16 +358,38 @@ bool Connection::FocusElsewhere() {
     return moved && UserInputSince(FUserTime);
 }
 
-bool Connection::ActiveChangedSince(unsigned long time) {
+bool Connection::ReadActive(XId& active) {
     // Read, every change made to the record so far has its notice queued.
-    const ::Atom active = Intern("_NET_ACTIVE_WINDOW");
+    const ::Atom name = Intern("_NET_ACTIVE_WINDOW");
     std::vector<unsigned char> data;
-    if (!ReadProperty(FDisplay, FRoot, active, XA_WINDOW, 32, data)) return true;
-    PropertyNotice wanted{FRoot, active};
+    unsigned long items = 0;
+    if (!ReadProperty(FDisplay, FRoot, name, XA_WINDOW, 32, data, &items)) return false;
+    active = items >= 1 ? static_cast<XId>(reinterpret_cast<const long*>(data.data())[0]) : 0;
+    PropertyNotice wanted{FRoot, name};
     for (XEvent e; XCheckIfEvent(FDisplay, &e, IsPropertyNotice, reinterpret_cast<XPointer>(&wanted));)
         FActiveChanged = e.xproperty.time;
-    // Server times wrap: the later of two is the one less than half the clock's range ahead.
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(FActiveChanged - time)) > 0;
+    return true;
+}
+
+namespace {
+// Server times wrap: the later of two is the one less than half the clock's range ahead.
+bool Later(unsigned long time, unsigned long than) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(time - than)) > 0;
+}
+} // namespace
+
+bool Connection::ActiveChangedSince(unsigned long time) {
+    XId active = 0;
+    return !ReadActive(active) || Later(FActiveChanged, time);
+}
+
+void Connection::NoteActivated(XId window) {
+    XId active = 0;
+    if (ReadActive(active) && active == window) FActivated = FActiveChanged;
+}
+
+unsigned long Connection::FocusTime() const {
+    return Later(FActivated, FUserTime) ? FActivated : FUserTime;
 }
 
 bool Connection::InOthersClient(XId window) {

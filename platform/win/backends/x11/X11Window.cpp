@@ -264,7 +264,7 @@ void Window::SetBackgroundPicture(const gdi::Surface& picture) {
     const int w = Width(FBounds), h = Height(FBounds);
     if (picture.Width() != w || picture.Height() != h) return;
     // The picture kept from the last present is that picture already.
-    if (!FPicture || FPictureSize.cx != w || FPictureSize.cy != h) StorePicture(picture, {});
+    if (!FPicture || FPictureSize.cx != w || FPictureSize.cy != h) StorePicture(picture, {}, false);
     XSetWindowBackgroundPixmap(FC.Handle(), FId, FPicture);
 }
 
@@ -364,13 +364,13 @@ void Window::AskForFocus() {
         e.xclient.message_type = FC.Intern("_NET_ACTIVE_WINDOW");
         e.xclient.format = 32;
         e.xclient.data.l[0] = 1; // from an application
-        e.xclient.data.l[1] = static_cast<long>(FC.UserTime());
+        e.xclient.data.l[1] = static_cast<long>(FC.FocusTime());
         XSendEvent(d, FC.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     }
     // Set with the time of the user's action, the focus goes only where it has not moved since: the
     // server drops the request where it has (a click in another program, whose focus carries the time
     // of the click), whenever the manager gets to that click. It counts without a manager too.
-    XSetInputFocus(d, FId, RevertToParent, FC.UserTime());
+    XSetInputFocus(d, FId, RevertToParent, FC.FocusTime());
     XFlush(d);
 }
 

@@ -93,8 +93,9 @@ public:
     // size. A buffer of another size than the window's becomes that picture only: it is the picture of
     // the size asked for next, which the server paints as the window takes that size. Where a window
     // manager makes the window larger than its picture, the added area shows the colours of the
-    // picture's edges until the next picture.
-    void Present(const gdi::Surface& buffer, const std::vector<win::RECT>& rects);
+    // picture's edges until the next picture. A smaller picture shows at once, the edges covering the
+    // rest, unless inPlace is false (the window takes another place with that size).
+    void Present(const gdi::Surface& buffer, const std::vector<win::RECT>& rects, bool inPlace = true);
     // Shows the part (window coordinates) of the picture the server keeps; false for a window that
     // keeps none (a 32-bit one, or one never presented).
     bool ShowPicture(const win::RECT& part);
@@ -122,8 +123,9 @@ private:
     void SetBackgroundPicture(const gdi::Surface& picture);
     // What the screen shows where the window is as its background, the same way.
     void SetBackgroundFromScreen();
-    // Puts the rectangles of the buffer into the kept picture (all of it where the size changed).
-    void StorePicture(const gdi::Surface& buffer, const std::vector<win::RECT>& rects);
+    // Puts the rectangles of the buffer into the kept picture (all of it where the size changed);
+    // showing: it is drawn into the window as well, whatever the window's size on the server.
+    void StorePicture(const gdi::Surface& buffer, const std::vector<win::RECT>& rects, bool showing);
     // The edges: two child windows of a plain colour each, beyond the picture's right edge and below
     // its bottom edge, that show where the window is larger than its picture (made on first use).
     void ColourEdges(std::uint32_t right, std::uint32_t below);
@@ -158,7 +160,8 @@ private:
     // The last picture presented, the window's background, in a pixmap of its size.
     XId FPicture = kNoXId;
     win::SIZE FPictureSize{0, 0};
-    win::SIZE FServerSize{0, 0}; // as the server last told it
+    bool FPictureShowing = false; // drawn into the window, also where the window is still larger
+    win::SIZE FServerSize{0, 0};  // as the server last told it
     // Managed windows: the edges beyond the picture, their colours and where they start.
     XId FEdges[2] = {kNoXId, kNoXId};
     std::uint32_t FEdgeColours[2] = {0, 0};

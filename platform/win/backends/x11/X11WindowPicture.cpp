@@ -33,15 +33,20 @@ std::vector<win::RECT> PartsWithin(const gdi::Surface& buffer, const std::vector
 
 } // namespace
 
-void Window::Present(const gdi::Surface& buffer, const std::vector<win::RECT>& rects) {
+void Window::Present(const gdi::Surface& buffer, const std::vector<win::RECT>& rects, bool inPlace) {
     if (buffer.BitsPerPixel() != 32 || buffer.Empty()) return;
     const std::vector<win::RECT> parts = PartsWithin(buffer, rects);
     if (!FArgb) {
-        StorePicture(buffer, parts);
-        // A picture of the size to come shows as the server gives the window that size; drawn now it
-        // would show cut to the old size.
+        // A picture for a larger size shows as the server gives the window that size; drawn now it
+        // would show cut to the old size. One for a size within the window's shows now, the edges
+        // covering the rest: a manager may cut the window to its new size (its frame first) before
+        // the window takes that size, which would show the old picture without its right and bottom
+        // edges. Not where the window moves as well: there it would show where the window never is.
+        const bool fits = inPlace && buffer.Width() <= FServerSize.cx && buffer.Height() <= FServerSize.cy;
+        const bool shows = fits || (buffer.Width() == Width(FBounds) && buffer.Height() == Height(FBounds));
+        StorePicture(buffer, parts, fits);
         FStandIn = false;
-        if (buffer.Width() == Width(FBounds) && buffer.Height() == Height(FBounds))
+        if (shows)
             for (const auto& r : parts)
                 ShowPicture(r);
         XFlush(FC.Handle());
@@ -52,7 +57,7 @@ void Window::Present(const gdi::Surface& buffer, const std::vector<win::RECT>& r
     XFlush(FC.Handle());
 }
 
-void Window::StorePicture(const gdi::Surface& buffer, const std::vector<win::RECT>& rects) {
+void Window::StorePicture(const gdi::Surface& buffer, const std::vector<win::RECT>& rects, bool showing) {
     ::Display* d = FC.Handle();
     const int w = buffer.Width(), h = buffer.Height();
     const bool resized = FPictureSize.cx != w || FPictureSize.cy != h;
@@ -68,12 +73,16 @@ void Window::StorePicture(const gdi::Surface& buffer, const std::vector<win::REC
     for (const auto& r : resized ? whole : rects)
         if (!PutShm(buffer, r, FPicture)) PutPlain(buffer, r, FPicture);
     XSetWindowBackgroundPixmap(d, FId, FPicture);
+    FPictureShowing = showing;
     if (resized && FKind == WindowKind::Managed) {
         // What the manager adds to the window beyond the picture shows the colour in the middle of
         // the picture's right edge to the right, of its bottom edge below. Until the server has the
-        // window at the picture's size the edges stay beyond the window, not over the old picture.
+        // window at the picture's size the edges stay beyond the window, not over the old picture,
+        // unless the new one shows already.
         ColourEdges(buffer.Row32(h / 2)[w - 1], buffer.Row32(h - 1)[w / 2]);
-        PlaceEdges(win::SIZE{std::max<win::LONG>(w, FServerSize.cx), std::max<win::LONG>(h, FServerSize.cy)});
+        PlaceEdges(showing ? FPictureSize
+                           : win::SIZE{std::max<win::LONG>(w, FServerSize.cx),
+                                       std::max<win::LONG>(h, FServerSize.cy)});
     }
 }
 
@@ -81,9 +90,10 @@ void Window::NoteServerSize(win::SIZE size, bool sizeAsked) {
     FServerSize = size;
     if (!FEdges[0]) return;
     // Asked for another size: the window may still be larger than the picture for that size, which
-    // comes with it.
-    PlaceEdges(sizeAsked ? win::SIZE{std::max(FPictureSize.cx, size.cx), std::max(FPictureSize.cy, size.cy)}
-                         : FPictureSize);
+    // comes with it (unless it shows already).
+    PlaceEdges(sizeAsked && !FPictureShowing
+                   ? win::SIZE{std::max(FPictureSize.cx, size.cx), std::max(FPictureSize.cy, size.cy)}
+                   : FPictureSize);
 }
 
 void Window::ColourEdges(std::uint32_t right, std::uint32_t below) {

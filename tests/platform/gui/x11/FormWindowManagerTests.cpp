@@ -27,6 +27,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace win;
@@ -126,12 +127,31 @@ protected:
         }
     }
 
+    // The manager keeps the client as an icon.
+    bool Iconic(unsigned long C) {
+        const std::vector<long> State = FProbe->Cardinals(C, "WM_STATE", "WM_STATE");
+        return !State.empty() && State[0] == kIconicState;
+    }
+
+    static constexpr long kIconicState = 3; // a window's WM_STATE as an icon
+    // Another program's window right of the main window and clear of it.
+    static constexpr RECT kBesideMain{650, 100, 950, 300};
     static constexpr int kMainClickX = 130;
     static constexpr int kMainClickY = 450;
     std::unique_ptr<TComponent> FOwner;
 };
 
-TEST_F(FormWindowManagerTest, AModalDialogAndABoxOverItStayAboveTheMainWindowThroughClicksAndIconifying) {
+// The managers differ in how they iconify a window with its dialog and bring both back.
+class ModalUnderManagerTest : public FormWindowManagerTest,
+                              public ::testing::WithParamInterface<std::pair<const char*, x11test::Manager>> {
+protected:
+    void SetUp() override {
+        FWindowManager = GetParam().second;
+        FormWindowManagerTest::SetUp();
+    }
+};
+
+TEST_P(ModalUnderManagerTest, AModalDialogAndABoxOverItStayAboveTheMainWindowThroughClicksAndIconifying) {
     TForm* Main = MakeForm("main", bsSizeable, Bounds(100, 100, 500, 400));
     TForm* Dialog = MakeForm("dialog", bsDialog, Bounds(300, 150, 240, 140));
     Main->Show();
@@ -152,7 +172,7 @@ TEST_F(FormWindowManagerTest, AModalDialogAndABoxOverItStayAboveTheMainWindowThr
         Application->MessageBox("Are you sure you want to stop converting?", "Vantlor",
                                 MB_YESNO | MB_ICONASTERISK);
     };
-    unsigned long MainClient = 0;
+    unsigned long MainClient = 0, Other = 0;
     Script DialogScript(
         FOwner.get(),
         {
@@ -166,14 +186,23 @@ TEST_F(FormWindowManagerTest, AModalDialogAndABoxOverItStayAboveTheMainWindowThr
              }},
             {"the dialog back on top with the focus after a click on the main window", [&] { ClickMain(); },
              [&] { return OnTopWithFocus("dialog"); }},
+            // The manager's icon with the main window, which it brings back with that in one step.
             {"the dialog goes with the main window when the user iconifies that",
              [&] { x11test::IconifyAsUser(FName, Client("main")); },
              [&] {
-                 return !FProbe->Viewable(MainClient) && !Client("dialog") &&
-                        !IsWindowVisible(Dialog->Handle());
+                 const unsigned long D = Client("dialog");
+                 return !FProbe->Viewable(MainClient) && Iconic(MainClient) && D && !FProbe->Viewable(D) &&
+                        Iconic(D) && !IsWindowVisible(Dialog->Handle());
              }},
             {"and comes back above it with the focus", [&] { x11test::ActivateAsUser(FName, MainClient); },
              [&] { return FProbe->Viewable(MainClient) && OnTopWithFocus("dialog"); }},
+            {"another program's window takes the focus",
+             [&] { x11test::ActivateAsUser(FName, Other = FProbe->ShowWindow("other", kBesideMain)); },
+             [&] { return Client("other") == Other && FProbe->FocusWindow() == Other; }},
+            // The manager focuses the main window at the task bar's time, later than the user's last act
+            // with us: the dialog asks for the focus with that time.
+            {"the main window's task bar button gives its dialog the focus",
+             [&] { x11test::ActivateAsUser(FName, MainClient); }, [&] { return OnTopWithFocus("dialog"); }},
             {"a message box during the modal loop", OpenBox, nullptr},
             {"close the dialog", [&] { Dialog->SetModalResult(mrOk); }, nullptr},
         },
@@ -183,6 +212,13 @@ TEST_F(FormWindowManagerTest, AModalDialogAndABoxOverItStayAboveTheMainWindowThr
     ASSERT_NE(BoxScript, nullptr);
     EXPECT_TRUE(BoxScript->Finished());
 }
+
+INSTANTIATE_TEST_SUITE_P(Managers, ModalUnderManagerTest,
+                         ::testing::Values(std::pair{"openbox", x11test::Manager::Openbox},
+                                           std::pair{"icewm", x11test::Manager::Icewm},
+                                           std::pair{"xfwm4", x11test::Manager::Xfwm4},
+                                           std::pair{"metacity", x11test::Manager::Metacity}),
+                         [](const auto& Info) { return std::string(Info.param.first); });
 
 } // namespace
 
@@ -290,7 +326,6 @@ protected:
     RECT FShadowBounds{};
     // The main window's own minimize button, at its top left, clear of the other program's window.
     static constexpr int kMinimizeX = 10, kMinimizeY = 10, kMinimizeSide = 40;
-    static constexpr long kIconicState = 3; // a window's WM_STATE as an icon
 };
 
 TEST_P(UnderManagerTest, ADialogAndAClickBringTheMainWindowAboveAnotherProgramWithItsShadowBelowIt) {
@@ -362,9 +397,7 @@ TEST_P(UnderManagerTest, AMainWindowMinimizedWithItsButtonComesBackFromTheTaskBa
         // The manager has made the stand-in an icon (it may list it before it has).
         unsigned long StandIn = 0;
         ASSERT_TRUE(SettleUntil([&] {
-            if (Client("main") || !(StandIn = Client("stand-in"))) return false;
-            const std::vector<long> State = FProbe->Cardinals(StandIn, "WM_STATE", "WM_STATE");
-            return !State.empty() && State[0] == kIconicState;
+            return !Client("main") && (StandIn = Client("stand-in")) && Iconic(StandIn);
         })) << Titles()
             << "; clicks " << Clicks << ", iconic " << IsIconic(Application->Handle());
         // The user works in the other program meanwhile.

@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <filesystem>
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
@@ -99,6 +100,17 @@ std::string PrivateDisplay::Start(Manager manager, const std::string& screen) {
     case Manager::Metacity:
         managing = FManager.Start({"metacity", "--sm-disable"}, {display}, true);
         break;
+    case Manager::Icewm:
+        managing = FManager.Start({"icewm"}, {display}, true);
+        break;
+    case Manager::Fluxbox: {
+        // It writes a folder of settings into its home at its first start: a home of its own, which
+        // goes with the server.
+        FManagerHome = "/tmp/vantlor-test-home-" + std::to_string(getpid()) + "-" + number;
+        std::filesystem::create_directories(FManagerHome);
+        managing = FManager.Start({"fluxbox"}, {display, "HOME=" + FManagerHome}, true);
+        break;
+    }
     case Manager::Xfwm4: {
         // It reads its settings over a session bus: one of its own, which ends with it (and the
         // settings service the bus starts for it ends with the bus). No accessibility bus.
@@ -118,7 +130,8 @@ std::string PrivateDisplay::Start(Manager manager, const std::string& screen) {
     // display (the one mapped before it took the display is adopted by its start-up scan, so the
     // throwaway is framed either way).
     if (!managing || !ManagerFramesAWindow(FName)) return "";
-    if (manager != Manager::Openbox && !ManagerComposites(FName)) return "";
+    const bool composites = manager == Manager::Xfwm4 || manager == Manager::Metacity;
+    if (composites && !ManagerComposites(FName)) return "";
     return FName;
 }
 
@@ -143,6 +156,10 @@ void PrivateDisplay::StopServer() {
     FManager.Stop(SIGKILL);
     FBus.Stop();
     if (!FBusPath.empty()) unlink(FBusPath.c_str());
+    if (!FManagerHome.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(FManagerHome, ignored);
+    }
     FServer.Stop();
 }
 

@@ -9,9 +9,10 @@
 namespace x11test {
 
 // The window managers a private server can run (scripts/setup installs them): a reparenting one
-// that only stacks, and two that composite, the second keeping every window it does not manage
-// above those it does.
-enum class Manager { NoManager, Openbox, Xfwm4, Metacity };
+// that only stacks, two that composite, the second keeping every window it does not manage above
+// those it does, and two more that only stack: one with a task bar of its own, one that sizes a
+// window's frame and the window in requests of their own.
+enum class Manager { NoManager, Openbox, Xfwm4, Metacity, Icewm, Fluxbox };
 
 // Xvfb on a free display number (and a window manager on it when asked); both end when it is dropped,
 // the manager first.
@@ -36,6 +37,7 @@ public:
 private:
     wintest::ChildProcess FServer, FBus, FManager;
     std::string FName, FBusPath;
+    std::string FManagerHome; // a manager that writes its settings on its first start: a home of its own
 };
 
 // A window manager or a server is another process: a look at what it did, then a short pause before

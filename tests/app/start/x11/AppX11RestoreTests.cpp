@@ -1,0 +1,86 @@
+// The Option dialog open over the main window, the main window iconified by the window manager as
+// the user asks (the dialog goes with it) and brought back from the task bar, then one click on the
+// dialog's Cancel with the X server's own pointer as soon as the main window is on the screen again:
+// the dialog came back with it, and the click lands and closes it. Round after round, under a manager
+// that only stacks and one with a task bar of its own.
+#include "conversion/main/MainFrm.h"
+#include "platform/win/Windows.h"
+#include "platform/win/backends/x11/X11Backend.h"
+#include "tests/app/start/x11/AppUnderManagerTest.h"
+#include "tests/support/app/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace testing_support;
+
+namespace {
+
+// Restores in a row: a click lost now and then shows only over many.
+constexpr int kRounds = 20;
+// Two rounds' clicks lie this far apart on the button, beyond the distance of a double click: each is
+// a click of its own, however soon it follows the last.
+constexpr int kClickSpread = 10;
+
+class AppX11RestoreTest : public AppUnderManagerTest {
+protected:
+    void ClickAt(TPoint P) {
+        FPointer->MoveTo(P.X, P.Y);
+        FPointer->Button(true);
+        FPointer->Button(false);
+    }
+};
+
+TEST_P(AppX11RestoreTest, TheFirstClickOnARestoredDialogsCancelClosesIt) {
+    AppHarness H(AppHarness::OnRunningWindowSystem);
+    const int Status = H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        unsigned long Main = 0;
+        ASSERT_TRUE(SettleUntil([&] { return (Main = Client(F->Caption())) && FProbe->Viewable(Main); }));
+        for (int Round = 1; Round <= kRounds; ++Round) {
+            SCOPED_TRACE(Round);
+            int Closed = mrNone;
+            H.WhenForm("OptionForm", [&](TCustomForm* Option) {
+                // A failed step ends the dialog's loop, so that the test goes on to report it.
+                auto Give = [&] { Option->SetModalResult(mrAbort); };
+                auto* Cancel = dynamic_cast<TControl*>(Option->FindComponent("btnCancel"));
+                if (!Cancel) return Give(), ADD_FAILURE() << "no Cancel on the dialog";
+                const std::string Caption = Option->Caption();
+                auto OnScreen = [&] {
+                    const unsigned long C = Client(Caption);
+                    return C && FProbe->Viewable(C);
+                };
+                if (!SettleUntil([&] { return OnScreen() && FProbe->FocusWindow() == Client(Caption); }))
+                    return Give(), ADD_FAILURE() << "the dialog never took the focus";
+                x11test::IconifyAsUser(FName, Main);
+                if (!SettleUntil(
+                        [&] { return !FProbe->Viewable(Main) && !win::IsWindowVisible(Option->Handle()); }))
+                    return Give(), ADD_FAILURE() << "the dialog did not go with the main window";
+                x11test::ActivateAsUser(FName, Main);
+                // The user clicks where Cancel was as soon as anything of the program is back, as a quick
+                // user does: the dialog is to be there with its owner, not a moment later.
+                if (!SettleUntil([&] { return FProbe->Viewable(Main); }))
+                    return Give(), ADD_FAILURE() << "the main window did not come back";
+                const int Dx = Round % 2 ? -kClickSpread : kClickSpread;
+                ClickAt(Cancel->ClientToScreen(TPoint{Cancel->Width() / 2 + Dx, Cancel->Height() / 2}));
+                if (!SettleUntil([&] { return Option->ModalResult() != mrNone; }))
+                    return Give(), ADD_FAILURE()
+                                       << "the click on Cancel was lost; the focus on 0x" << std::hex
+                                       << FProbe->FocusWindow() << ", the main window 0x" << Main;
+                Closed = Option->ModalResult();
+            });
+            F->btnOptionClick(nullptr);
+            ASSERT_EQ(Closed, mrCancel);
+        }
+    });
+    EXPECT_EQ(Status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, AppX11RestoreTest,
+                         ::testing::Values(ManagerCase{"openbox", x11test::Manager::Openbox},
+                                           ManagerCase{"icewm", x11test::Manager::Icewm}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
