@@ -206,13 +206,11 @@ void ReleaseSessionEnd() {
     detail::WakeSignalWatcher();
 }
 
-TSessionEndHold::TSessionEndHold(std::string_view Heard, std::string_view Cut) {
-    if (!Heard.empty() || !Cut.empty()) FNotes = std::make_unique<TFinishing>(Heard, Cut);
+TSessionEndHold::TSessionEndHold() {
     HoldSessionEnd();
 }
 
 TSessionEndHold::~TSessionEndHold() {
-    FNotes.reset();
     ReleaseSessionEnd();
 }
 

@@ -6,9 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <string_view>
-
-class TFinishing;
 
 namespace win {
 
@@ -49,17 +46,13 @@ void ReleaseSessionEnd();
 
 // A hold (HoldSessionEnd) for as long as the object lives. Under a hold, every file being finished
 // (FinishingFile.h) says at each signal that does not end the program which file it is, and, when a
-// signal ends the program all the same, is kept where it is and says where. Heard and Cut are notes of
-// the caller's own, said at those signals too.
+// signal ends the program all the same, is kept where it is and says where.
 class TSessionEndHold {
 public:
-    explicit TSessionEndHold(std::string_view Heard = {}, std::string_view Cut = {});
+    TSessionEndHold();
     ~TSessionEndHold();
     TSessionEndHold(const TSessionEndHold&) = delete;
     TSessionEndHold& operator=(const TSessionEndHold&) = delete;
-
-private:
-    std::unique_ptr<TFinishing> FNotes; // null when it has none
 };
 
 // Retrieves and dispatches every message that is ready now (posted, input, paint, due timers),

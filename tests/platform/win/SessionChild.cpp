@@ -16,6 +16,7 @@
 // and then lingers for several graces before it returns with 0, as a program writing its files would.
 // Each has a private folder ("vantlor-session-PID-...") from its start that nothing lets go, as a disc
 // a read that never returned still holds: every ending takes it all the same.
+#include "platform/core/FinishingFile.h"
 #include "platform/core/PrivateFolder.h"
 #include "platform/win/Windows.h"
 
@@ -95,11 +96,14 @@ int main(int argc, char** argv) {
     gAgrees = Mode == "agree" || Mode == "slow";
     gHolds = Mode == "hold";
     if (gHolds) HoldSessionEnd();
+    // A flush that never returns, with notes of its own said at the signals that come under it.
+    std::unique_ptr<TFinishing> StuckNotes;
     std::unique_ptr<TSessionEndHold> Stuck;
     if (Mode == "stuck") {
         const int Log = ::open(gMarks.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (Log < 0 || ::dup2(Log, STDERR_FILENO) < 0) return 1;
-        Stuck = std::make_unique<TSessionEndHold>("heard\n", "kept\n");
+        StuckNotes = std::make_unique<TFinishing>("heard\n", "kept\n");
+        Stuck = std::make_unique<TSessionEndHold>();
     }
     const auto Number = [&](int At, DWORD Otherwise) {
         return argc > At ? static_cast<DWORD>(std::strtoul(argv[At], nullptr, 10)) : Otherwise;
