@@ -14,6 +14,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <functional>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -256,19 +257,35 @@ std::vector<TListLine> LinesOf(std::string_view Text) {
     return Lines;
 }
 
+// The lines of Text that hold Needle, found by searching the whole text at once, skipping ahead as the
+// needle allows: a list may hold thousands of entries of other folders, and a keep looks at those of its
+// own folder alone.
+std::vector<TListLine> LinesHolding(std::string_view Text, std::string_view Needle) {
+    std::vector<TListLine> Found;
+    const std::boyer_moore_horspool_searcher Search(Needle.begin(), Needle.end());
+    for (auto From = Text.begin();;) {
+        const auto Hit = std::search(From, Text.end(), Search);
+        if (Hit == Text.end()) return Found;
+        const auto HitAt = static_cast<std::size_t>(Hit - Text.begin());
+        const std::size_t Begin = HitAt == 0 ? 0 : Text.rfind('\n', HitAt - 1) + 1;
+        const std::size_t End = std::min(Text.find('\n', HitAt), Text.size());
+        Found.push_back({Begin, Text.substr(Begin, End - Begin)});
+        if (End == Text.size()) return Found;
+        From = Text.begin() + static_cast<std::ptrdiff_t>(End + 1);
+    }
+}
+
 // The lines of Earlier that go when Kept's result is kept (KeptEntriesGoing): only the entries of the
 // result's folder are looked at, as that folder is there, being written.
-std::vector<bool> LinesGoing(const std::vector<TListLine>& Lines, const TKeptEntry& Kept) {
+std::vector<TListLine> LinesGoing(std::string_view Earlier, const TKeptEntry& Kept) {
     const std::string KeptFolder = ExtractFilePath(Kept.Path);
-    const std::string InFolder = " " + EscapedKeptPath(KeptFolder);
     std::vector<TKeptEntry> Here;
-    std::vector<std::size_t> HereAt;
-    for (std::size_t I = 0; I < Lines.size(); ++I) {
+    std::vector<TListLine> HereAt;
+    for (const TListLine& Line : LinesHolding(Earlier, " " + EscapedKeptPath(KeptFolder))) {
         TKeptEntry Entry;
-        if (Lines[I].Text.find(InFolder) != std::string_view::npos && ParseKeptEntry(Lines[I].Text, Entry) &&
-            ExtractFilePath(Entry.Path) == KeptFolder) {
+        if (ParseKeptEntry(Line.Text, Entry) && ExtractFilePath(Entry.Path) == KeptFolder) {
             Here.push_back(std::move(Entry));
-            HereAt.push_back(I);
+            HereAt.push_back(Line);
         }
     }
     const std::vector<bool> Going =
@@ -276,14 +293,29 @@ std::vector<bool> LinesGoing(const std::vector<TListLine>& Lines, const TKeptEnt
             // That name now stands for the result kept.
             return Path == Kept.Path ? TListedFile::Gone : LookAt(Path);
         });
-    std::vector<bool> Drop(Lines.size(), false);
+    std::vector<TListLine> Lines;
     for (std::size_t I = 0; I < Going.size(); ++I)
-        Drop[HereAt[I]] = Going[I];
-    return Drop;
+        if (Going[I]) Lines.push_back(HereAt[I]);
+    return Lines;
 }
 
 bool Blanked(std::string_view Line) {
     return !Line.empty() && Line.front() == kBlankedMark;
+}
+
+// The bytes of Text's blanked lines, with their line breaks.
+std::size_t BlankedBytes(std::string_view Text) {
+    std::size_t Bytes = 0;
+    for (std::size_t At = Text.find(kBlankedMark); At != std::string_view::npos;
+         At = Text.find(kBlankedMark, At + 1)) {
+        // The mark counts where it begins a line; a path may hold the same character.
+        if (At > 0 && Text[At - 1] != '\n') continue;
+        const std::size_t End = Text.find('\n', At);
+        if (End == std::string_view::npos) return Bytes + Text.size() - At;
+        Bytes += End + 1 - At;
+        At = End;
+    }
+    return Bytes;
 }
 
 // Blanks every line of Lines, which stand at From in the list open at Fd; false with errno.
@@ -296,13 +328,16 @@ bool BlankLines(int Fd, std::intmax_t From, std::string_view Lines) {
 }
 
 // Writes the list whole: the lines of Earlier that stay (not blanked, not going) and then Lines.
-bool RewriteList(const std::string& List, const std::vector<TListLine>& Earlier,
-                 const std::vector<bool>& Going, const std::string& Lines, TKeptListing& Listing,
-                 int& Error) {
+bool RewriteList(const std::string& List, std::string_view Earlier, const std::vector<TListLine>& Going,
+                 const std::string& Lines, TKeptListing& Listing, int& Error) {
     std::string Text;
-    for (std::size_t I = 0; I < Earlier.size(); ++I)
-        if (!Going[I] && !Blanked(Earlier[I].Text) && !Earlier[I].Text.empty())
-            Text.append(Earlier[I].Text).append("\n");
+    auto Gone = Going.begin(); // in the list's order
+    for (const TListLine& Line : LinesOf(Earlier)) {
+        while (Gone != Going.end() && Gone->At < Line.At)
+            ++Gone;
+        if ((Gone == Going.end() || Gone->At != Line.At) && !Blanked(Line.Text) && !Line.Text.empty())
+            Text.append(Line.Text).append("\n");
+    }
     Listing.From = static_cast<std::intmax_t>(Text.size());
     Text += Lines;
     if (Text.size() > static_cast<std::size_t>(kMaxListBytes)) {
@@ -324,8 +359,8 @@ bool RewriteList(const std::string& List, const std::vector<TListLine>& Earlier,
 
 // Blanks the lines that go and adds Lines at the end of the list at List, whose text was Earlier;
 // false with errno.
-bool AddToList(const std::string& List, std::string_view Earlier, const std::vector<TListLine>& Lines,
-               const std::vector<bool>& Going, TKeptListing& Listing) {
+bool AddToList(const std::string& List, std::string_view Earlier, const std::vector<TListLine>& Going,
+               TKeptListing& Listing) {
     const TDescriptor Fd(
         ::open(List.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, kListMode));
     struct stat Info;
@@ -335,9 +370,8 @@ bool AddToList(const std::string& List, std::string_view Earlier, const std::vec
         errno = EAGAIN;
         return false;
     }
-    for (std::size_t I = 0; I < Lines.size(); ++I)
-        if (Going[I] && !BlankLines(Fd.Get(), static_cast<std::intmax_t>(Lines[I].At), Lines[I].Text))
-            return false;
+    for (const TListLine& Line : Going)
+        if (!BlankLines(Fd.Get(), static_cast<std::intmax_t>(Line.At), Line.Text)) return false;
     Listing.From = Info.st_size;
     Listing.Device = Info.st_dev;
     Listing.Inode = Info.st_ino;
@@ -378,20 +412,19 @@ bool Remember(int Fd, const std::string& Path, TKeptListing& Listing) {
     if (const TUnread Unread = ReadList(List, Earlier); !Unread.Why.empty())
         return NotRemembered(Unread.Error, ListTrouble(List, "cannot be read", Unread.Why));
     // Lines this release does not know, and entries of other folders, stay as they were.
-    const std::vector<TListLine> Lines = LinesOf(Earlier);
-    const std::vector<bool> Going = LinesGoing(Lines, Kept);
+    const std::vector<TListLine> Going = LinesGoing(Earlier, Kept);
     Listing = {List, 0, 0, -1, KeptEntryLines(Kept)};
-    std::size_t Idle = 0;
-    for (std::size_t I = 0; I < Lines.size(); ++I)
-        if (Going[I] || Blanked(Lines[I].Text)) Idle += Lines[I].Text.size() + 1;
+    std::size_t Idle = BlankedBytes(Earlier);
+    for (const TListLine& Line : Going)
+        Idle += Line.Text.size() + 1;
     const bool Full = Earlier.size() + Listing.Lines.size() > static_cast<std::size_t>(kMaxListBytes);
     if (Full || (Earlier.size() >= kCompactFrom && 2 * Idle >= Earlier.size())) {
         int Error = 0;
-        if (RewriteList(List, Lines, Going, Listing.Lines, Listing, Error)) return true;
+        if (RewriteList(List, Earlier, Going, Listing.Lines, Listing, Error)) return true;
         Listing.From = -1;
         return Error == EFBIG ? Refused(EFBIG, "it holds as many entries as it can") : Refused(Error);
     }
-    if (AddToList(List, Earlier, Lines, Going, Listing)) return true;
+    if (AddToList(List, Earlier, Going, Listing)) return true;
     const int Error = errno;
     Listing.From = -1;
     return Refused(Error);
