@@ -369,13 +369,14 @@ void X11Backend::ApplyBounds(Native& n, const win::RECT& rect) {
     const win::RECT now = n.window->Bounds();
     const bool resized =
         rect.right - rect.left != now.right - now.left || rect.bottom - rect.top != now.bottom - now.top;
-    n.window->SetBounds(rect);
     // Through a manager the window takes the bounds when the manager gives them, its shape and its
-    // shadow with it; else the server takes them now.
-    if (ThroughManager(n)) {
-        if (resized && FC->ShadowsOnTop()) HoldShadowsOff(n);
-        return;
-    }
+    // shadow with it; else the server takes them now. A shadow held off goes before the request: the
+    // manager hears of it first, and never paints the window at its new size with the shadow still
+    // over it (told after, it may paint once between the two).
+    const bool managed = ThroughManager(n);
+    if (managed && resized && FC->ShadowsOnTop()) HoldShadowsOff(n);
+    n.window->SetBounds(rect);
+    if (managed) return;
     if (n.shadow) PlaceShadow(n, rect);
     if (n.nextShape) {
         ApplyShape(n, *n.nextShape);

@@ -124,11 +124,16 @@ private:
     // What the screen shows where the window is as its background, the same way.
     void SetBackgroundFromScreen();
     // Puts the rectangles of the buffer into the kept picture (all of it where the size changed);
-    // showing: it is drawn into the window as well, whatever the window's size on the server.
-    void StorePicture(const gdi::Surface& buffer, const std::vector<win::RECT>& rects, bool showing);
+    // showing: it is drawn into the window as well, whatever the window's size on the server. True
+    // where it drew the whole picture into the window itself (a managed window's new size).
+    bool StorePicture(const gdi::Surface& buffer, const std::vector<win::RECT>& rects, bool showing);
+    // The kept picture and the edges' colours beyond it, as far as the window reaches on the server,
+    // drawn into the window in one request.
+    void ShowWithEdges();
     // The edges: two child windows of a plain colour each, beyond the picture's right edge and below
     // its bottom edge, that show where the window is larger than its picture (made on first use).
-    void ColourEdges(std::uint32_t right, std::uint32_t below);
+    // True where the colour of one made before changed: it shows once it is cleared.
+    bool ColourEdges(std::uint32_t right, std::uint32_t below);
     // Their place: beyond at (window coordinates), from there as far as the window can grow.
     void PlaceEdges(win::SIZE at);
 

@@ -44,9 +44,9 @@ void Window::Present(const gdi::Surface& buffer, const std::vector<win::RECT>& r
         // edges. Not where the window moves as well: there it would show where the window never is.
         const bool fits = inPlace && buffer.Width() <= FServerSize.cx && buffer.Height() <= FServerSize.cy;
         const bool shows = fits || (buffer.Width() == Width(FBounds) && buffer.Height() == Height(FBounds));
-        StorePicture(buffer, parts, fits);
+        const bool drawn = StorePicture(buffer, parts, fits);
         FStandIn = false;
-        if (shows)
+        if (shows && !drawn)
             for (const auto& r : parts)
                 ShowPicture(r);
         XFlush(FC.Handle());
@@ -57,7 +57,7 @@ void Window::Present(const gdi::Surface& buffer, const std::vector<win::RECT>& r
     XFlush(FC.Handle());
 }
 
-void Window::StorePicture(const gdi::Surface& buffer, const std::vector<win::RECT>& rects, bool showing) {
+bool Window::StorePicture(const gdi::Surface& buffer, const std::vector<win::RECT>& rects, bool showing) {
     ::Display* d = FC.Handle();
     const int w = buffer.Width(), h = buffer.Height();
     const bool resized = FPictureSize.cx != w || FPictureSize.cy != h;
@@ -74,16 +74,50 @@ void Window::StorePicture(const gdi::Surface& buffer, const std::vector<win::REC
         if (!PutShm(buffer, r, FPicture)) PutPlain(buffer, r, FPicture);
     XSetWindowBackgroundPixmap(d, FId, FPicture);
     FPictureShowing = showing;
-    if (resized && FKind == WindowKind::Managed) {
-        // What the manager adds to the window beyond the picture shows the colour in the middle of
-        // the picture's right edge to the right, of its bottom edge below. Until the server has the
-        // window at the picture's size the edges stay beyond the window, not over the old picture,
-        // unless the new one shows already.
-        ColourEdges(buffer.Row32(h / 2)[w - 1], buffer.Row32(h - 1)[w / 2]);
-        PlaceEdges(showing ? FPictureSize
-                           : win::SIZE{std::max<win::LONG>(w, FServerSize.cx),
-                                       std::max<win::LONG>(h, FServerSize.cy)});
+    if (!resized || FKind != WindowKind::Managed) return false;
+    // What the manager adds to the window beyond the picture shows the colour in the middle of the
+    // picture's right edge to the right, of its bottom edge below. Until the server has the window at
+    // the picture's size the edges stay beyond the window, not over the old picture, unless the new
+    // one shows already: then it is drawn with their colours first, and they move in under the same
+    // colours.
+    const bool recoloured = ColourEdges(buffer.Row32(h / 2)[w - 1], buffer.Row32(h - 1)[w / 2]);
+    if (showing) ShowWithEdges();
+    PlaceEdges(
+        showing ? FPictureSize
+                : win::SIZE{std::max<win::LONG>(w, FServerSize.cx), std::max<win::LONG>(h, FServerSize.cy)});
+    // A new colour shows once the edges stand in their new place: cleared before, an edge still over
+    // the old picture would have shown it there.
+    if (recoloured)
+        for (XId edge : FEdges)
+            XClearWindow(d, edge);
+    return showing;
+}
+
+void Window::ShowWithEdges() {
+    // One request changes what the window shows. Between two of ours the server may serve another
+    // client, a compositor taking its copy of the window among them: drawn in steps, the picture and
+    // its edges would show for a moment as the old picture with the edges moved over it, or the new
+    // one beside the old one's edges. Over the edges as well, wherever they stand now.
+    ::Display* d = FC.Handle();
+    const auto gc = static_cast<GC>(FGc);
+    const win::LONG pw = FPictureSize.cx, ph = FPictureSize.cy;
+    const win::LONG w = std::max(pw, FServerSize.cx), h = std::max(ph, FServerSize.cy);
+    XId whole = FPicture;
+    if (w > pw || h > ph) {
+        whole = XCreatePixmap(d, FId, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              static_cast<unsigned>(FDepth));
+        XCopyArea(d, FPicture, whole, gc, 0, 0, static_cast<unsigned>(pw), static_cast<unsigned>(ph), 0, 0);
+        XSetForeground(d, gc, FEdgeColours[0]);
+        XFillRectangle(d, whole, gc, static_cast<int>(pw), 0, static_cast<unsigned>(w - pw),
+                       static_cast<unsigned>(ph));
+        XSetForeground(d, gc, FEdgeColours[1]);
+        XFillRectangle(d, whole, gc, 0, static_cast<int>(ph), static_cast<unsigned>(w),
+                       static_cast<unsigned>(h - ph));
     }
+    XSetSubwindowMode(d, gc, IncludeInferiors);
+    XCopyArea(d, whole, FId, gc, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), 0, 0);
+    XSetSubwindowMode(d, gc, ClipByChildren);
+    if (whole != FPicture) XFreePixmap(d, whole);
 }
 
 void Window::NoteServerSize(win::SIZE size, bool sizeAsked) {
@@ -96,9 +130,10 @@ void Window::NoteServerSize(win::SIZE size, bool sizeAsked) {
                    : FPictureSize);
 }
 
-void Window::ColourEdges(std::uint32_t right, std::uint32_t below) {
+bool Window::ColourEdges(std::uint32_t right, std::uint32_t below) {
     ::Display* d = FC.Handle();
     const std::uint32_t colours[2] = {right & 0x00FFFFFFu, below & 0x00FFFFFFu};
+    bool recoloured = false;
     for (int i = 0; i < 2; ++i) {
         if (!FEdges[i]) {
             // Windows of the background colour alone: no pixels are kept for them. They take no input
@@ -114,8 +149,9 @@ void Window::ColourEdges(std::uint32_t right, std::uint32_t below) {
         if (FEdgeColours[i] == colours[i]) continue;
         FEdgeColours[i] = colours[i];
         XSetWindowBackground(d, FEdges[i], colours[i]);
-        XClearWindow(d, FEdges[i]);
+        recoloured = true;
     }
+    return recoloured;
 }
 
 void Window::PlaceEdges(win::SIZE at) {

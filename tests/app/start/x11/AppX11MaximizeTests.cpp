@@ -265,9 +265,9 @@ TEST_P(AppX11MaximizeTest, TheWindowAndItsShadowTakeTheirNewPlaceAndSizeInOneSte
     EXPECT_EQ(Status, 0);
 }
 
-// The shrinking drag, under the managers whose screen follows the window's pixels. Under a loaded
-// machine metacity's compositor may still paint the frame at its new size from its copy of the window
-// taken before the new picture was drawn there, a look or two in some drags: it is left out.
+// The shrinking drag, under the managers whose screen follows the window's pixels. A compositor may
+// take its copy of the window between any two of our requests (on a loaded machine the server serves
+// it in the middle of ours): a picture and its edges changed in steps show there as a cut frame.
 class AppX11ShrinkTest : public AppX11MaximizeTest {};
 
 TEST_P(AppX11ShrinkTest, AShrinkingFrameShowsAWholePictureAtEveryLook) {
@@ -339,11 +339,10 @@ INSTANTIATE_TEST_SUITE_P(Managers, AppX11MaximizeTest,
                                            ManagerCase{"fluxbox", x11test::Manager::Fluxbox}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// Not metacity: on a loaded machine its compositor can paint one update from a copy it made before
-// our new picture came (the README says so).
 INSTANTIATE_TEST_SUITE_P(Managers, AppX11ShrinkTest,
                          ::testing::Values(ManagerCase{"openbox", x11test::Manager::Openbox},
                                            ManagerCase{"xfwm4_compositing", x11test::Manager::Xfwm4},
+                                           ManagerCase{"metacity_compositing", x11test::Manager::Metacity},
                                            ManagerCase{"icewm", x11test::Manager::Icewm},
                                            ManagerCase{"fluxbox", x11test::Manager::Fluxbox}),
                          [](const auto& info) { return std::string(info.param.Name); });
