@@ -789,11 +789,28 @@ TEST_P(X11UnderManagerTest, MaximizeAndRestoreShowOnlyOurOwnPictures) {
         const char* Name;
         int Show;
     };
+    // The screen as it stays: what the manager paints of the last change (the frames and shadows of
+    // the focus it moved, of a size it gave) is there, the same before and after it caught up with all
+    // it was sent; a compositor paints such a change in its own time.
+    auto ScreenSettled = [&] {
+        const std::vector<std::uint32_t> seen = FProbe->Pixels(FProbe->Root(), screen);
+        return FDisplay->ManagerCaughtUp() && FProbe->Pixels(FProbe->Root(), screen) == seen;
+    };
     for (const Step& step : {Step{"maximize", SW_MAXIMIZE}, Step{"restore", SW_RESTORE}}) {
         SCOPED_TRACE(step.Name);
         const RECT before = FProbe->Geometry(client);
+        ASSERT_TRUE(SettleUntil(ScreenSettled));
         // What shows where the window will be, before and after; the area is known once it is there.
         FDisplay->HoldManager(true);
+        // What the manager sent before it stopped reaches the screen as well: the screen is read until
+        // it is the same twice. (Before our request: a change of ours must not pass for the manager's.)
+        std::vector<std::uint32_t> held = FProbe->Pixels(FProbe->Root(), screen);
+        ASSERT_TRUE(SettleUntil([&] {
+            std::vector<std::uint32_t> again = FProbe->Pixels(FProbe->Root(), screen);
+            const bool same = again == held;
+            held = std::move(again);
+            return same;
+        }));
         ShowWindow(main, step.Show);
         RECT asked, after;
         GetWindowRect(main, &asked);
