@@ -1,11 +1,12 @@
 #include "platform/sys/DvdFolder.h"
 
+#include "platform/core/Text.h"
+
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <memory>
 #include <set>
@@ -32,12 +33,6 @@ bool IsFolderAt(const std::string& Path) {
     return ::stat(Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string Upper(std::string Text) {
-    for (char& c : Text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return Text;
-}
-
 } // namespace
 
 bool IsVideoTsName(const std::string& Name) {
@@ -52,17 +47,19 @@ std::vector<std::string> DvdFilePlaces(const std::string& Folder, int& Error) {
         NoteListFailure(Error);
         return places;
     }
-    std::vector<std::string> others;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (!IsVideoTsName(name) || !IsFolderAt(Folder + "/" + name)) continue;
-        const auto* spelling = std::find(std::begin(kLibrarySpellings), std::end(kLibrarySpellings), name);
-        if (spelling == std::end(kLibrarySpellings)) others.push_back(name);
-    }
+    std::vector<std::string> found; // the VIDEO_TS folders it lists, in its order
+    while (const dirent* entry = ::readdir(dir.get()))
+        if (IsVideoTsName(entry->d_name) && IsFolderAt(Folder + "/" + entry->d_name))
+            found.push_back(entry->d_name);
+    const auto spelledByLibrary = [](const std::string& Name) {
+        return std::find(std::begin(kLibrarySpellings), std::end(kLibrarySpellings), Name) !=
+               std::end(kLibrarySpellings);
+    };
     for (const char* spelling : kLibrarySpellings)
-        if (IsFolderAt(Folder + "/" + spelling)) places.push_back(Folder + "/" + spelling);
-    for (const std::string& name : others)
-        places.push_back(Folder + "/" + name);
+        if (std::find(found.begin(), found.end(), spelling) != found.end())
+            places.push_back(Folder + "/" + spelling);
+    for (const std::string& name : found)
+        if (!spelledByLibrary(name)) places.push_back(Folder + "/" + name);
     return places;
 }
 
@@ -93,7 +90,7 @@ std::vector<std::string> DvdFolderFiles(const std::string& Folder) {
             const std::string path = place + "/" + entry->d_name;
             struct stat st {};
             if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-            if (seen.insert(Upper(entry->d_name)).second) files.push_back(path);
+            if (seen.insert(UpperCase(entry->d_name)).second) files.push_back(path);
         }
     }
     return files;
