@@ -222,14 +222,12 @@ TListedFile LookAt(const std::string& Path) {
     return errno == ENOENT ? TListedFile::Gone : TListedFile::Unknown;
 }
 
-// The entry of the file open at Fd with Info, named Kept (its folder and its content read before the
-// list is locked: a slow medium holds up no other run's keeping).
-TKeptEntry EntryOf(int Fd, const struct stat& Info, const std::string& Kept) {
+// The entry of the file with Info, named Kept (an absolute path), without its content's fingerprint.
+TKeptEntry EntryOf(const struct stat& Info, const std::string& Kept) {
     TKeptEntry Entry;
     Entry.Device = Shifted(Info.st_dev);
     Entry.Inode = Shifted(Info.st_ino);
     Entry.Size = Info.st_size;
-    Entry.Fingerprint = FingerprintOfKept(Fd, Kept, Info);
     Entry.Folder = FolderSeen(ExtractFilePath(Kept), Info.st_dev);
     Entry.Path = Kept;
     return Entry;
@@ -402,7 +400,10 @@ bool Remember(int Fd, const std::string& Path, TKeptListing& Listing) {
         return NotRemembered(
             Error, ListTrouble(List, "cannot be written", Cause.empty() ? SysErrorMessage(Error) : Cause));
     };
-    const TKeptEntry Kept = EntryOf(Fd, Info, ExpandFileName(Path));
+    // Its folder and its content are read before the list is locked: a slow medium holds up no other
+    // run's keeping.
+    TKeptEntry Kept = EntryOf(Info, ExpandFileName(Path));
+    Kept.Fingerprint = FingerprintOfKept(Fd, Kept.Path, Info);
     const std::string Folder = ExtractFileDir(List);
     if (!ForceDirectories(Folder)) return Refused(errno);
     const TDescriptor Lock(LockListFolder(Folder));
@@ -509,13 +510,7 @@ bool QuickKeptLines(int Fd, const std::string& Path, std::string& List, std::str
         struct stat Info;
         List = KeptResultsFileName();
         if (List.empty() || ::fstat(Fd, &Info) != 0 || !ForceDirectories(ExtractFileDir(List))) return false;
-        TKeptEntry Entry;
-        Entry.Device = Shifted(Info.st_dev);
-        Entry.Inode = Shifted(Info.st_ino);
-        Entry.Size = Info.st_size;
-        Entry.Path = ExpandFileName(Path);
-        Entry.Folder = FolderSeen(ExtractFilePath(Entry.Path), Info.st_dev);
-        Lines = KeptEntryLines(Entry);
+        Lines = KeptEntryLines(EntryOf(Info, ExpandFileName(Path)));
         return true;
     } catch (const std::exception&) {
         return false;

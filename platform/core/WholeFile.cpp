@@ -582,13 +582,9 @@ void UnmarkKeptNow(int Fd) noexcept {
         (void)::fchmod(Fd, Info.st_mode & kPermissionBits & ~kKeptMark);
 }
 
-bool TWholeFileWriter::Marked() {
-    return MarkKeptNow(FFd);
-}
-
 bool TWholeFileWriter::KeepUntilNamed() {
     if (FKeeping == TKeeping::None && FFd >= 0 && FPending) {
-        if (Marked()) {
+        if (MarkKeptNow(FFd)) {
             FKeeping = TKeeping::Marked;
         } else {
             // Where a signal ends the program before the list has the file, its handler lists it.
@@ -620,7 +616,7 @@ bool TWholeFileWriter::Leave() {
     if (FKeeping == TKeeping::Marked || FKeeping == TKeeping::Listed) return true;
     // Where the file system cannot hold the mark, the program remembers the file itself: its folder
     // takes no other name (that is why it is left), but the user's state folder takes the list.
-    return Marked() || RememberKeptResult(FFd, FPath);
+    return MarkKeptNow(FFd) || RememberKeptResult(FFd, FPath);
 }
 
 void TWholeFileWriter::Abandon() {

@@ -178,7 +178,6 @@ private:
     // The file is written no more: what syncs behind its writing is told to stop, not waited for.
     void EndSyncBehind();
     bool CommitInPlace(bool Durable);
-    bool Marked();
     // The temporary took the name FPath: the mark of KeepUntilNamed goes.
     void Unmark();
 
