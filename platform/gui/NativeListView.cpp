@@ -1120,10 +1120,9 @@ void OnKeyDown(ListView& Lv, WPARAM Key) {
         return;
     }
     To = std::clamp(To, 0, Count(Lv) - 1);
-    // Ctrl with a key moves the focus and the anchor; with Shift it still takes the range alone.
-    const bool Shift = KeyShift(), Ctrl = KeyCtrl();
-    PickItem(Lv, To, Shift, Ctrl && !Shift, false);
-    if (Ctrl && !Shift && Valid(Lv, To)) Lv.Anchor = To;
+    // Ctrl and Shift with a key take the range alone, as Shift does.
+    const bool Shift = KeyShift();
+    PickItem(Lv, To, Shift, KeyCtrl() && !Shift, false);
 }
 
 void OnButtonDown(ListView& Lv, WPARAM Keys, LPARAM L, bool Right) {

@@ -21,8 +21,8 @@ SelectionStep StepForRow(SelectionKind Kind, int Anchor, int Row, bool Shift, bo
                 std::max(From, Row), From};
     }
     if (Ctrl) {
-        // Ctrl with a key moves the focus only; the anchor stays for a later Shift range.
-        if (!Click) return {SelectionAction::Keep, Row, Row, Anchor};
+        // Ctrl with a key moves the focus, and a later Shift range starts there; nothing is selected.
+        if (!Click) return {SelectionAction::Keep, Row, Row, Row};
         return {SelectionAction::Toggle, Row, Row, Row};
     }
     return {SelectionAction::SelectOnly, Row, Row, Row};
