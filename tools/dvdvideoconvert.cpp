@@ -57,11 +57,11 @@ struct Output {
     TToolOutputs Files{"dvdvideoconvert"};
 };
 
-// The cause the codec library gave for a failed call on the output's encoder.
+// The cause the encoder's library gave for a failed call on the output's encoder.
 std::string WriteFailure(const Output& Out, const char* What) {
-    auto* codec = dynamic_cast<TCodecEncoderObject*>(Out.Encoder.get());
+    const std::string cause = Out.Encoder ? Out.Encoder->LastError() : "";
     return std::string(What) + " " + Out.Path + ": " +
-           (codec ? codec->LastError() : std::string("the format's encoder failed"));
+           (cause.empty() ? "the format's encoder failed" : cause);
 }
 
 // The file of clip Clip (from 1) when clips are Numbered, else the path asked for; Number is where
