@@ -50,30 +50,27 @@ bool IsDvdFileName(const std::string& Name) {
                                   Stem[6] == '_' && Digit(7));
 }
 
-// The regular files of Folder; whether one of them has a DVD file's name.
-bool ListFiles(const std::string& Folder, std::vector<std::string>& Files) {
+// A folder of the disc's files: a VIDEO_TS folder (Named), or one that holds a DVD's files itself. It
+// and all its files are the source's. Another folder is only listed, its entries not looked at: an
+// image may lie among thousands of files, a device among the system's.
+void AddDiscFolder(const std::string& Folder, bool Named, TSourcePlaces& Places) {
     std::unique_ptr<DIR, int (*)(DIR*)> Dir(::opendir(Folder.c_str()), ::closedir);
-    bool Disc = false;
-    if (!Dir) return false;
+    if (!Dir) return;
+    std::vector<std::string> Names;
+    bool Disc = Named;
     while (const dirent* Entry = ::readdir(Dir.get())) {
-        const std::string Path = Folder + "/" + Entry->d_name;
-        struct stat St;
-        if (::stat(Path.c_str(), &St) != 0 || !S_ISREG(St.st_mode)) continue;
-        Files.push_back(Path);
+        Names.push_back(Entry->d_name);
         Disc = Disc || IsDvdFileName(Entry->d_name);
     }
-    return Disc;
-}
-
-// A folder of the disc's files: a VIDEO_TS folder, or one that holds a DVD's files itself. All its
-// files are the source's.
-void AddDiscFolder(const std::string& Folder, bool Named, TSourcePlaces& Places) {
-    std::vector<std::string> Files;
-    if (!ListFiles(Folder, Files) && !Named) return;
+    if (!Disc) return;
     TIdentity Identity;
     if (IdentityOf(Folder, Identity)) Places.Folders.push_back({Identity, Folder});
-    for (const std::string& File : Files)
-        if (IdentityOf(File, Identity)) Places.Files.push_back({Identity, File});
+    for (const std::string& Name : Names) {
+        const std::string File = Folder + "/" + Name;
+        struct stat Info;
+        if (IdentityOf(File, Identity, &Info) && S_ISREG(Info.st_mode))
+            Places.Files.push_back({Identity, File});
+    }
 }
 
 void AddSource(const std::string& Given, TSourcePlaces& Places) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <set>
@@ -48,7 +50,15 @@ std::string Dll(const PluginSettings& P) {
 }
 
 TEST(EncoderSettings, EveryValueOfEveryTableIsTakenOrRefusedNamingTheSetting) {
-    ASSERT_EQ(encoder_settings::AllPlugins().size(), 9u) << "every plug-in that ships";
+    // Every plug-in built beside the programs has its table.
+    std::size_t Built = 0;
+    for (const auto& Entry : std::filesystem::directory_iterator(testing_support::BinDir())) {
+        const std::string Name = Entry.path().filename().string();
+        if (!Name.starts_with("Encoder_") || !Name.ends_with(".so")) continue;
+        ++Built;
+        EXPECT_NE(encoder_settings::SettingsOf(Name), nullptr) << Name << " has no table of settings";
+    }
+    EXPECT_EQ(Built, encoder_settings::AllPlugins().size());
     for (const PluginSettings& P : encoder_settings::AllPlugins()) {
         SCOPED_TRACE(P.Plugin);
         for (const std::string& Name : {Dll(P), std::string(P.Plugin) + ".so", "/opt/bin/" + Dll(P)})
