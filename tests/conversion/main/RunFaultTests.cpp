@@ -199,7 +199,8 @@ TEST(RunFaults, AFinishedFileThatCannotReplaceTheEarlierOneKeepsAFreeNameBesideI
 }
 
 // A task that fails at its open after a completed one shows its own progress, not the last figure of
-// the task before, and the system's reason for the failure.
+// the task before, and the system's reason for the failure; its row says that it wrote nothing, and the
+// status bar, the batch's last word, names the file the batch wrote before it.
 TEST(RunFaults, ATaskFailingAtItsOpenStartsAtZeroAndTellsWhy) {
     AppHarness H;
     TempFolder Out;
@@ -219,7 +220,7 @@ TEST(RunFaults, ATaskFailingAtItsOpenStartsAtZeroAndTellsWhy) {
         EXPECT_EQ(Failing.Progress, 0.0);
         EXPECT_EQ(Failing.StatusCause, "Not a directory. Nothing was written");
         EXPECT_EQ(F->StatusPanel->Caption(),
-                  "Encoder initialization failure: Not a directory. Nothing was written");
+                  "Encoder initialization failure: Not a directory. Written in this batch: first.wav");
         H.Advance(600);
         H.Pump();
     });
