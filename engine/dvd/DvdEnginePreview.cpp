@@ -129,9 +129,11 @@ void DvdEngineImpl::FinishStep(StepFor Purpose) {
     const PreviewWorker::Outcome outcome = FPreview->Result();
     const PreviewPlayer& player = FPreview->Player();
     // Whatever the step was for, a disc that stopped answering shows nothing more: the run's rule found
-    // it (BlockTitleReader) after its few reads, and the player's reader asks it no more.
+    // it (BlockTitleReader) after its few reads, and the player's reader asks it no more. One that is
+    // gone is let go with everything that holds it.
     if (!outcome.Gone.empty()) {
         PreviewFailed(outcome.Gone);
+        LetGoIfGone();
         return;
     }
     switch (Purpose) {
