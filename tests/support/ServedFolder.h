@@ -9,12 +9,14 @@
 // The daemon is a process of its own, as such daemons are: a process that served its own mount could
 // never end while one of its threads waited for an answer of it (its last descriptor of the mount's
 // connection goes only once every thread has ended). It dies with the thread that made it. It asks the
-// test's process how each read answers, over a socket, one read at a time as a drive makes them. Only in
-// a process whose mounts are its own (MakeMountsPrivate).
+// test's process how each read answers, over a socket; the test answers one read at a time, as a drive
+// makes them, while the daemon goes on answering looks at the folder. Only in a process whose mounts are
+// its own (MakeMountsPrivate).
 #include <linux/fuse.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -125,26 +127,39 @@ private:
     static constexpr std::size_t kRequestBytes = 1 << 20;
     static constexpr std::uint32_t kMaxWrite = 128 * 1024;
 
-    // The test's side: each question (a read: its offset, size, thread and path) gets the answer's error.
+    // A read asked of the test: its request, and the test's answer.
+    struct TQuestion {
+        std::uint64_t Unique = 0; // the request's
+        std::int64_t Offset = 0;
+        std::int64_t Size = 0;
+        std::int64_t Thread = 0;
+        std::int64_t File = 0; // the daemon's descriptor of the file
+        std::uint32_t PathSize = 0;
+    };
+    struct TAnswer {
+        std::uint64_t Unique = 0;
+        std::int32_t Error = 0;
+    };
+
+    // The test's side: each read asked gets its answer, one after another.
     void AnswerQuestions() {
         for (;;) {
-            std::int64_t Fixed[3];
-            std::uint32_t PathSize = 0;
-            if (!Receive(FAsk, Fixed, sizeof Fixed) || !Receive(FAsk, &PathSize, sizeof PathSize)) return;
+            TQuestion Q;
+            if (!Receive(FAsk, &Q, sizeof Q)) return;
             TRead Asked;
-            Asked.Path.resize(PathSize);
-            if (!Receive(FAsk, Asked.Path.data(), PathSize)) return;
-            Asked.Offset = Fixed[0];
-            Asked.Size = std::size_t(Fixed[1]);
-            Asked.Thread = pid_t(Fixed[2]);
+            Asked.Path.resize(Q.PathSize);
+            if (!Receive(FAsk, Asked.Path.data(), Q.PathSize)) return;
+            Asked.Offset = Q.Offset;
+            Asked.Size = std::size_t(Q.Size);
+            Asked.Thread = pid_t(Q.Thread);
             TReadAnswer Answer;
             {
                 std::lock_guard Lock(FLock);
                 Answer = FAnswer;
             }
-            const std::int32_t Error = Answer ? Answer(Asked) : 0;
+            const TAnswer A{Q.Unique, Answer ? Answer(Asked) : 0};
             // A daemon killed by the answer has gone from its end: nothing is sent, no signal raised.
-            if (::send(FAsk, &Error, sizeof Error, MSG_NOSIGNAL) != sizeof Error) return;
+            if (::send(FAsk, &A, sizeof A, MSG_NOSIGNAL) != sizeof A) return;
         }
     }
 
@@ -157,10 +172,25 @@ private:
         return true;
     }
 
-    // The daemon's side, in its own process from here on.
+    // The daemon's side, in its own process from here on. A read waits for the test's answer while the
+    // folder is looked at, as a drive's mount answers from what the system knows of it.
     void Serve() {
         std::vector<char> Request(kRequestBytes + FUSE_MIN_READ_BUFFER);
         for (;;) {
+            pollfd Waits[] = {{FDevice, POLLIN, 0}, {FAsk, POLLIN, 0}};
+            if (::poll(Waits, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (Waits[1].revents & (POLLIN | POLLHUP)) {
+                TAnswer A;
+                if (!Receive(FAsk, &A, sizeof A)) return; // the test has gone
+                Answered(A);
+            }
+            if (!(Waits[0].revents & POLLIN)) {
+                if (Waits[0].revents & (POLLERR | POLLHUP)) return;
+                continue;
+            }
             const ssize_t Got = ::read(FDevice, Request.data(), Request.size());
             if (Got < 0) {
                 if (errno == EINTR || errno == EAGAIN || errno == ENOENT) continue;
@@ -170,16 +200,26 @@ private:
         }
     }
 
-    // The test's answer to a read: 0, else the error it fails with. A test gone ends the daemon.
-    int Ask(const TRead& Asked) {
-        const std::int64_t Fixed[3] = {Asked.Offset, std::int64_t(Asked.Size), Asked.Thread};
-        const auto PathSize = std::uint32_t(Asked.Path.size());
-        iovec Parts[] = {{const_cast<std::int64_t*>(Fixed), sizeof Fixed},
-                         {const_cast<std::uint32_t*>(&PathSize), sizeof PathSize},
-                         {const_cast<char*>(Asked.Path.data()), Asked.Path.size()}};
-        std::int32_t Error = EIO;
-        if (::writev(FAsk, Parts, 3) < 0 || !Receive(FAsk, &Error, sizeof Error)) ::_exit(0);
-        return Error;
+    void Ask(std::uint64_t Unique, const fuse_read_in& Read, pid_t Thread) {
+        const std::string& Path = FFiles[int(Read.fh)];
+        const TQuestion Q{Unique, std::int64_t(Read.offset), std::int64_t(Read.size),
+                          Thread, std::int64_t(Read.fh),     std::uint32_t(Path.size())};
+        iovec Parts[] = {{const_cast<TQuestion*>(&Q), sizeof Q},
+                         {const_cast<char*>(Path.data()), Path.size()}};
+        if (::writev(FAsk, Parts, 2) < 0) ::_exit(0);
+        FAsked[Unique] = Q;
+    }
+
+    void Answered(const TAnswer& A) {
+        const auto It = FAsked.find(A.Unique);
+        if (It == FAsked.end()) return;
+        const TQuestion Q = It->second;
+        FAsked.erase(It);
+        if (A.Error != 0) return Reply(Q.Unique, A.Error);
+        std::vector<char> Data(std::size_t(Q.Size));
+        const ssize_t Got = ::pread(int(Q.File), Data.data(), Data.size(), off_t(Q.Offset));
+        if (Got < 0) return Reply(Q.Unique, errno);
+        Reply(Q.Unique, 0, Data.data(), std::size_t(Got));
     }
 
     void Reply(std::uint64_t Unique, int Error, const void* Data = nullptr, std::size_t Size = 0) {
@@ -274,19 +314,8 @@ private:
             Out.open_flags = FOPEN_DIRECT_IO;
             return Reply(In.unique, 0, &Out, sizeof Out);
         }
-        case FUSE_READ: {
-            const auto& Read = *reinterpret_cast<const fuse_read_in*>(Arg);
-            TRead Asked;
-            Asked.Path = FFiles[int(Read.fh)];
-            Asked.Offset = std::int64_t(Read.offset);
-            Asked.Size = Read.size;
-            Asked.Thread = pid_t(In.pid);
-            if (const int Error = Ask(Asked); Error != 0) return Reply(In.unique, Error);
-            std::vector<char> Data(Asked.Size);
-            const ssize_t Got = ::pread(int(Read.fh), Data.data(), Data.size(), off_t(Asked.Offset));
-            if (Got < 0) return Reply(In.unique, errno);
-            return Reply(In.unique, 0, Data.data(), std::size_t(Got));
-        }
+        case FUSE_READ:
+            return Ask(In.unique, *reinterpret_cast<const fuse_read_in*>(Arg), pid_t(In.pid));
         case FUSE_RELEASE: {
             const auto& Release = *reinterpret_cast<const fuse_release_in*>(Arg);
             FFiles.erase(int(Release.fh));
@@ -372,6 +401,7 @@ private:
     // The daemon's: node id: path in the folder; open file (its handle): path in the folder.
     std::map<std::uint64_t, std::string> FNodes;
     std::map<int, std::string> FFiles;
+    std::map<std::uint64_t, TQuestion> FAsked; // reads waiting for the test's answer, by request
 };
 
 } // namespace testing_support
