@@ -32,6 +32,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -403,5 +404,18 @@ private:
     std::map<int, std::string> FFiles;
     std::map<std::uint64_t, TQuestion> FAsked; // reads waiting for the test's answer, by request
 };
+
+// The files this process holds open in Folder or below, named. Only their names are looked at: a file of
+// a mount whose daemon is gone cannot be looked up.
+inline std::vector<std::string> FilesOpenIn(const std::string& Folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> Open;
+    std::error_code Error;
+    for (const auto& Entry : fs::directory_iterator("/proc/self/fd", Error)) {
+        const std::string File = fs::read_symlink(Entry.path(), Error).string();
+        if (File == Folder || File.rfind(Folder + "/", 0) == 0) Open.push_back(File);
+    }
+    return Open;
+}
 
 } // namespace testing_support

@@ -330,18 +330,6 @@ TEST(RunFaults, AFailedRunOnADiscWhoseMountWentHoldsNothingOpenOnIt) {
     });
 }
 
-// The files this process holds open in Folder or below, named. Only their names are looked at: a file of
-// a mount whose daemon is gone cannot be looked up.
-std::vector<std::string> FilesOpenIn(const std::string& Folder) {
-    std::vector<std::string> Open;
-    std::error_code Error;
-    for (const auto& Entry : fs::directory_iterator("/proc/self/fd", Error)) {
-        const std::string File = fs::read_symlink(Entry.path(), Error).string();
-        if (File == Folder || File.rfind(Folder + "/", 0) == 0) Open.push_back(File);
-    }
-    return Open;
-}
-
 // The disc's file system is served by a daemon (as a folder is through bindfs), whose process is killed
 // at one moment or another of what the window does with the disc: before Start (the run's own open
 // fails, the preview's open of the disc stays), at the run's first read of the title, in the middle of
@@ -386,7 +374,10 @@ TEST(RunFaults, ADiscWhoseDaemonIsKilledIsLetGoAtAnyMoment) {
             for (const TCase& C : Cases) {
                 SCOPED_TRACE(C.Name);
                 DVDConvertTask& Task = OpenForWav(H, F, Out / "title.wav");
-                ASSERT_NE(F->PreviewFrameBuffer, nullptr) << "the preview shows the disc";
+                // A picture read slowly comes through the preview's pump.
+                ASSERT_TRUE(
+                    RunUntil([&] { return F->PreviewFrameBuffer != nullptr; }, [&] { H.Advance(20); }))
+                    << "the preview shows the disc";
                 ASSERT_FALSE(FilesOpenIn(Mount).empty());
                 ASSERT_FALSE(DiscViewFolders().empty());
                 // The daemon dies at the VOB read that comes after the given number of reads made off the
