@@ -66,12 +66,17 @@ public:
                                     ",rootmode=40000,user_id=" + std::to_string(::geteuid()) +
                                     ",group_id=" + std::to_string(::getegid()) + ",allow_other";
         int Questions[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Questions) != 0) {
+            FWhy = std::string("no socket: ") + std::strerror(errno);
+            ::close(FDevice);
+            return;
+        }
         // Named by the folder it serves, as bindfs names its mounts.
         if (::mount(FFolder.c_str(), Mount.c_str(), "fuse.served", MS_NOSUID | MS_NODEV | MS_RDONLY,
-                    Options.c_str()) != 0 ||
-            ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Questions) != 0) {
+                    Options.c_str()) != 0) {
             FWhy = std::string("cannot mount a file system served by a daemon: ") + std::strerror(errno);
-            ::close(FDevice);
+            for (const int Open : {FDevice, Questions[0], Questions[1]})
+                ::close(Open);
             return;
         }
         const pid_t Parent = ::getpid();
@@ -80,8 +85,7 @@ public:
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (::getppid() != Parent) ::_exit(0);
             std::signal(SIGPIPE, SIG_IGN);
-            ::close(Questions[0]);
-            FAsk = Questions[1];
+            KeepOnly(FDevice, Questions[1]);
             FNodes[FUSE_ROOT_ID] = "";
             Serve();
             ::_exit(0);
@@ -126,6 +130,20 @@ public:
 
 private:
     static constexpr std::size_t kRequestBytes = 1 << 20;
+    static constexpr int kFirstFree = 3; // after the standard input, output and error
+
+    // The daemon keeps of the test's descriptors only its device and its end of the socket, as
+    // FDevice and FAsk: no file of the test's (one on this mount, say) stays open in it.
+    void KeepOnly(int Device, int Ask) {
+        const int High = 1000;
+        Device = ::fcntl(Device, F_DUPFD_CLOEXEC, High);
+        Ask = ::fcntl(Ask, F_DUPFD_CLOEXEC, High + 1);
+        FDevice = ::dup2(Device, kFirstFree);
+        FAsk = ::dup2(Ask, kFirstFree + 1);
+        if (Device < 0 || Ask < 0 || FDevice < 0 || FAsk < 0) ::_exit(0);
+        ::close_range(kFirstFree + 2, ~0U, 0);
+    }
+
     static constexpr std::uint32_t kMaxWrite = 128 * 1024;
 
     // A read asked of the test: its request, and the test's answer.

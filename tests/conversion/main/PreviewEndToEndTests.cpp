@@ -22,6 +22,7 @@
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/form/SkinForm.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "tests/conversion/main/IdleEngine.h"
 #include "tests/conversion/main/PreviewFixture.h"
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/conversion/main/TitleClicks.h"
@@ -483,6 +484,7 @@ TEST(PreviewEndToEnd, ADriveToldFailingCostsAtMostOneReadPerTitleAndNoneOnTheWin
         });
         !Why.empty())
         GTEST_SKIP() << Why;
+    LeaveEngineIdle();
     ExpectInChild([&] {
         ASSERT_EQ(MakeMountsPrivate(), "");
         TServedFolder Drive(Dvd, Mount);

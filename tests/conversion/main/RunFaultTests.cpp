@@ -12,6 +12,7 @@
 #include "conversion/main/MainFrm.h"
 #include "engine/dvd/DvdSource.h"
 #include "skin/controls/SkinStatusBar.h"
+#include "tests/conversion/main/IdleEngine.h"
 #include "tests/conversion/main/RunFaultSupport.h"
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/conversion/main/StatusHint.h"
@@ -361,6 +362,7 @@ TEST(RunFaults, ADiscWhoseDaemonIsKilledIsLetGoAtAnyMoment) {
         });
         !Why.empty())
         GTEST_SKIP() << Why;
+    LeaveEngineIdle();
     ExpectInChild([&] {
         ASSERT_EQ(MakeMountsPrivate(), "");
         std::unique_ptr<TServedFolder> Served = Serve();
