@@ -118,7 +118,9 @@ void DvdEngineImpl::RunStep(StepFor Purpose) {
     FPictureBefore = player.CurrentTime();
     FPendingStale = false;
     FPreview->Start(step);
-    if (!FPreview->Wait()) {
+    // On a source told not answering the step's first read is all but sure to wait for a drive's
+    // retries: the window does not wait for it at all.
+    if (FSource->Damage()->NotAnswering() != 0 || !FPreview->Wait()) {
         FPending = Purpose;
         return;
     }
