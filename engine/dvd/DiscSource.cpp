@@ -528,6 +528,10 @@ public:
         return Title >= 0 && Title < TitleCount() ? FTitles[Title].Failure : std::string();
     }
     std::string DiscPath() const override { return FPath; }
+    int Lookup() const override {
+        if (const int error = ReadFromMedium(FPath, -1); error != 0) return error;
+        return MediaStamp(FPath) == FStamp ? 0 : ESTALE;
+    }
 
 private:
     struct Title {
@@ -579,6 +583,7 @@ private:
     // that cannot be told).
     std::map<std::string, std::shared_ptr<ifo_handle_t>> FParsed;
     std::string FPath;
+    std::string FStamp; // MediaStamp of FPath, as opened
     std::map<int, TimeCount> FCounts;
     std::map<int, std::int64_t> FVobSectors; // by title set
     // Title sets whose information cannot be read (neither copy is sound), and what is wrong with each
@@ -826,7 +831,8 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         return false;
     }
     FindTitleVobs();
-    OpenedOn(MediaStamp(Path) + "\n" + std::to_string(ContentHash()));
+    FStamp = MediaStamp(Path);
+    OpenedOn(FStamp + "\n" + std::to_string(ContentHash()));
     return true;
 }
 

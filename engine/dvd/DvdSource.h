@@ -104,6 +104,12 @@ public:
     // The disc (DVD folder, image or device) it was opened from, for OpenDiscSource to open it again;
     // empty for a source that holds no file open until it goes.
     virtual std::string DiscPath() const { return ""; }
+    // Whether the source is still found as it was opened, asked without reading a block: 0 when its
+    // files are looked up and opened anew where it was opened from, and that place holds the same media
+    // (MediaStamp); else the system's error, ESTALE where the place holds other media now (a mount let go
+    // with its folder left behind, an image written anew). A source not found any more is one nobody can
+    // read again: whoever holds it lets it go, so that no file of it keeps its mount from going.
+    virtual int Lookup() const { return 0; }
 
     // What this source found unreadable on its files: every reader it hands out keeps what it finds
     // there, for every reader after it (a run, its seeks, the preview). The record is the source's own:

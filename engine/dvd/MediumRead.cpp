@@ -4,6 +4,8 @@
 #include "platform/sys/DvdFolder.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,8 +99,15 @@ int ReadTitleVobsFromMedium(const std::string& Folder, int TitleSet, std::int64_
 std::string MediaStamp(const std::string& Path) {
     struct stat st {};
     if (::stat(Path.c_str(), &st) != 0) return Path;
+    // A device's node tells nothing of the disc in it; the disc's size, which the system keeps from
+    // what the drive told when the disc came in, tells another disc of another size.
+    std::uint64_t bytes = std::uint64_t(st.st_size);
+    if (S_ISBLK(st.st_mode)) {
+        Descriptor device(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        if (device.Get() < 0 || ::ioctl(device.Get(), BLKGETSIZE64, &bytes) != 0) bytes = 0;
+    }
     return Path + " " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + " " +
-           std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(bytes) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
            std::to_string(st.st_mtim.tv_nsec);
 }
 

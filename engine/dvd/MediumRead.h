@@ -20,8 +20,8 @@ int ReadFromMedium(const std::string& Path, std::int64_t Offset);
 // of up to a gigabyte, VTS_01_1.VOB on, whose sectors follow each other.
 int ReadTitleVobsFromMedium(const std::string& Folder, int TitleSet, std::int64_t Sector);
 
-// What tells the file or folder Path as it stands: its name, device, file number, size and the time of
-// its last change.
+// What tells the file or folder Path as it stands: its name, device, file number, size (a device's:
+// the size of the disc in it) and the time of its last change.
 std::string MediaStamp(const std::string& Path);
 
 // The cause of a read that failed because the source stopped answering, in words: "the disc stopped

@@ -411,8 +411,9 @@ TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysTwoReadsForKnownDamage) {
 // whose daemon died) fails the run with the cause, though the blocks it read before are still served
 // from the system's cache; and what it failed is no damage: once it answers again, the next run of the
 // same open reads it all, and tells nothing. A source that fails every read from its first block on is
-// told so after a few failed reads, not after a search of the whole title. A stretch that fails while
-// the rest of the source answers is damage, at the title's start too.
+// told so after a few failed reads, not after a search of the whole title, and each run of it after
+// that after one. A stretch that fails while the rest of the source answers is damage, at the title's
+// start too.
 TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
     struct Case {
         const char* Name;
@@ -469,6 +470,13 @@ TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
         // A source gone from the start is told so at its first read, one that fails every read after a
         // few, not after a search for readable blocks.
         if (stopsAt == 0) EXPECT_LE(source.FailedReads(), c.Answer < 0 ? 0 : kFewFailedReads);
+        // Still not answering, it costs the next run of it one read before the cause is told again; where
+        // the blocks before still read from the cache, that read and the medium's answer for the last of
+        // them.
+        const std::int64_t failedFirst = source.FailedReads();
+        const Converted again = ConvertThroughEngine(engine);
+        EXPECT_EQ(again.Failure, c.Cause);
+        EXPECT_LE(source.FailedReads() - failedFirst, stopsAt == 0 ? 1 : 2);
 
         *answering = true;
         source.Watch = {};
