@@ -218,7 +218,14 @@ TEST(PreviewEndToEnd, TheTitleShowsItsFramePlaysStopsAndMovesByChapterAndJump) {
         ASSERT_NE(F, nullptr);
         ASSERT_NE(F->CurrentTask, nullptr);
         ASSERT_EQ(F->PreviewTask, F->CurrentTask);
-        H.Advance(20);
+        // The picture is decoded off the window's thread: on a busy machine it may take longer than
+        // any fixed step of the clock.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return F->PreviewFrameBuffer != nullptr && !Engine->PreviewPending() &&
+                       !F->PreviewTimer->Enabled();
+            },
+            [&] { H.Advance(FrameMs / 2); }));
 
         // The middle of the first title, unsqueezed (a new task's default) to its 4:3 shape: the test
         // picture's colours, the source's size, standard and shape.
