@@ -322,9 +322,9 @@ inline std::filesystem::path OneSharedFile(const std::filesystem::path& Root, st
     });
 }
 
-// An image of 99 title sets whose files Place moves (given the image, the set and the first sector
-// after the image as made), each set's information written at Sector(set) too; the title VOBs moved
-// past the image's end, where nothing is read.
+// An image of 99 title sets whose files' entries are moved to Bytes(set) bytes from the sector
+// Sector(set, the first sector after the image as made), each set's information written there; the
+// title VOBs' entries moved past the image's end, where nothing is read.
 inline std::filesystem::path
 CraftImage(const std::filesystem::path& Root,
            const std::function<std::uint64_t(int Set, std::uint64_t Base)>& Sector,
