@@ -768,23 +768,28 @@ TimeCount DiscSource::CountOf(int Number, const ifo_handle_t& Vts) {
         std::uint32_t First; // sector of its first unit
         std::uint32_t Last;  // of its last unit
     };
+    // The longest few, longest first: a title set may hold thousands of chains of hundreds of cells.
     std::vector<Stretch> stretches;
+    const auto ticks = [](const Stretch& S) { return TimeCodeTicks(S.Code, TimeCount::RealSeconds); };
+    const auto consider = [&](const Stretch& S) {
+        // Only codes of 30000/1001 frames a second count either way.
+        if (!CountsEitherWay(S.Code)) return;
+        const auto at = std::find_if(stretches.begin(), stretches.end(),
+                                     [&](const Stretch& Known) { return ticks(S) > ticks(Known); });
+        if (at == stretches.end() && stretches.size() >= kCountProbeStretches) return;
+        stretches.insert(at, S);
+        if (stretches.size() > kCountProbeStretches) stretches.pop_back();
+    };
     for (int p = 0; p < Vts.vts_pgcit->nr_of_pgci_srp; ++p) {
         const pgc_t* pgc = Vts.vts_pgcit->pgci_srp[p].pgc;
         if (!pgc || !pgc->cell_playback || pgc->nr_of_cells == 0) continue;
-        stretches.push_back({TimeCodeOf(pgc->playback_time), pgc->cell_playback[0].first_sector,
-                             pgc->cell_playback[pgc->nr_of_cells - 1].last_vobu_start_sector});
+        consider({TimeCodeOf(pgc->playback_time), pgc->cell_playback[0].first_sector,
+                  pgc->cell_playback[pgc->nr_of_cells - 1].last_vobu_start_sector});
         for (int c = 0; c < pgc->nr_of_cells; ++c) {
             const cell_playback_t& cell = pgc->cell_playback[c];
-            stretches.push_back(
-                {TimeCodeOf(cell.playback_time), cell.first_sector, cell.last_vobu_start_sector});
+            consider({TimeCodeOf(cell.playback_time), cell.first_sector, cell.last_vobu_start_sector});
         }
     }
-    // Only codes of 30000/1001 frames a second count either way.
-    std::erase_if(stretches, [](const Stretch& S) { return !CountsEitherWay(S.Code); });
-    std::sort(stretches.begin(), stretches.end(), [](const Stretch& A, const Stretch& B) {
-        return TimeCodeTicks(A.Code, TimeCount::RealSeconds) > TimeCodeTicks(B.Code, TimeCount::RealSeconds);
-    });
     if (stretches.empty()) return count;
     FilePtr file(DVDOpenFile(FDisc->Reader.get(), Number, DVD_READ_TITLE_VOBS));
     std::array<std::uint8_t, kBlockSize> block{};
@@ -793,7 +798,7 @@ TimeCount DiscSource::CountOf(int Number, const ifo_handle_t& Vts) {
                ReadNavPack(block.data(), Out) && Out.HasLinks();
     };
     // A stretch's pictures show from its first unit's start to its last unit's end.
-    for (std::size_t c = 0; file && c < std::min(stretches.size(), kCountProbeStretches); ++c) {
+    for (std::size_t c = 0; file && c < stretches.size(); ++c) {
         const Stretch& stretch = stretches[c];
         NavPack first, last;
         if (!unitAt(stretch.First, first) || !unitAt(stretch.Last, last) || first.VobId != last.VobId)
