@@ -128,6 +128,15 @@ private:
     std::shared_ptr<DamageRecord> FDamage = std::make_shared<DamageRecord>();
 };
 
+// The most one open of a DVD reads of its information files: the bytes its check reads, and those the
+// disc library reads when it parses the files found sound. A DVD's information files hold well under
+// 1 MiB, but the library reads them a table or a program chain at a time, each read of one or two
+// whole sectors: a disc of 99 title sets, or of a thousand program chains, comes to some 20 MiB of such
+// reads. The bound leaves three times that. Past it an open is refused before it costs more: title
+// sets' files that each lie elsewhere or overlap, files that claim gigabytes, tables that name one
+// stretch of a file again and again would otherwise each be read, and kept, as often as they are named.
+constexpr std::uint64_t kMaxInfoBytes = std::uint64_t(64) << 20;
+
 // A DVD folder (or a VIDEO_TS folder), an image file or a disc device. Null on failure, with the
 // reason in Error.
 std::unique_ptr<Source> OpenDiscSource(const std::string& Path, std::string& Error);

@@ -78,21 +78,28 @@ int ReadFromMedium(const std::string& Path, std::int64_t Offset) {
     return ReadBlockAt(plain.Get(), Offset, buffer.get());
 }
 
-int ReadTitleVobsFromMedium(const std::string& Folder, int TitleSet, std::int64_t Sector) {
+std::vector<std::string> TitleVobFiles(const TDvdFolder& Folder, int TitleSet) {
+    std::vector<std::string> files;
     for (int part = 1; part <= kTitleVobParts; ++part) {
         char name[32]; // room for any number the format may print
         std::snprintf(name, sizeof name, "VTS_%02d_%d.VOB", TitleSet, part);
-        int error = 0;
-        const std::string file = FindDvdFile(Folder, name, error);
-        // The set ends at its first part missing, as the library reads it: a sector past its end does
-        // not read.
-        if (file.empty()) return part > 1 && error == ENOENT ? EIO : error;
+        std::string file = Folder.Find(name);
+        if (file.empty()) break;
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+int ReadTitleVobsFromMedium(const std::vector<std::string>& Files, std::int64_t Sector) {
+    if (Files.empty()) return ENOENT;
+    for (const std::string& file : Files) {
         struct stat st {};
         if (::stat(file.c_str(), &st) != 0) return errno;
         const std::int64_t sectors = std::int64_t(st.st_size) / kBlockSize;
         if (Sector < sectors) return ReadFromMedium(file, Sector < 0 ? -1 : Sector * kBlockSize);
         Sector -= sectors;
     }
+    // A sector past the last file does not read, as the library reads the files.
     return EIO;
 }
 

@@ -430,7 +430,7 @@ double VobSetSource::AddSegments(const FileScan& File, std::int64_t FirstBlock, 
 
 std::unique_ptr<Source> OpenVobSetSource(const std::vector<std::string>& Paths,
                                          const ScanCallbacks& Callbacks, std::string& Error) {
-    ffmpeg::SetLogLevel();
+    ffmpeg::KeepQuiet();
     auto source = std::make_unique<VobSetSource>();
     if (!source->Scan(Paths, Callbacks, Error)) return nullptr;
     return source;
