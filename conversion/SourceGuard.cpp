@@ -1,7 +1,6 @@
 #include "conversion/SourceGuard.h"
 
 #include "platform/core/Files.h"
-#include "platform/core/Text.h"
 #include "platform/core/WholeFile.h"
 #include "platform/sys/Drives.h"
 #include "platform/sys/DvdFolder.h"
@@ -10,7 +9,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -33,21 +31,6 @@ bool IdentityOf(const std::string& Path, TIdentity& Identity, struct stat* Info 
     Identity = {St.st_dev, St.st_ino};
     if (Info) *Info = St;
     return true;
-}
-
-// A name a DVD's files have, in any case: VIDEO_TS.IFO, VTS_01_0.BUP, VTS_01_1.VOB.
-bool IsDvdFileName(const std::string& Name) {
-    const std::string Upper = UpperCase(Name);
-    const std::size_t Dot = Upper.find('.');
-    if (Dot == std::string::npos) return false;
-    const std::string Stem = Upper.substr(0, Dot), Extension = Upper.substr(Dot + 1);
-    if (Extension != "IFO" && Extension != "BUP" && Extension != "VOB") return false;
-    // "VTS_", two digits, "_", one digit.
-    const auto Digit = [&](std::size_t At) {
-        return std::isdigit(static_cast<unsigned char>(Stem[At])) != 0;
-    };
-    return Stem == "VIDEO_TS" || (Stem.size() == 8 && Stem.starts_with("VTS_") && Digit(4) && Digit(5) &&
-                                  Stem[6] == '_' && Digit(7));
 }
 
 // A folder of the disc's files: a VIDEO_TS folder (Named), or one that holds a DVD's files itself. It
@@ -81,9 +64,13 @@ void AddSource(const std::string& Given, TSourcePlaces& Places) {
     struct stat Info;
     if (!IdentityOf(Source, Identity, &Info)) return;
     if (S_ISDIR(Info.st_mode)) {
-        int Error = 0;
-        for (const std::string& Place : DvdFilePlaces(Source, Error))
-            AddDiscFolder(Place, IsVideoTsName(ExtractFileName(Place)), Places);
+        // The folder given and every VIDEO_TS folder in it, whatever its case: a folder that holds two
+        // spellings is opened by neither, yet each is the user's disc all the same.
+        AddDiscFolder(Source, IsVideoTsName(ExtractFileName(Source)), Places);
+        std::unique_ptr<DIR, int (*)(DIR*)> Dir(::opendir(Source.c_str()), ::closedir);
+        if (!Dir) return;
+        while (const dirent* Entry = ::readdir(Dir.get()))
+            if (IsVideoTsName(Entry->d_name)) AddDiscFolder(Source + "/" + Entry->d_name, true, Places);
         return;
     }
     // An image, a device, an information file or a VOB: the file itself, and the folder it lies in
