@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
@@ -106,7 +107,11 @@ std::string PrivateDisplay::Start(Manager manager, const std::string& screen) {
         // It writes a folder of settings into its home at its first start: a home of its own, which
         // goes with the server.
         FManagerHome = "/tmp/vantlor-test-home-" + std::to_string(getpid()) + "-" + number;
-        std::filesystem::create_directories(FManagerHome);
+        // Its style's background would be set by a helper program which, finding no program to set it
+        // with, puts up a message box of its own at the middle of the screen, taking the focus at a
+        // moment of its own in the middle of a test: the background is left as it is.
+        std::filesystem::create_directories(FManagerHome + "/.fluxbox");
+        std::ofstream(FManagerHome + "/.fluxbox/overlay") << "background: unset\n";
         managing = FManager.Start({"fluxbox"}, {display, "HOME=" + FManagerHome}, true);
         break;
     }
