@@ -22,8 +22,9 @@ constexpr const char* kPrivateRandomPart = "XXXXXX";
 // The folders a process has at once: one a disc that needs one, and those that reads which never
 // returned still hold. A folder made beyond them goes with its object, and else with the next sweep.
 constexpr int kMaxPrivateFolders = 32;
-// How deep a private folder's tree goes (a folder and the folder in it).
-constexpr int kMaxPrivateDepth = 2;
+// How deep a private folder's tree is removed: a disc's folder and the folder in it, and the deeper
+// trees the tests lay out. Each level costs a listing buffer on the stack of a signal handler.
+constexpr int kMaxPrivateDepth = 8;
 // Passes over a folder's entries: one removes them all unless the folder changes meanwhile.
 constexpr int kMaxRemovalPasses = 4;
 constexpr std::size_t kFolderEntryBuffer = 4096;
@@ -100,7 +101,7 @@ std::string PrivateNameStart(const char* Kind) {
 
 } // namespace
 
-TPrivateFolder::TPrivateFolder(const char* Kind) {
+TPrivateFolder::TPrivateFolder(const char* Kind, bool AtProcessEnd) {
     namespace fs = std::filesystem;
     static const bool removedAtExit = std::atexit(RemovePrivateFoldersAtExit) == 0;
     (void)removedAtExit;
@@ -115,7 +116,7 @@ TPrivateFolder::TPrivateFolder(const char* Kind) {
         return;
     }
     FPath = pattern;
-    for (int s = 0; s < kMaxPrivateFolders; ++s) {
+    for (int s = 0; AtProcessEnd && s < kMaxPrivateFolders; ++s) {
         int free = kSlotFree;
         if (!gPrivateSlots[s].State.compare_exchange_strong(free, kSlotBusy)) continue;
         std::memcpy(gPrivateSlots[s].Path, FPath.c_str(), FPath.size() + 1);

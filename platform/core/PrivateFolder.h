@@ -10,8 +10,10 @@
 
 class TPrivateFolder {
 public:
-    // Makes the folder of Kind (a short word: "dvd"); Path() is empty where it cannot be made.
-    explicit TPrivateFolder(const char* Kind);
+    // Makes the folder of Kind (a short word: "dvd"); Path() is empty where it cannot be made. A folder
+    // made with AtProcessEnd false goes only with its object (or with a later sweep), never with
+    // RemovePrivateFoldersNow.
+    explicit TPrivateFolder(const char* Kind, bool AtProcessEnd = true);
     // Removes the folder and everything in it (links are removed, never followed).
     ~TPrivateFolder();
     TPrivateFolder(const TPrivateFolder&) = delete;

@@ -2,6 +2,8 @@
 // Test helpers shared by every test folder: a fresh folder under the system's temporary folder,
 // removed with everything in it when the test ends; and an environment variable set for the length of
 // a test.
+#include "platform/core/PrivateFolder.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -37,16 +39,23 @@ inline std::map<std::string, std::string> SnapshotOf(const std::string& Folder) 
     return Entries;
 }
 
+// A test's folder is a private folder of the test process that goes with its object alone (tests end
+// the process's private folders themselves); where a crash or a timeout's kill left one, the next test
+// process sweeps it.
 class TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantlor-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temp folder");
-        FPath = pattern;
+    TempFolder() : FFolder(kTestFolderKind, false) {
+        static const bool Swept = (RemoveDeadPrivateFolders(kTestFolderKind), true);
+        (void)Swept;
+        if (FFolder.Path().empty()) throw std::runtime_error("cannot make a temp folder");
+        FPath = FFolder.Path();
     }
     ~TempFolder() {
+        // Emptied here whatever its depth; the private folder itself goes with FFolder.
         std::error_code ignored;
-        std::filesystem::remove_all(FPath, ignored);
+        std::filesystem::directory_iterator Entry(FPath, ignored), End;
+        for (; Entry != End; Entry.increment(ignored))
+            std::filesystem::remove_all(Entry->path(), ignored);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -71,6 +80,8 @@ public:
     }
 
 private:
+    static constexpr const char* kTestFolderKind = "test";
+    TPrivateFolder FFolder;
     std::string FPath;
 };
 

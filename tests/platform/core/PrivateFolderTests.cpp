@@ -25,12 +25,14 @@ using testing_support::EntriesOf;
 constexpr const char* kKind = "test";
 
 // A private folder filled as the engine fills its own: a folder in it, files and a link to a file
-// outside.
+// outside; and a deeper tree, as a test process lays out its own.
 void Fill(const std::string& Folder, const std::string& Outside) {
     fs::create_directory(Folder + "/VIDEO_TS");
     std::ofstream(Folder + "/VIDEO_TS/VIDEO_TS.IFO") << "information";
     std::ofstream(Folder + "/loose") << "file";
     fs::create_symlink(Outside, Folder + "/VIDEO_TS/VTS_01_1.VOB");
+    fs::create_directories(Folder + "/home/Documents/Output/Title 1");
+    std::ofstream(Folder + "/home/Documents/Output/Title 1/a.wav") << "result";
 }
 
 TEST(PrivateFolderTest, GoesWithItsObjectOrAtOnceAtTheEndOfTheProcess) {
