@@ -236,27 +236,30 @@ inline std::vector<sock_filter> CallFilter(std::initializer_list<std::uint32_t> 
 }
 
 // In a child (and the programs it runs): the system-call filter Filter from now on. With Listener, the
-// filter's listener, through which the test answers, goes there. "" when done, else why it cannot be.
-inline std::string InstallSystemCallFilter(std::vector<sock_filter> Filter, int* Listener) {
+// filter's listener, through which the test answers, goes there; with Flags, the filter's further
+// flags. "" when done, else why it cannot be.
+inline std::string InstallSystemCallFilter(std::vector<sock_filter> Filter, int* Listener,
+                                           unsigned long Flags = 0) {
     if (kFilterArch == 0) return "no system-call filter for this machine";
     const sock_fprog Program{static_cast<unsigned short>(Filter.size()), Filter.data()};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return std::string("no system-call filter: ") + std::strerror(errno);
     const long Installed = ::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER,
-                                     Listener ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0, &Program);
+                                     (Listener ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0) | Flags, &Program);
     if (Installed < 0) return std::string("no system-call filter: ") + std::strerror(errno);
     if (Listener) *Listener = static_cast<int>(Installed);
     return "";
 }
 
 // In a child (and the programs it runs): every fsync (with Data, every fdatasync too) is answered with
-// Action from now on. With Listener, the filter's listener, through which the test answers, goes there.
-// "" when done, else why it cannot be.
-inline std::string FilterFileFlushes(std::uint32_t Action, bool Data, int* Listener = nullptr) {
+// Action from now on. With Listener, the filter's listener, through which the test answers, goes there;
+// Flags as InstallSystemCallFilter's. "" when done, else why it cannot be.
+inline std::string FilterFileFlushes(std::uint32_t Action, bool Data, int* Listener = nullptr,
+                                     unsigned long Flags = 0) {
     // Without Data, the second look is for fsync again.
     const auto Second = static_cast<std::uint32_t>(Data ? __NR_fdatasync : __NR_fsync);
     return InstallSystemCallFilter(CallFilter({__NR_fsync, Second}, {BPF_STMT(BPF_RET | BPF_K, Action)}),
-                                   Listener);
+                                   Listener, Flags);
 }
 
 // In a child (and the programs it runs): every flush of a file to the disk (fsync, fdatasync) fails
@@ -368,12 +371,15 @@ protected:
 // disk (a USB stick, a network share): the test sees the child inside its flush, and can signal it
 // there. Made before the fork; HoldInChild runs in the child, the rest in the test. A signal that
 // interrupts a held flush lets the child's handler run; a flush the system then restarts is held again.
+// A flush held Unheeding is not interrupted by a signal at all, only ended with its process, as a file
+// system's daemon that stopped answering holds it.
 class HeldFlushes : public SupervisedChild {
 public:
     // In the child: every flush from now on is held; the listener goes to the test. "" or why not.
-    std::string HoldInChild() {
+    std::string HoldInChild(bool Unheeding = false) {
         int Listener = -1;
-        const std::string Installed = FilterFileFlushes(SECCOMP_RET_USER_NOTIF, false, &Listener);
+        const std::string Installed = FilterFileFlushes(
+            SECCOMP_RET_USER_NOTIF, false, &Listener, Unheeding ? SECCOMP_FILTER_FLAG_WAIT_KILLABLE_RECV : 0);
         return HandOver(Installed, Listener);
     }
 

@@ -299,12 +299,12 @@ void MarkHeld() {
 // A flush that never returns (a share gone away, a stick that stopped answering) does not make the
 // program deaf to signals: each of the first two says which file is being finished, and the third ends
 // the program, saying where the complete result is; it is kept, and the next sweep of its folder (a
-// later task there) leaves it. So too where the flush held is that of the list of kept results, which
-// keeps the file on a medium without the mark before its own flush begins. The program runs in a
+// later task there) leaves it. So too where the flush held is that of the record of the kept result,
+// which keeps the file on a medium without the mark before its own flush begins. The program runs in a
 // process of its own, which the signal ends.
 TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingTheResult) {
-    for (const bool Listed : {false, true}) {
-        SCOPED_TRACE(Listed ? "the list's flush held, no mark" : "the file's flush held");
+    for (const bool Recorded : {false, true}) {
+        SCOPED_TRACE(Recorded ? "the record's flush held, no mark" : "the file's flush held");
         TempFolder Out, Logs, State;
         const ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
         const std::string Final = Out / "title.wav";
@@ -317,10 +317,9 @@ TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingT
             const int Log = ::open(Stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (Log < 0 || ::dup2(Log, STDERR_FILENO) < 0) ::_exit(126);
             win::EndSessionOnSignals(TestGraceMs);
-            FailKeptMarksForTesting(Listed);
+            FailKeptMarksForTesting(Recorded);
             AppHarness H;
-            THeldFlushes Held(Listed ? fs::path(KeptResultsFileName()).parent_path().string() : Out.Path(),
-                              &MarkHeld);
+            THeldFlushes Held(Recorded ? KeptRecordsFolder() : Out.Path(), &MarkHeld);
             H.Run([&] {
                 auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
                 if (!F) ::_exit(125);
