@@ -66,6 +66,15 @@ std::uint64_t Unique() {
                      std::to_string(::getpid()) + "." + std::to_string(++Counter));
 }
 
+// Where the file system links no files (a network home, a FAT state folder): gives the temporary the
+// record's name instead, never over another record where the system can refuse that, else over the
+// same record made by another hand. True where the record has its name. Safe in a signal handler.
+bool Renamed(int Dir, const char* Temporary, const char* Name) noexcept {
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) return false;
+    if (::renameat2(Dir, Temporary, Dir, Name, RENAME_NOREPLACE) == 0 || errno == EEXIST) return true;
+    return errno == EINVAL && ::renameat(Dir, Temporary, Dir, Name) == 0;
+}
+
 // Removes the temporary Name of the folder open at Dir, left by a record's writer that ended: only
 // while no one holds its lock, and only while the name still stands for the file looked at.
 void RemoveLeftTemporary(int Dir, const char* Name) {
@@ -180,7 +189,8 @@ bool WriteRecordWhole(int Dir, const char* Temporary, const char* Name, const ch
     if (Made && Durable) RecordStepForTesting(TRecordStep::Written, Name);
     // A record of that name was made by another hand (a signal's handler, or this one's ordinary
     // thread): it is the same record.
-    Made = Made && (::linkat(Dir, Temporary, Dir, Name, 0) == 0 || errno == EEXIST);
+    Made = Made &&
+           (::linkat(Dir, Temporary, Dir, Name, 0) == 0 || errno == EEXIST || Renamed(Dir, Temporary, Name));
     // Its entry on the disk too: after a crash it still keeps its result.
     if (Made && Durable && Dir != AT_FDCWD && FlushFileToDisk(Dir) != 0 && errno != EINVAL) {
         const int Failure = errno;

@@ -12,8 +12,9 @@
 // which a keep in that folder reads. FOLDER and NAME are hashes of the file's folder and of its name,
 // UNIQUE a random number. A mark's record stands among its folder's alone, with the process that may
 // leave the mark: "f-FOLDER/NAME-UNIQUE-PID.mark". A folder's folder goes, once it is empty, with the
-// sweep of that folder. The lists of earlier releases stand in "earlier". Whatever else stands in the
-// folders is left alone; whatever stands at their paths other than a folder is a folder that cannot be
+// sweep of that folder. Where the state folder's file system links no files, a record takes its first
+// name by renaming, and has no second. The lists of earlier releases stand in "earlier". Whatever else stands
+// in the folders is left alone; whatever stands at their paths other than a folder is a folder that cannot be
 // read, never followed or written over.
 #include <cerrno>
 #include <cstdint>

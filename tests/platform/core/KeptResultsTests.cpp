@@ -513,6 +513,36 @@ TEST(KeptResults, WhateverStandsAtTheRecordsPathsNoRunFailsForIt) {
     }
 }
 
+// A state folder on a file system that links no files (a network home, a FAT partition): a record is
+// made all the same, by renaming, once, and keeps its result from the sweep; it goes when its result
+// takes a name.
+TEST(KeptResults, ARecordIsMadeWhereTheStateFolderLinksNoFiles) {
+    const pid_t Ended = testing_support::EndedProcess();
+    ASSERT_GT(Ended, 0);
+    testing_support::TempFolder Dir, State;
+    const testing_support::ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
+    testing_support::ExpectInChild([&] {
+        const std::uint32_t Refused =
+            SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(EPERM) & SECCOMP_RET_DATA);
+        ASSERT_EQ(
+            testing_support::InstallSystemCallFilter(
+                testing_support::CallFilter({__NR_link, __NR_linkat}, {BPF_STMT(BPF_RET | BPF_K, Refused)}),
+                nullptr),
+            "");
+        ASSERT_TRUE(KeepRecorded(Dir / KeptName(Ended, 1), "kept"));
+        FailKeptMarksForTesting(true);
+        TWholeFileWriter Writer(Dir / "Song.mp3", TWholeFileOptions{.KeepExtension = true});
+        ASSERT_TRUE(Writer.Write("named") && Writer.KeepUntilNamed());
+        EXPECT_EQ(testing_support::KeptRecordFiles().size(), 2u);
+        ASSERT_TRUE(Writer.Commit(true));
+        FailKeptMarksForTesting(false);
+    });
+    std::ofstream(Dir / KeptName(Ended, 2)) << "left by a killed writer";
+    EXPECT_EQ(RemoveDeadTemporaries(Dir.Path()), "");
+    EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{KeptName(Ended, 1), "Song.mp3"}));
+    EXPECT_EQ(RecordsText().find("Song"), std::string::npos) << RecordsText();
+}
+
 // Where a record cannot be written, the user is told the system's own cause, as the call that failed
 // met it, and errno holds it; no part of the record is left. Run as an ordinary user, whom permission
 // bits stop.
