@@ -454,7 +454,9 @@ public:
     }
     // Waits until the child is inside a renaming, which is held; false when it ended first.
     bool Next() {
-        return testing_support::RunUntil(
+        // The tool converts before it renames: on a busy machine that takes what it takes.
+        return testing_support::RunUntilChildGetsThere(
+                   FChild,
                    [&] {
                        pollfd Ready{FListener, POLLIN, 0};
                        if (::poll(&Ready, 1, 0) == 1 &&

@@ -25,6 +25,7 @@
 #include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
+#include <sstream>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -34,6 +35,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -323,6 +325,48 @@ inline int ReceiveDescriptor(int Socket) {
     return Fd;
 }
 
+// The processor time the process Pid has had so far, all its threads together, in clock ticks; -1 where
+// it cannot be read (the process is gone).
+inline long long ProcessorTicks(pid_t Pid) {
+    std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
+    std::string Text;
+    std::getline(Stat, Text);
+    // The fields after the program's name, which may hold spaces and parentheses: the state is the
+    // third, the user and system times the fourteenth and fifteenth.
+    const std::size_t NameEnd = Text.rfind(')');
+    if (NameEnd == std::string::npos) return -1;
+    std::istringstream Fields(Text.substr(NameEnd + 1));
+    constexpr int kFieldsBeforeTimes = 11;
+    std::string Skipped;
+    for (int I = 0; I < kFieldsBeforeTimes; ++I)
+        Fields >> Skipped;
+    long long User = 0, System = 0;
+    return Fields >> User >> System ? User + System : -1;
+}
+
+// Runs Round until Done holds while the process Child works its way there. Its deadline is the child's
+// own processor time, not the clock's: a machine busy with other builds and tests gives the child less
+// of it each second, so the wait lasts longer there, but fails only where the child spent
+// kStateDeadline of processor time without getting there (a loop that never ends), or had none at all
+// for kStateDeadline (it waits for what never comes). False then.
+template <class TDone, class TRound> bool RunUntilChildGetsThere(pid_t Child, TDone&& Done, TRound&& Round) {
+    const long long Budget = static_cast<long long>(kStateDeadline.count()) * ::sysconf(_SC_CLK_TCK);
+    const long long Start = ProcessorTicks(Child);
+    long long Last = Start;
+    Deadline Still;
+    while (!Done()) {
+        const long long Now = ProcessorTicks(Child);
+        if (Now != Last) {
+            Last = Now;
+            Still = Deadline();
+        }
+        if (Still.Passed() || (Start >= 0 && Now - Start >= Budget)) return Done();
+        Round();
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 // A child whose system calls of a kind the test answers, through the listener of the child's filter,
 // which the child hands the test over a socket pair. Made before the fork; HandOver runs in the child,
 // Take in the test.
@@ -386,18 +430,21 @@ public:
     // Waits until the child is inside a flush, which is held; false when the child ended first (its
     // wait status in Status()) or never got there.
     bool NextFlush() {
-        const auto Deadline = std::chrono::steady_clock::now() + kStateDeadline;
-        while (std::chrono::steady_clock::now() < Deadline) {
+        bool Held = false;
+        const auto Arrived = [&] {
+            if (Held) return true;
+            if (::waitpid(FChild, &FStatus, WNOHANG) != FChild) return false;
+            FChild = -1;
+            return true;
+        };
+        const auto Look = [&] {
             pollfd Ready{FListener, POLLIN, 0};
             if (::poll(&Ready, 1, kLook) == 1 && (Ready.revents & POLLIN)) {
                 FHeld = {};
-                if (::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, &FHeld) == 0) return true;
+                Held = ::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, &FHeld) == 0;
             }
-            if (::waitpid(FChild, &FStatus, WNOHANG) == FChild) {
-                FChild = -1;
-                return false;
-            }
-        }
+        };
+        if (RunUntilChildGetsThere(FChild, Arrived, Look)) return Held;
         ADD_FAILURE() << "the child neither flushed nor ended";
         return false;
     }

@@ -331,10 +331,20 @@ TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingT
             ::_exit(0); // the flush was let go: the test has failed
         }
         int Status = 0;
-        const auto Ended = [&] { return ::waitpid(Child, &Status, WNOHANG) == Child; };
+        bool Reaped = false;
+        const auto Ended = [&] { return Reaped = Reaped || ::waitpid(Child, &Status, WNOHANG) == Child; };
+        // A case that failed on the way leaves no program behind it.
+        const std::unique_ptr<const pid_t, void (*)(const pid_t*)> EndChild(&Child, [](const pid_t* Pid) {
+            if (::waitpid(*Pid, nullptr, WNOHANG) == 0) {
+                ::kill(*Pid, SIGKILL);
+                ::waitpid(*Pid, nullptr, 0);
+            }
+        });
         const auto Pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
+        // Starting the window and converting is most of the work: on a busy machine it takes what it takes.
+        const auto Await = [&](auto&& Done) { return RunUntilChildGetsThere(Child, Done, Pause); };
         bool Gone = false;
-        ASSERT_TRUE(RunUntil([&] { return fs::exists(HeldMark) || (Gone = Ended()); }, Pause));
+        ASSERT_TRUE(Await([&] { return fs::exists(HeldMark) || (Gone = Ended()); }));
         ASSERT_FALSE(Gone) << ReadFile(Stderr);
         const std::string Finishing =
             ": finishing " + Final + ": it is complete, and takes its name once it is on the disk\n";
@@ -349,11 +359,11 @@ TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingT
                     ++N;
                 return N == I + 1;
             };
-            ASSERT_TRUE(RunUntil([&] { return Heard() || (Gone = Ended()); }, Pause)) << ReadFile(Stderr);
+            ASSERT_TRUE(Await([&] { return Heard() || (Gone = Ended()); })) << ReadFile(Stderr);
             ASSERT_FALSE(Gone) << "ended by signal " << I + 1 << ":\n" << ReadFile(Stderr);
         }
         ::kill(Child, SIGHUP);
-        if (!RunUntil(Ended, Pause)) {
+        if (!Await(Ended)) {
             ::kill(Child, SIGKILL);
             ::waitpid(Child, &Status, 0);
         }
