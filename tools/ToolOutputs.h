@@ -11,9 +11,9 @@
 // alone), or whose encoder failed or could not write all it was given (a full disk), is no part of a
 // result: it is removed, and stderr says so. A run ended by a signal removes the file it was writing,
 // keeps the ones it finished, and says which is which; a signal that comes while the last file is flushed
-// lets the flush end and the file take its name, and then ends the tool as well, while a second one ends
-// it at once with the complete file kept where it is, under its temporary name or the name it took
-// (ToolSignals.h).
+// lets the flush end and the file take its name, and then ends the tool as well, while a third one (or
+// one ten seconds after the first) ends it at once with the complete file kept where it is, under its
+// temporary name or the name it took (ToolSignals.h).
 // Each cause is told once: a file's first failure, not the ones that follow from it on the same file
 // (a seek after a write the disk refused), and no general status line after a cause told in words.
 // Nothing is written over the DVD being converted (SourceGuard.h).
@@ -21,6 +21,7 @@
 
 #include "conversion/Dvdconverttask.h"
 #include "conversion/SourceGuard.h"
+#include "platform/core/EndingSignals.h"
 #include "platform/core/Files.h"
 #include "platform/core/FinishingFile.h"
 #include "platform/core/KeptResults.h"
@@ -192,8 +193,7 @@ private:
         {
             // The record first: a signal is answered for the file from the moment it is kept on.
             const TFinishing Finishing(File.Asked, *File.Writer);
-            const tool_signals::TFlushUnderway Underway;
-            Kept = KeepFinishedFile(*File.Writer, File.Asked, File.KeepFrom);
+            FinishUnderHold([&] { Kept = KeepFinishedFile(*File.Writer, File.Asked, File.KeepFrom); });
         }
         switch (Kept.Place) {
         case TKeptFile::Named:

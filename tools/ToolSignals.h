@@ -7,15 +7,17 @@
 // come. A second signal ends the tool at once, as without this: the file being written is then left
 // under its temporary name, never under the name asked for. A signal ignored when the tool starts
 // (SIGINT for a command a script runs in the background, SIGHUP under nohup) stays ignored.
-// While a complete file is finished (TFlushUnderway: kept from the sweep of dead temporaries, taken to
-// the disk and given its name) the first signal says at once which file is being finished and that it
-// is complete; a second one ends the tool with 128 + its number, the result kept where it is, and says
-// where (FinishingFile.h): under its temporary name, or under its name once it has taken it.
+// While a complete file is finished (kept from the sweep of dead temporaries, taken to the disk and
+// given its name) the signals are counted as the window counts them (EndingSignals.h): the flush runs
+// on a thread of its own, each signal says at once which file is being finished and that it is
+// complete, and the third, or any ten seconds or more after the first, ends the tool with 128 + its
+// number, the result kept where it is, and says where (FinishingFile.h): under its temporary name, or
+// under its name once it has taken it. A flush that never returns does not keep the tool from hearing
+// them.
 #include "engine/dvd/DVDEngine.h"
-#include "platform/core/FinishingFile.h"
+#include "platform/core/EndingSignals.h"
 #include "platform/core/PrivateFolder.h"
 #include "platform/core/SignalNote.h"
-#include "platform/core/WholeFile.h"
 
 #include <atomic>
 #include <cerrno>
@@ -25,65 +27,40 @@
 
 namespace tool_signals {
 
-inline std::atomic<int> Ending{0};       // the signal that ends the run, 0 while none came
 inline std::atomic<bool> Aborted{false}; // the run was told to stop
 inline DVDEngine* Engine = nullptr;
-static_assert(std::atomic<int>::is_always_lock_free, "the signal handler stores to it");
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 inline bool Caught[std::size(kEndingSignals)] = {}; // set before any handler can run
 // How the shell tells a process ended by a signal: 128 + its number.
 constexpr int kSignalExitBase = 128;
 
-// A complete file is being finished (its record taken before Flushing shows it).
-inline std::atomic<bool> Flushing{false};
-inline std::atomic<bool> FinishingTold{false}; // the file's Finishing note was written
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler stores to it");
-
-inline void TellFinishing() {
-    if (!FinishingTold.exchange(true)) WriteFinishingHeard();
-}
-
 inline void OnEndingSignal(int Signal) {
     const int Error = errno; // the code the signal interrupted may be about to read it
-    int None = 0;
-    if (Ending.compare_exchange_strong(None, Signal)) {
-        if (Flushing.load()) TellFinishing();
-        errno = Error;
-        return;
-    }
-    // "End it now": the private folders the engine reads through go first (PrivateFolder.h); the
-    // complete file being flushed is kept from the sweep already, and the user hears where it is.
-    RemovePrivateFoldersNow();
-    if (Flushing.load()) {
-        CutFinishing();
-        WriteEndedBySignal(Signal);
+    switch (NoteEndingSignal(Signal)) {
+    case TSignalAnswer::Ends:
+        // The complete file being finished is kept and told; the private folders the engine reads
+        // through go too (PrivateFolder.h).
+        RemovePrivateFoldersNow();
         ::_exit(kSignalExitBase + Signal);
+    case TSignalAnswer::First:
+    case TSignalAnswer::Heard:
+        break;
+    case TSignalAnswer::Again: {
+        // "End it now": the private folders go first; then as if the signal had not been caught, it
+        // ends the tool once the handler returns.
+        RemovePrivateFoldersNow();
+        struct sigaction Default {};
+        Default.sa_handler = SIG_DFL;
+        ::sigaction(Signal, &Default, nullptr);
+        ::raise(Signal);
+        break;
     }
-    // As if the signal had not been caught: it ends the tool once the handler returns.
-    struct sigaction Default {};
-    Default.sa_handler = SIG_DFL;
-    ::sigaction(Signal, &Default, nullptr);
-    ::raise(Signal);
+    }
     errno = Error;
 }
 
-// While it lives, the file of the finishing record taken before is being finished: a signal says so,
-// and a second one ends the tool keeping the file. A signal that came before is answered now.
-class TFlushUnderway {
-public:
-    TFlushUnderway() {
-        FinishingTold = false;
-        Flushing = true;
-        if (Ending.load() != 0) TellFinishing();
-    }
-    ~TFlushUnderway() { Flushing = false; }
-    TFlushUnderway(const TFlushUnderway&) = delete;
-    TFlushUnderway& operator=(const TFlushUnderway&) = delete;
-};
-
 inline void AbortOnSignal() {
-    if (Ending.load() == 0 || !Engine) return;
+    if (FirstEndingSignal() == 0 || !Engine) return;
     Aborted = true;
     Engine->Abort();
 }
@@ -97,9 +74,7 @@ inline void CatchEndingSignals(DVDEngine* Run) {
     // A write or a flush under way when the signal comes is not cut short by it: it would fail the
     // very file the tool is about to keep.
     Catch.sa_flags = SA_RESTART;
-    sigemptyset(&Catch.sa_mask);
-    for (const int Each : kEndingSignals)
-        sigaddset(&Catch.sa_mask, Each);
+    Catch.sa_mask = EndingSignalsMask();
     for (std::size_t I = 0; I < std::size(kEndingSignals); ++I) {
         struct sigaction Before {};
         Caught[I] = ::sigaction(kEndingSignals[I], nullptr, &Before) == 0 && Before.sa_handler != SIG_IGN;
@@ -110,7 +85,7 @@ inline void CatchEndingSignals(DVDEngine* Run) {
 
 // The signal that ended the run (0: none), and its name.
 inline int EndingSignal() {
-    return Ending.load();
+    return FirstEndingSignal();
 }
 inline const char* SignalName(int Signal) {
     return EndingSignalName(Signal);

@@ -6,8 +6,8 @@ namespace {
 
 // The formats of an entry, by their first word:
 // - "v3 DEVICE INODE SIZE FINGERPRINT MOUNT FOLDER-DEVICE FOLDER-INODE PATH", this release's;
-// - "v2 DEVICE INODE SIZE FINGERPRINT PATH", the release before, which carries other lines over
-//   unread;
+// - "v2 DEVICE INODE SIZE FINGERPRINT PATH", the release before (written still where the folder is not
+//   known);
 // - "DEVICE INODE SIZE SECONDS NANOSECONDS PATH", the first release, which skips lines that begin
 //   otherwise.
 constexpr std::string_view kKeptFolderMark = "v3 ";
@@ -78,16 +78,14 @@ bool ParseKeptEntry(std::string_view Line, TKeptEntry& Entry) {
     return !Entry.Path.empty();
 }
 
-std::string KeptEntryLines(const TKeptEntry& Entry) {
+std::string KeptEntryLine(const TKeptEntry& Entry) {
     const std::string Fingerprint =
         Entry.Fingerprint.empty() ? std::string(kNoKeptFingerprint) : Entry.Fingerprint;
     const std::string Path = EscapedKeptPath(Entry.Path) + "\n";
-    std::string Lines;
-    if (Entry.Folder.Known()) {
-        char Folder[64];
-        std::snprintf(Folder, sizeof Folder, " %ju %ju ", Entry.Folder.Device, Entry.Folder.Inode);
-        Lines += std::string(kKeptFolderMark) + KeptNumbers(Entry) + Fingerprint + " " + Entry.Folder.Mount +
-                 Folder + Path;
-    }
-    return Lines + std::string(kKeptFingerprintMark) + KeptNumbers(Entry) + Fingerprint + " " + Path;
+    if (!Entry.Folder.Known())
+        return std::string(kKeptFingerprintMark) + KeptNumbers(Entry) + Fingerprint + " " + Path;
+    char Folder[64];
+    std::snprintf(Folder, sizeof Folder, " %ju %ju ", Entry.Folder.Device, Entry.Folder.Inode);
+    return std::string(kKeptFolderMark) + KeptNumbers(Entry) + Fingerprint + " " + Entry.Folder.Mount +
+           Folder + Path;
 }

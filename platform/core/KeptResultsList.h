@@ -1,7 +1,7 @@
 #pragma once
-// The lines of the program's list of kept results (KeptResults.h): what an entry says of its file
-// and of the folder that held it, as each release wrote it. Every format ever written is read, and a
-// line is carried over as it stands; KeptResultsRule.h decides what an entry means.
+// The lines of the program's records of kept results (KeptResults.h), and of the lists earlier releases
+// kept: what an entry says of its file and of the folder that held it, as each release wrote it. Every
+// format ever written is read; KeptResultsRule.h decides what an entry means.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,10 +37,9 @@ struct TKeptEntry {
 // Reads a line of the list (without its line break); false where it is none of the list's entries.
 bool ParseKeptEntry(std::string_view Line, TKeptEntry& Entry);
 
-// The lines that put Entry (not Timed) on the list, each ending in a line break. An entry whose
-// folder is known is also written as the earlier release wrote it, which reads only that line: a
-// list shared with that release keeps the file for it too.
-std::string KeptEntryLines(const TKeptEntry& Entry);
+// The line that records Entry (not Timed), ending in a line break: with its folder where that is known,
+// else as the release before wrote it.
+std::string KeptEntryLine(const TKeptEntry& Entry);
 
 // A path as the list writes it, on one line: "\" and a line break are written "\\" and "\n".
 std::string EscapedKeptPath(const std::string& Path);

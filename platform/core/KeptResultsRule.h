@@ -1,16 +1,15 @@
 #pragma once
-// What an entry of the list of kept results (KeptResultsList.h) tells, apart from the files: which
-// file found in a sweep it stands for, and when it goes from the list. An entry that goes costs the
-// user's file, one that stays a line; so an entry goes only when its own folder no longer holds its
+// What an entry of the records of kept results (KeptResultsList.h) tells, apart from the files: which
+// file found in a sweep it stands for, and when its record goes. An entry that goes costs the user's
+// file, one that stays a small file; so an entry goes only when its own folder no longer holds its
 // file, and where that cannot be told, it stays.
 #include "platform/core/KeptResultsList.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
-// A temporary a sweep found: its numbers as the list writes them.
+// A temporary a sweep found: its numbers as a record writes them.
 struct TFoundFile {
     std::uintmax_t Device = 0;
     std::uintmax_t Inode = 0;
@@ -31,13 +30,11 @@ bool KeptEntryHolds(const TKeptEntry& Entry, const std::string& Here, const TFou
 // told (the folder cannot be read).
 enum class TListedFile { There, Gone, Unknown };
 
-// Which of Entries go from the list when a result is kept in the folder Here (ending in a path
-// delimiter), seen now as Now: those of that folder itself, told by the folder they name (known only
-// in this release's entries) being Now, whose file Look(path) finds gone; and an earlier format's
-// line that repeats such an entry for an earlier release. An entry of another folder, of another
-// folder at Here's path, or of another medium mounted there, stays, and so does every entry whose
-// folder is not known: after a remount nothing tells the folder for sure. Look is asked only of the
-// entries that may go.
-std::vector<bool> KeptEntriesGoing(const std::vector<TKeptEntry>& Entries, const std::string& Here,
-                                   const TKeptFolder& Now,
-                                   const std::function<TListedFile(const std::string& Path)>& Look);
+// Whether Entry goes when a result is kept in the folder Here (ending in a path delimiter), seen now as
+// Now: only an entry of that folder itself, told by the folder it names (known only in this release's
+// entries) being Now, whose file Look(path) finds gone. An entry of another folder, of another folder
+// at Here's path, or of another medium mounted there, stays, and so does every entry whose folder is
+// not known: after a remount nothing tells the folder for sure. Look is asked only of an entry that may
+// go.
+bool KeptEntryGoes(const TKeptEntry& Entry, const std::string& Here, const TKeptFolder& Now,
+                   const std::function<TListedFile(const std::string& Path)>& Look);

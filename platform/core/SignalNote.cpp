@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -67,4 +68,10 @@ void WriteEndedBySignal(int Signal) noexcept {
     WriteText(": ended by ");
     WriteText(EndingSignalName(Signal));
     WriteText("\n");
+}
+
+long long MonotonicMs() noexcept {
+    timespec Now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &Now);
+    return static_cast<long long>(Now.tv_sec) * 1000 + Now.tv_nsec / 1000000;
 }

@@ -34,3 +34,6 @@ const char* EndingSignalName(int Signal) noexcept;
 
 // Writes "PROGRAM: ended by SIGNAL" and a line break to standard error. Safe in a signal handler.
 void WriteEndedBySignal(int Signal) noexcept;
+
+// The monotonic clock in milliseconds. Safe in a signal handler.
+long long MonotonicMs() noexcept;

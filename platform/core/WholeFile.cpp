@@ -119,21 +119,7 @@ void RemoveIfDead(int Dir, const std::string& Folder, const std::string& Name, T
     ::close(Fd);
 }
 
-// Takes the mark of a kept result off the user's file Name of the open folder Dir: a program ended
-// between giving a kept temporary its name and taking the mark off (a kill) left it there, where it
-// means nothing. Only a regular file of this user's is touched, opened without following a link.
-void ClearLeftMark(int Dir, const char* Name) {
-    struct stat Info;
-    if (::fstatat(Dir, Name, &Info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(Info.st_mode) ||
-        !(Info.st_mode & kKeptMark) || Info.st_uid != ::geteuid())
-        return;
-    const int Fd = ::openat(Dir, Name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (Fd < 0) return;
-    UnmarkKeptNow(Fd);
-    ::close(Fd);
-}
-
-// What the user is told where temporaries stayed because the list of kept results cannot be read.
+// What the user is told where temporaries stayed because a record of kept results cannot be read.
 std::string KeptUnjudged(const std::string& Folder, const std::string& Trouble) {
     std::string Note = Trouble + "; files of ended runs in " + Folder + " are left in place";
     // Said once in a process on stderr, where a tool's user reads it; the window shows the note.
@@ -154,11 +140,9 @@ std::string Sweep(const std::string& Folder, const std::string& File) {
             pid_t Pid = 0;
             const bool Temporary =
                 IsTemporaryFileName(Entry->d_name, Pid) || IsEarlierTemporaryOf(Entry->d_name, File, Pid);
-            if (Temporary && ProcessEnded(Pid))
-                Dead.emplace_back(Entry->d_name);
-            else if (!Temporary && (Entry->d_type == DT_REG || Entry->d_type == DT_UNKNOWN))
-                ClearLeftMark(::dirfd(Listing.get()), Entry->d_name);
+            if (Temporary && ProcessEnded(Pid)) Dead.emplace_back(Entry->d_name);
         }
+        ClearLeftMarks(Path);
         TKeptResults Kept;
         for (const std::string& Name : Dead)
             RemoveIfDead(::dirfd(Listing.get()), Path, Name, Kept);
@@ -551,7 +535,8 @@ bool TWholeFileWriter::Commit(bool Durable) {
     struct stat Earlier;
     if (::stat(FTarget.c_str(), &Earlier) == 0 && (!S_ISREG(Earlier.st_mode) || !MayWriteFile(FTarget)))
         return Fail(S_ISDIR(Earlier.st_mode) ? EISDIR : EACCES);
-    if (::rename(FPath.c_str(), FTarget.c_str()) != 0) return Fail(errno);
+    Renaming(FTarget);
+    if (!Renamed(::rename(FPath.c_str(), FTarget.c_str()) == 0)) return Fail(errno);
     FPath = FTarget;
     FCommitted = true;
     Unmark();
@@ -561,10 +546,29 @@ bool TWholeFileWriter::Commit(bool Durable) {
 bool TWholeFileWriter::CommitBeside(const std::string& Name, bool Durable) {
     EndSyncBehind();
     if (FFd < 0 || !FPending) return Fail(FFd < 0 ? EBADF : ENOENT);
-    if (!RenameFile(FPath, Name)) return Fail(errno);
+    Renaming(NormalizePath(Name));
+    if (!Renamed(RenameFile(FPath, Name))) return Fail(errno);
     FPath = NormalizePath(Name);
     Unmark();
     return Committed(Durable);
+}
+
+void TWholeFileWriter::Renaming(const std::string& Name) {
+    const bool Marked = FKeeping == TKeeping::Marked;
+    // Where a kill comes between the renaming and the mark's removal, the next sweep of the folder
+    // takes the mark off that name, and off no other.
+    if (Marked) FMarkRecord = RecordLeftMark(FFd, Name);
+    if (FFinishing) FFinishing->Naming(Name, Marked, FMarkRecord);
+}
+
+bool TWholeFileWriter::Renamed(bool Done) {
+    if (Done) return true;
+    const int Error = errno;
+    if (FFinishing) FFinishing->NotNamed();
+    ForgetLeftMark(FMarkRecord);
+    FMarkRecord.clear();
+    errno = Error;
+    return false;
 }
 
 bool MarkKeptNow(int Fd) noexcept {
@@ -587,24 +591,25 @@ bool TWholeFileWriter::KeepUntilNamed() {
         if (MarkKeptNow(FFd)) {
             FKeeping = TKeeping::Marked;
         } else {
-            // Where a signal ends the program before the list has the file, its handler lists it.
-            std::string List, Lines;
-            if (FFinishing && QuickKeptLines(FFd, FPath, List, Lines)) FFinishing->ListWith(List, Lines);
-            FKeeping = RememberKeptResult(FFd, FPath, &FListing) ? TKeeping::Listed : TKeeping::Failed;
+            // Where a signal ends the program before the record is made, its handler makes it.
+            if (PrepareKeptRecord(FFd, FPath, FRecord) && FFinishing) FFinishing->RecordWith(FRecord);
+            FKeeping = RememberKeptResult(FFd, FPath, &FRecord) ? TKeeping::Recorded : TKeeping::Failed;
         }
     }
-    const bool Kept = FKeeping == TKeeping::Marked || FKeeping == TKeeping::Listed;
+    const bool Kept = FKeeping == TKeeping::Marked || FKeeping == TKeeping::Recorded;
     if (FFinishing) FFinishing->Kept(Kept, Kept ? std::string() : KeptResultsTrouble());
     return Kept;
 }
 
 void TWholeFileWriter::Unmark() {
-    if (FFinishing) FFinishing->Named(FPath, FKeeping == TKeeping::Marked);
+    if (FFinishing) FFinishing->Named();
     // Under its name the file is no kept temporary; the mark means nothing else, and goes, and so
-    // does its entry on the list, which would keep a later temporary of that name from every sweep.
+    // does its record, which would keep a later temporary of that name from every sweep.
     if (FKeeping == TKeeping::Marked) UnmarkKeptNow(FFd);
-    if (FKeeping == TKeeping::Listed) ForgetKeptResult(FListing);
-    FListing = {};
+    if (FKeeping == TKeeping::Recorded) ForgetKeptResult(FRecord);
+    ForgetLeftMark(FMarkRecord);
+    FMarkRecord.clear();
+    FRecord = {};
     FKeeping = TKeeping::None;
     if (FFinishing) FFinishing->Unmarked();
 }
@@ -613,9 +618,9 @@ bool TWholeFileWriter::Leave() {
     EndSyncBehind();
     if (!FPending) return true;
     FPending = false;
-    if (FKeeping == TKeeping::Marked || FKeeping == TKeeping::Listed) return true;
-    // Where the file system cannot hold the mark, the program remembers the file itself: its folder
-    // takes no other name (that is why it is left), but the user's state folder takes the list.
+    if (FKeeping == TKeeping::Marked || FKeeping == TKeeping::Recorded) return true;
+    // Where the file system cannot hold the mark, the program records the file itself: its folder
+    // takes no other name (that is why it is left), but the user's state folder takes the record.
     return MarkKeptNow(FFd) || RememberKeptResult(FFd, FPath);
 }
 

@@ -12,8 +12,8 @@
 // - its writer holds a lock on it for as long as it lives;
 // - a temporary takes the permission bits of the file it replaces, never the mark of a kept result;
 // - a temporary is swept only when its process has ended, no one holds its lock, it is no kept result
-//   (it carries no mark and is not on the program's list, KeptResults.h), and the entry removed is
-//   the very file that was checked. Earlier releases named a file's temporaries ".NAME.PID-N.new":
+//   (it carries no mark and no record of the program's keeps it, KeptResults.h), and the entry removed
+//   is the very file that was checked. Earlier releases named a file's temporaries ".NAME.PID-N.new":
 //   those of the file being written are swept by the same rules.
 #include "platform/core/KeptResults.h"
 
@@ -68,8 +68,9 @@ bool IsTemporaryFileName(const std::string& Name, pid_t& Pid);
 bool ProcessEnded(pid_t Pid);
 
 // Removes the temporaries in Folder left by processes that have ended. A temporary marked as a kept
-// result (TWholeFileWriter::Leave) stays, and so does every one the program's list may hold where
-// the list cannot be read: what the user is then told (also once on stderr), else "".
+// result (TWholeFileWriter::Leave) stays, and so does every one a record of the program's may hold
+// where that record cannot be read: what the user is then told (also once on stderr), else "". A mark
+// of a kept result that an ended run left on a name it gave a file there goes (ClearLeftMarks).
 std::string RemoveDeadTemporaries(const std::string& Folder);
 
 // "Name" shortened to fit MaxBytes bytes (the name part only; the folder is kept): its extension stays,
@@ -152,16 +153,15 @@ public:
     bool CommitBeside(const std::string& Name, bool Durable = true);
     // Leaves the temporary file where it is, as a result: the writer no longer removes it, and no
     // sweep does. It carries the mark of a kept result, checked once set; on a file system that cannot
-    // hold the mark it goes on the program's list of kept results. False when neither could be done:
-    // it stays all the same, but a later sweep may take it. Its path is in Path().
+    // hold the mark the program keeps a record of it. False when neither could be done: it stays all
+    // the same, but a later sweep may take it. Its path is in Path().
     bool Leave();
     // Removes the temporary file now.
     void Abandon();
     // Marks the complete temporary file as a kept result until it takes a name, as Leave does, so
-    // that a process that ends before (a flush that does not return, a second signal, a kill) leaves
-    // it to no sweep; the mark, or the file's entry on the program's list, goes when it takes a name.
-    // False where neither took (KeptResultsTrouble() says why where the list failed). Done once per
-    // writer.
+    // that a process that ends before (a flush that does not return, a signal, a kill) leaves it to no
+    // sweep; the mark, or the program's record of the file, goes when it takes a name. False where
+    // neither took (KeptResultsTrouble() says why where the record failed). Done once per writer.
     bool KeepUntilNamed();
     // The record a signal's handler reads while the file is finished (FinishingFile.h), told here how
     // far keeping and naming it got; null: none.
@@ -178,6 +178,10 @@ private:
     // The file is written no more: what syncs behind its writing is told to stop, not waited for.
     void EndSyncBehind();
     bool CommitInPlace(bool Durable);
+    // The temporary is about to take the name Name (told to the finishing record and, where it is
+    // marked, recorded as a name the mark may be left on); it did, or it did not.
+    void Renaming(const std::string& Name);
+    bool Renamed(bool Done);
     // The temporary took the name FPath: the mark of KeepUntilNamed goes.
     void Unmark();
 
@@ -191,8 +195,9 @@ private:
     int FError = 0;
     bool FDiskRefused = false;
     std::uint64_t FWritten = 0;
-    enum class TKeeping { None, Marked, Listed, Failed } FKeeping = TKeeping::None; // KeepUntilNamed
-    TKeptListing FListing; // where KeepUntilNamed listed the file
+    enum class TKeeping { None, Marked, Recorded, Failed } FKeeping = TKeeping::None; // KeepUntilNamed
+    TKeptRecord FRecord;     // where KeepUntilNamed recorded the file
+    std::string FMarkRecord; // while a marked file takes a name (RecordLeftMark)
     TFinishingFile* FFinishing = nullptr;
     std::unique_ptr<TSyncBehind> FBehind; // with TWholeFileOptions::SyncBehind, until the writing ends
     std::string FInPlaceBytes;            // the new content of a file written in place, until Commit
@@ -212,7 +217,7 @@ struct TKeptFile {
     std::string Path;     // the file that holds the result ("" when lost or removed)
     int Error = 0;        // why the name asked for was not taken, or why the file was not kept whole
     bool Marked = true;   // Left: the sweep knows it for a kept result
-    std::string Unmarked; // Left, not marked: why (the program's list, its path and the cause)
+    std::string Unmarked; // Left, not marked: why (the program's records, their path and the cause)
 
     // What the user is told of it ("" when it took its name, or was lost): the name asked for, why
     // it could not take it or could not be written, and where the result is, or that it was removed.
@@ -223,8 +228,8 @@ struct TKeptFile {
 // stood under its name before, that file stays as it was (Earlier); else nothing is left under it.
 std::string UnfinishedFileNote(const std::string& Name, bool Earlier);
 
-// What the user is told of a result left where it was written that carries no mark and is not on the
-// program's list either (Why: the list's path and the cause): the next sweep there may take it.
+// What the user is told of a result left where it was written that carries no mark and has no record
+// of the program's either (Why: the records' folder and the cause): the next sweep there may take it.
 std::string UnmarkedResultNote(const std::string& Why);
 
 // The one policy for a file whose content is complete: it is taken to the disk and never removed

@@ -6,8 +6,9 @@
 // loop ending (a loop stuck in a handler, a window refusing to close), ends it as the signal ends a
 // program that never caught it. A program still starting is not stuck: the grace of a signal that
 // comes before its loop first takes messages runs from that moment, so that a slow start (a busy
-// machine, a slow disk) still closes the way it always closes.
-#include "platform/core/FinishingFile.h"
+// machine, a slow disk) still closes the way it always closes. While a complete file is finished under a
+// hold, the signals are counted and answered as the tools count and answer them (EndingSignals.h).
+#include "platform/core/EndingSignals.h"
 #include "platform/core/PrivateFolder.h"
 #include "platform/core/SignalNote.h"
 #include "platform/win/Internal.h"
@@ -33,22 +34,10 @@ namespace {
 // from a signal handler.
 std::atomic<bool> gSessionEnding{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
-// How many ending signals came, and the first one's number.
-std::atomic<int> gSignalsNoted{0};
-std::atomic<int> gFirstSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free);
 // Set once the program has begun to end its loop: from then on the first signal has done its work.
 std::atomic<bool> gLoopEnding{false};
 // Set the first time a loop takes every message: from then on a signal can be heard, and its grace runs.
 std::atomic<bool> gLoopTurned{false};
-// How many holds keep a signal from ending the process now (HoldSessionEnd).
-std::atomic<int> gHolds{0};
-// The signal that ends the process under a hold all the same, and how long after the first signal one
-// does; when the first came (ms of the monotonic clock, which a handler may read).
-constexpr int kSignalsPastAHold = 3;
-std::atomic<long long> gHoldLimitMs{kSessionHoldLimitMs};
-std::atomic<long long> gFirstSignalAt{0};
-static_assert(std::atomic<long long>::is_always_lock_free);
 // The pipe a signal handler writes a byte into: the only thing it may do besides noting the signal.
 int gSignalPipe[2] = {-1, -1};
 
@@ -70,36 +59,22 @@ void EndBySignal(int sig) {
     kill(getpid(), sig);
 }
 
-long long MonotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
 void NoteSignal(int sig) {
     const int saved = errno;
-    const int noted = gSignalsNoted.fetch_add(1) + 1;
-    const long long now = MonotonicMs();
-    int none = 0;
-    if (gFirstSignal.compare_exchange_strong(none, sig)) gFirstSignalAt.store(now);
-    if (gHolds.load() > 0) {
-        // Under a hold the process ends when the hold goes, unless the user insists or the hold has
-        // lasted too long: a flush that never returns would keep it for ever. The file being finished
-        // is kept where it is; the user hears where (FinishingFile.h).
-        if (noted >= kSignalsPastAHold || (noted > 1 && now - gFirstSignalAt.load() >= gHoldLimitMs.load())) {
-            CutFinishing();
-            WriteEndedBySignal(sig);
-            EndBySignal(sig);
-        } else {
-            WriteFinishingHeard();
-        }
-    } else if (noted > 1) {
-        // The first signal was not enough (a window refused, or the loop does not come round).
-        EndBySignal(sig);
-    }
+    // Under a hold the process ends when the hold goes, unless the user insists or the hold has lasted
+    // too long (EndingSignals.h); without one, a second signal ends it: the first was not enough (a
+    // window refused, or the loop does not come round).
+    const TSignalAnswer answer = NoteEndingSignal(sig);
+    if (answer == TSignalAnswer::Ends || answer == TSignalAnswer::Again) EndBySignal(sig);
     gSessionEnding.store(true);
     WakeSignalWatcher();
     errno = saved;
+}
+
+// The last hold went: a further signal came under it, and the finished file has its name now.
+void FinishingReleased() {
+    if (EndingSignalsNoted() > 1) EndBySignal(FirstEndingSignal());
+    WakeSignalWatcher();
 }
 
 // Wakes the loop for every byte the handler wrote (posting is safe from any thread, a signal handler
@@ -123,15 +98,15 @@ void WatchSignals(std::chrono::milliseconds grace) {
         }
         if (ready == 0) {
             // Under a hold the grace begins anew once it goes (its release wakes this watcher).
-            if (!gLoopEnding.load() && gHolds.load() == 0) EndBySignal(gFirstSignal.load());
+            if (!gLoopEnding.load() && !FinishingHeld()) EndBySignal(FirstEndingSignal());
             deadline.reset();
             continue;
         }
         const ssize_t n = read(gSignalPipe[0], bytes, sizeof bytes);
         if (n > 0) {
             PostMessage(nullptr, WM_NULL, 0, 0);
-            if (!deadline && !gLoopEnding.load() && gLoopTurned.load() && gSignalsNoted.load() > 0 &&
-                gHolds.load() == 0)
+            if (!deadline && !gLoopEnding.load() && gLoopTurned.load() && EndingSignalsNoted() > 0 &&
+                !FinishingHeld())
                 deadline = Clock::now() + grace;
         } else if (n == 0 || errno != EINTR) {
             return;
@@ -152,7 +127,7 @@ void NoteLoopEnding() {
 void RunSessionEnd() {
     // The first turn wakes the watcher for a signal that came while the program was starting.
     if (!gLoopTurned.load(std::memory_order_relaxed) && !gLoopTurned.exchange(true) &&
-        gSignalsNoted.load() > 0)
+        EndingSignalsNoted() > 0)
         WakeSignalWatcher();
     if (!gSessionEnding.exchange(false)) return;
     State& s = S();
@@ -178,32 +153,29 @@ namespace win {
 
 void EndSessionOnSignals(DWORD graceMs, DWORD holdLimitMs) {
     static const bool installed = [graceMs, holdLimitMs] {
-        detail::gHoldLimitMs.store(holdLimitMs);
+        SetFinishingHoldLimit(holdLimitMs);
+        WhenFinishingReleased(detail::FinishingReleased);
         if (pipe2(detail::gSignalPipe, O_CLOEXEC) != 0) return false;
         // A signal that finds the pipe full is noted all the same.
         fcntl(detail::gSignalPipe[1], F_SETFL, O_NONBLOCK);
         std::thread(detail::WatchSignals, std::chrono::milliseconds(graceMs)).detach();
         struct sigaction action {};
         action.sa_handler = detail::NoteSignal;
-        sigemptyset(&action.sa_mask);
+        action.sa_mask = EndingSignalsMask();
         action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, nullptr);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGHUP, &action, nullptr);
+        for (const int each : kEndingSignals)
+            sigaction(each, &action, nullptr);
         return true;
     }();
     (void)installed;
 }
 
 void HoldSessionEnd() {
-    detail::gHolds.fetch_add(1);
+    HoldForFinishing();
 }
 
 void ReleaseSessionEnd() {
-    if (detail::gHolds.fetch_sub(1) != 1) return;
-    // A further signal came under the hold: the finished file has its name now.
-    if (detail::gSignalsNoted.load() > 1) detail::EndBySignal(detail::gFirstSignal.load());
-    detail::WakeSignalWatcher();
+    ReleaseFinishing();
 }
 
 TSessionEndHold::TSessionEndHold() {

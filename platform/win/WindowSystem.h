@@ -39,8 +39,8 @@ void EndSessionOnSignals(DWORD graceMs = kSessionEndGraceMs, DWORD holdLimitMs =
 // process under it: the grace of the first signal counts from the end of the last hold, and a second
 // signal ends the process only then. A flush that does not return (a share gone away, a stick that
 // stopped answering) must not keep the program from ending for ever: the third signal, or any that comes
-// holdLimitMs or more after the first, ends it under the hold all the same. Holds nest; any thread may
-// take and release one.
+// holdLimitMs or more after the first, ends it under the hold all the same (the rule the tools follow
+// too, EndingSignals.h). Holds nest; any thread may take and release one.
 void HoldSessionEnd();
 void ReleaseSessionEnd();
 

@@ -7,6 +7,7 @@
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HeldReads.h"
+#include "tests/support/KeptRecordFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
@@ -15,8 +16,10 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,20 +166,54 @@ struct FlushCase {
     std::vector<int> Signals;
 };
 
-// A tool whose flushes of a finished file are held (as on a slow USB stick), signalled while the first
-// is held: it runs C's tool into "out" of Folder, where C's file holds an earlier file; Then runs with
-// the flush held again after the first signal (the handler ran), the tool's log so far, and the
-// listener. The tool's wait status.
-int SignalDuringAFlush(
-    const testing_support::TempFolder& Folder, const FlushCase& C,
-    const std::function<void(testing_support::HeldFlushes& Held, const std::string& Told)>& Then) {
+// How many times Needle stands in Text.
+std::size_t Times(const std::string& Text, const std::string& Needle) {
+    std::size_t N = 0;
+    for (std::size_t At = Text.find(Needle); At != std::string::npos; At = Text.find(Needle, At + 1))
+        ++N;
+    return N;
+}
+
+// The note the tool writes at each signal while the file Kept is being finished.
+std::string Finishing(const std::string& Tool, const std::string& Kept) {
+    return Tool + ": finishing " + Kept + ": it is complete, and takes its name once it is on the disk\n";
+}
+
+// Waits until the log at Log holds Needle Count times; false when the child ended or the time ran out.
+bool WaitForNote(const std::string& Log, const std::string& Needle, std::size_t Count, pid_t Child) {
+    return testing_support::RunUntil(
+               [&] { return Times(ReadLog(Log), Needle) >= Count || ::kill(Child, 0) != 0; },
+               [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }) &&
+           Times(ReadLog(Log), Needle) >= Count;
+}
+
+// Sends Signals one after another, each once the one before was heard (the note of the file being
+// finished written once more): no two of one kind wait together, which the system would take as one.
+// False when one was not heard.
+bool SignalInTurn(pid_t Child, const std::vector<int>& Signals, const std::string& Log,
+                  const std::string& Heard) {
+    for (std::size_t I = 0; I < Signals.size(); ++I) {
+        ::kill(Child, Signals[I]);
+        if (I + 1 < Signals.size() && !WaitForNote(Log, Heard, I + 1, Child)) return false;
+    }
+    return true;
+}
+
+// A tool whose flushes of a finished file are held (as on a slow USB stick, or Unheeding, as a file
+// system whose daemon stopped answering), signalled while the first is held: it runs C's tool into
+// "out" of Folder, where C's file holds an earlier file; Then runs once the first signal was heard
+// (the tool's note of the file being finished), with the listener. The flushes are let go after, and
+// the tool's wait status returned.
+int SignalDuringAFlush(const testing_support::TempFolder& Folder, const FlushCase& C,
+                       const std::function<void(testing_support::HeldFlushes& Held)>& Then,
+                       bool Unheeding = false) {
     const std::string out = Folder / "out";
     const std::vector<std::string> args =
         RunInto(out, testing_support::DvdDir() + "/tests/cells", C.Title, C.Encoder, C.Clips, C.Kept);
     const std::string log = Folder / "log.txt";
     testing_support::HeldFlushes held;
     const pid_t child = StartTool(C.Tool, args, log, [&] {
-        if (!held.HoldInChild().empty()) ::_exit(126);
+        if (!held.HoldInChild(Unheeding).empty()) ::_exit(126);
     });
     if (child < 0) return -1;
     if (!held.Take(child)) {
@@ -188,12 +226,10 @@ int SignalDuringAFlush(
     }
     EXPECT_EQ(Folder.Read("out/" + std::string(C.Kept)), Earlier) << "the held flush is the file's first";
     ::kill(child, C.Signals[0]);
-    // The flush goes on after the handler ran: the system holds it again.
-    if (!held.NextFlush()) {
-        ADD_FAILURE() << "the signal cut the flush short:\n" << ReadLog(log);
-        return held.Status();
-    }
-    Then(held, ReadLog(log));
+    // Said at once, the flush still held.
+    EXPECT_TRUE(WaitForNote(log, Finishing(C.Tool, out + "/" + C.Kept), 1, child)) << "not said at once:\n"
+                                                                                   << ReadLog(log);
+    Then(held);
     held.Release();
     return held.Finish();
 }
@@ -214,16 +250,11 @@ TEST(EndedToolTest, ASignalDuringAFlushKeepsTheWholeFile) {
         SCOPED_TRACE(c.Name);
         testing_support::TempFolder folder;
         const std::string kept = folder / "out" + "/" + c.Kept;
-        const std::string finishing = c.Tool + std::string(": finishing ") + kept +
-                                      ": it is complete, and takes its name once it is on the disk\n";
-        std::string toldWhileHeld;
-        const int status = SignalDuringAFlush(
-            folder, c, [&](testing_support::HeldFlushes&, const std::string& told) { toldWhileHeld = told; });
-        EXPECT_NE(toldWhileHeld.find(finishing), std::string::npos) << "not said at once:\n" << toldWhileHeld;
+        const int status = SignalDuringAFlush(folder, c, [](testing_support::HeldFlushes&) {});
         const std::string told = ReadLog(folder / "log.txt");
         ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[0]) << told;
-        EXPECT_NE(told.find(finishing), std::string::npos) << told;
+        EXPECT_EQ(Times(told, Finishing(c.Tool, kept)), 1u) << told;
         EXPECT_NE(told.find(kept + " is complete and was kept\n"), std::string::npos) << told;
         EXPECT_NE(told.find(Said(c.Tool, c.Signals[0])), std::string::npos) << told;
         EXPECT_EQ(testing_support::EntriesOf(folder / "out"), std::vector<std::string>{c.Kept});
@@ -233,33 +264,73 @@ TEST(EndedToolTest, ASignalDuringAFlushKeepsTheWholeFile) {
     }
 }
 
-// A second signal while the finished file is flushed ("end it now") ends the tool at once with 128 +
-// its number: the name still holds the earlier file, never part of the new one, and the complete
-// result stays under its temporary name, which stderr tells; the next run in that folder, which
-// removes the temporaries of ended runs, leaves it.
-TEST(EndedToolTest, ASecondSignalDuringAFlushEndsTheToolKeepingTheWholeFile) {
+// While the finished file is flushed, signals are counted as the window counts them: each says which
+// file is being finished, and the third ends the tool at once with 128 + its number, also where the
+// flush never returns and no signal can cut it short (a file system's daemon that stopped answering,
+// whose flush ends only with the process): the name still holds the earlier file, never part of the
+// new one, and the complete result stays under its temporary name, which stderr tells; the next run
+// in that folder, which removes the temporaries of ended runs, leaves it.
+TEST(EndedToolTest, TheThirdSignalDuringAFlushEndsTheToolKeepingTheWholeFile) {
     const std::string wave = "Encoder_WAVE.dll";
-    const FlushCase cases[] = {
-        {"audio, SIGTERM twice", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, {SIGTERM, SIGTERM}},
-        {"video, two signals", "dvdvideoconvert", Profile, "2", nullptr, "title.3gp", 6.0, {SIGINT, SIGHUP}},
+    struct Case {
+        FlushCase Flush;
+        bool Unheeding;
     };
-    for (const FlushCase& c : cases) {
+    const Case cases[] = {
+        {{"audio", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, {SIGTERM, SIGINT, SIGTERM}}, false},
+        {{"video", "dvdvideoconvert", Profile, "2", nullptr, "title.3gp", 6.0, {SIGINT, SIGHUP, SIGTERM}},
+         false},
+        {{"audio, a flush that never returns",
+          "dvdconvert",
+          wave,
+          "2",
+          nullptr,
+          "title.wav",
+          6.0,
+          {SIGHUP, SIGTERM, SIGINT}},
+         true},
+    };
+    // A hold no signal cuts short needs a system that holds a call so (Linux 5.19 and later).
+    const std::string unheedingWhyNot = testing_support::WhyNotInChild([] {
+        int listener = -1;
+        return testing_support::FilterFileFlushes(SECCOMP_RET_USER_NOTIF, false, &listener,
+                                                  SECCOMP_FILTER_FLAG_WAIT_KILLABLE_RECV);
+    });
+    for (const Case& k : cases) {
+        const FlushCase& c = k.Flush;
         SCOPED_TRACE(c.Name);
+        if (k.Unheeding && !unheedingWhyNot.empty()) {
+            std::cout << "skipped \"" << c.Name << "\": " << unheedingWhyNot << "\n";
+            continue;
+        }
         testing_support::TempFolder folder;
         const std::string out = folder / "out";
-        const int status =
-            SignalDuringAFlush(folder, c, [&](testing_support::HeldFlushes& held, const std::string&) {
-                ::kill(held.Child(), c.Signals[1]);
-            });
-        const std::string told = ReadLog(folder / "log.txt");
+        const std::string log = folder / "log.txt";
+        const int status = SignalDuringAFlush(
+            folder, c,
+            [&](testing_support::HeldFlushes& held) {
+                std::vector<int> rest(c.Signals.begin() + 1, c.Signals.end());
+                ::kill(held.Child(), rest[0]);
+                ASSERT_TRUE(WaitForNote(log, Finishing(c.Tool, out + "/" + c.Kept), 2, held.Child()))
+                    << ReadLog(log);
+                ::kill(held.Child(), rest[1]);
+                // Ended by it, the flush still held.
+                ASSERT_TRUE(testing_support::RunUntil(
+                    [&] { return ReadLog(log).find(Said(c.Tool, rest[1])) != std::string::npos; },
+                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }))
+                    << "the third signal did not end the tool:\n"
+                    << ReadLog(log);
+            },
+            k.Unheeding);
+        const std::string told = ReadLog(log);
         ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
-        EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[1]) << told;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[2]) << told;
         EXPECT_EQ(folder.Read("out/" + std::string(c.Kept)), Earlier);
         const std::string result = FileBeingWrittenFor(out, c.Kept);
         ASSERT_NE(result, "") << "the complete result is gone:\n" << told;
         EXPECT_NE(told.find(std::string(c.Tool) + ": " + out + "/" + c.Kept +
                             " had not taken its name when the program ended: the complete result is in " +
-                            result + "\n" + Said(c.Tool, c.Signals[1])),
+                            result + "\n" + Said(c.Tool, c.Signals[2])),
                   std::string::npos)
             << told;
 
@@ -277,33 +348,22 @@ TEST(EndedToolTest, ASecondSignalDuringAFlushEndsTheToolKeepingTheWholeFile) {
     }
 }
 
-// Whether /proc/locks shows Pid waiting for a lock.
-bool WaitsForALock(pid_t Pid) {
-    std::ifstream Locks("/proc/locks");
-    for (std::string Line; std::getline(Locks, Line);)
-        if (Line.find("->") != std::string::npos &&
-            Line.find(" " + std::to_string(Pid) + " ") != std::string::npos)
-            return true;
-    return false;
-}
-
-// Two signals while a finished file is kept from the sweep or given its name, on a medium without the
-// mark where the list of kept results is written: while the list's flush is held, and while its lock
-// is held by another run; and once the file has its name, while its folder's entry is flushed. The
-// first signal says at once which file is being finished; the second ends the tool with 128 + its
-// number and tells the truth: the complete result under its temporary name, listed, which the next
-// run's sweep leaves; or the result under its name, with no mark and no word of a temporary.
-TEST(EndedToolTest, ASecondSignalWhileTheFileIsKeptOrNamedTellsWhereTheResultIs) {
-    enum class THold { ListFlush, ListLock, FolderFlush };
+// Signals while a finished file is kept from the sweep or given its name, on a medium without the mark
+// where the program records the file: while the record's flush is held; and once the file has its
+// name, while its folder's entry is flushed. The first signal says at once which file is being
+// finished; the third ends the tool with 128 + its number and tells the truth: the complete result
+// under its temporary name, recorded, which the next run's sweep leaves; or the result under its
+// name, with no mark, no record and no word of a temporary.
+TEST(EndedToolTest, TheThirdSignalWhileTheFileIsKeptOrNamedTellsWhereTheResultIs) {
+    enum class THold { RecordFlush, FolderFlush };
     struct Case {
         const char* Name;
         THold Hold;
-        int Signals[2];
+        std::vector<int> Signals;
     };
     const Case cases[] = {
-        {"the list's flush held", THold::ListFlush, {SIGTERM, SIGINT}},
-        {"the list's lock held by another run", THold::ListLock, {SIGINT, SIGTERM}},
-        {"the folder's entry flushed after the rename", THold::FolderFlush, {SIGHUP, SIGTERM}},
+        {"the record's flush held", THold::RecordFlush, {SIGTERM, SIGINT, SIGHUP}},
+        {"the folder's entry flushed after the rename", THold::FolderFlush, {SIGHUP, SIGTERM, SIGINT}},
     };
     const std::string tool = "dvdconvert";
     const std::string cells = testing_support::DvdDir() + "/tests/cells";
@@ -313,61 +373,38 @@ TEST(EndedToolTest, ASecondSignalWhileTheFileIsKeptOrNamedTellsWhereTheResultIs)
         const testing_support::ScopedEnv stateHome("XDG_STATE_HOME", state.Path());
         const std::string out = folder / "out";
         const std::string named = out + "/title.wav";
-        const std::string finishing = tool + ": finishing " + named;
-        const bool onList = c.Hold != THold::FolderFlush;
-        const std::string list = std::filesystem::canonical(state.Path()).string() + "/vantlor/kept-results";
-        std::filesystem::create_directories(state / "vantlor");
-        const int lock = ::open((state / "vantlor").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ASSERT_GE(lock, 0);
-        if (c.Hold == THold::ListLock) ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        const std::string finishing = Finishing(tool, named);
+        const bool recorded = c.Hold == THold::RecordFlush;
+        const std::string records = std::filesystem::canonical(state.Path()).string() + "/vantlor/kept/";
         const std::string log = folder / "log.txt";
         testing_support::HeldFlushes held;
         const pid_t child =
             StartTool(tool, RunInto(out, cells, "2", "Encoder_WAVE.dll", nullptr, "title.wav"), log, [&] {
-                if (onList && !testing_support::DropStickyBits().empty()) ::_exit(125);
-                if (c.Hold != THold::ListLock && !held.HoldInChild().empty()) ::_exit(126);
+                if (recorded && !testing_support::DropStickyBits().empty()) ::_exit(125);
+                if (!held.HoldInChild().empty()) ::_exit(126);
             });
         ASSERT_GE(child, 0);
-        int status = 0;
-        if (c.Hold == THold::ListLock) {
-            ASSERT_TRUE(testing_support::RunUntil(
-                [&] { return WaitsForALock(child) || ::waitpid(child, &status, WNOHANG) == child; },
-                [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }));
-            ASSERT_TRUE(WaitsForALock(child)) << ReadLog(log);
-            ::kill(child, c.Signals[0]);
-            ASSERT_TRUE(
-                testing_support::RunUntil([&] { return ReadLog(log).find(finishing) != std::string::npos; },
-                                          [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }))
-                << ReadLog(log);
-            ::kill(child, c.Signals[1]);
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-        } else {
-            ASSERT_TRUE(held.Take(child)) << ReadLog(log);
-            const std::string meant =
-                c.Hold == THold::ListFlush ? list : std::filesystem::canonical(out).string();
-            bool reached = false;
-            while (!reached && held.NextFlush()) {
-                reached = held.HeldFile() == meant;
-                if (!reached) held.Release();
-            }
-            ASSERT_TRUE(reached) << "no flush of " << meant << ":\n" << ReadLog(log);
-            ::kill(child, c.Signals[0]);
-            ASSERT_TRUE(held.NextFlush()) << "the signal cut the flush short:\n" << ReadLog(log);
-            EXPECT_NE(ReadLog(log).find(finishing), std::string::npos) << "not said at once:\n"
-                                                                       << ReadLog(log);
-            ::kill(child, c.Signals[1]);
-            held.Release();
-            status = held.Finish();
+        ASSERT_TRUE(held.Take(child)) << ReadLog(log);
+        const auto meant = [&](const std::string& file) {
+            return recorded ? file.rfind(records, 0) == 0 : file == std::filesystem::canonical(out).string();
+        };
+        bool reached = false;
+        while (!reached && held.NextFlush()) {
+            reached = meant(held.HeldFile());
+            if (!reached) held.Release();
         }
-        ::close(lock);
+        ASSERT_TRUE(reached) << "no such flush:\n" << ReadLog(log);
+        ASSERT_TRUE(SignalInTurn(child, c.Signals, log, finishing)) << ReadLog(log);
+        held.Release();
+        const int status = held.Finish();
         const std::string told = ReadLog(log);
         ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
-        EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[1]) << told;
-        EXPECT_NE(told.find(finishing), std::string::npos) << told;
-        if (!onList) {
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[2]) << told;
+        EXPECT_EQ(Times(told, finishing), 2u) << told;
+        if (!recorded) {
             EXPECT_NE(told.find(tool + ": " + named +
                                 " took its name when the program ended: the complete result is in " + named +
-                                "\n" + Said(tool, c.Signals[1])),
+                                "\n" + Said(tool, c.Signals[2])),
                       std::string::npos)
                 << told;
             EXPECT_EQ(told.find(".~vantlor-"), std::string::npos) << told;
@@ -383,11 +420,12 @@ TEST(EndedToolTest, ASecondSignalWhileTheFileIsKeptOrNamedTellsWhereTheResultIs)
         ASSERT_NE(result, "") << "the complete result is gone:\n" << told;
         EXPECT_NE(told.find(tool + ": " + named +
                             " had not taken its name when the program ended: the complete result is in " +
-                            result + "\n" + Said(tool, c.Signals[1])),
+                            result + "\n" + Said(tool, c.Signals[2])),
                   std::string::npos)
             << told;
-        std::ifstream listed(list);
-        const std::string entries((std::istreambuf_iterator<char>(listed)), std::istreambuf_iterator<char>());
+        std::string entries;
+        for (const std::string& record : testing_support::KeptRecordFiles())
+            entries += ReadLog(record);
         EXPECT_NE(entries.find(result + "\n"), std::string::npos) << entries;
 
         const pid_t again = StartTool(
@@ -397,6 +435,131 @@ TEST(EndedToolTest, ASecondSignalWhileTheFileIsKeptOrNamedTellsWhereTheResultIs)
         EXPECT_TRUE(WIFEXITED(second) && WEXITSTATUS(second) == 0) << ReadLog(folder / "again.txt");
         ASSERT_TRUE(std::filesystem::exists(result)) << "the next run swept the result away";
         EXPECT_NEAR(testing_support::ProbeAudio(result).Seconds, 6.0, 0.1);
+    }
+}
+
+// A child whose renamings are held until the test answers each: it lets one go on, or refuses it with
+// an error, as a slow stick or a share that refuses a name may after a while; or answers never, as a
+// file system's daemon that stopped. Made before the fork; HoldInChild runs in the child, the rest in
+// the test.
+class HeldRenames : public testing_support::SupervisedChild {
+public:
+    std::string HoldInChild() {
+        int Listener = -1;
+        const std::string Installed = testing_support::InstallSystemCallFilter(
+            testing_support::CallFilter({__NR_rename, __NR_renameat, __NR_renameat2},
+                                        {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF)}),
+            &Listener);
+        return HandOver(Installed, Listener);
+    }
+    // Waits until the child is inside a renaming, which is held; false when it ended first.
+    bool Next() {
+        // The tool converts before it renames: on a busy machine that takes what it takes.
+        return testing_support::RunUntilChildGetsThere(
+                   FChild,
+                   [&] {
+                       pollfd Ready{FListener, POLLIN, 0};
+                       if (::poll(&Ready, 1, 0) == 1 &&
+                           ::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, &FHeld) == 0)
+                           return true;
+                       return ::waitpid(FChild, &FStatus, WNOHANG) == FChild && (FChild = -1, true);
+                   },
+                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(kLook)); }) &&
+               FChild > 0;
+    }
+    // Lets the held renaming go on (Error 0) or fails it with Error.
+    void Answer(int Error) {
+        seccomp_notif_resp Reply{};
+        Reply.id = FHeld.id;
+        if (Error == 0)
+            Reply.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        else
+            Reply.error = -Error;
+        (void)::ioctl(FListener, SECCOMP_IOCTL_NOTIF_SEND, &Reply); // gone when the child ended
+    }
+
+private:
+    seccomp_notif FHeld{};
+};
+
+// The places a note tells the complete result is in: one, or, where the renaming was under way when
+// the program ended, the temporary and the name, of which one holds it.
+std::vector<std::string> ToldPlaces(const std::string& Told) {
+    const std::string In = ": the complete result is in ";
+    const std::size_t At = Told.find(In);
+    if (At == std::string::npos) return {};
+    std::string Where = Told.substr(At + In.size(), Told.find('\n', At) - At - In.size());
+    const std::size_t Or = Where.find(", or in ");
+    if (Or == std::string::npos) return {Where};
+    return {Where.substr(0, Or), Where.substr(Or + 8, Where.rfind(" where") - Or - 8)};
+}
+
+// The third signal comes while the finished file takes its name, and the renaming takes a second (a
+// slow stick, a share), or never returns: whatever it does, every path the tool tells holds the
+// complete result when it is told, and after: the name, where the renaming returned done; the
+// temporary, where it failed (the next run leaves it); where it never returned, the temporary, and the
+// name should that renaming yet go through.
+TEST(EndedToolTest, WhileTheFileTakesItsNameEveryPathToldHoldsTheResult) {
+    enum class TRenaming { Done, Failed, Never };
+    struct Case {
+        const char* Name;
+        TRenaming Renaming;
+        std::vector<int> Signals;
+        const char* Told; // the words that tell where
+    };
+    const Case cases[] = {
+        {"it returns done a second later", TRenaming::Done, {SIGTERM, SIGINT, SIGHUP}, " took its name when"},
+        {"it fails a second later", TRenaming::Failed, {SIGHUP, SIGINT, SIGTERM}, " had not taken its name"},
+        {"it never returns", TRenaming::Never, {SIGINT, SIGTERM, SIGHUP}, " was taking its name"},
+    };
+    const std::string tool = "dvdconvert";
+    const std::string cells = testing_support::DvdDir() + "/tests/cells";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testing_support::TempFolder folder;
+        const std::string out = folder / "out";
+        const std::string named = out + "/title.wav";
+        const std::string log = folder / "log.txt";
+        HeldRenames held;
+        const pid_t child =
+            StartTool(tool, RunInto(out, cells, "2", "Encoder_WAVE.dll", nullptr, "title.wav"), log, [&] {
+                if (!held.HoldInChild().empty()) ::_exit(126);
+            });
+        ASSERT_GE(child, 0);
+        ASSERT_TRUE(held.Take(child)) << "no renaming can be held here:\n" << ReadLog(log);
+        ASSERT_TRUE(held.Next()) << "the tool ended without a renaming:\n" << ReadLog(log);
+        const std::string temporary = FileBeingWrittenFor(out, "title.wav");
+        ASSERT_TRUE(SignalInTurn(child, c.Signals, log, Finishing(tool, named))) << ReadLog(log);
+        if (c.Renaming != TRenaming::Never) {
+            // The slow medium's second.
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            held.Answer(c.Renaming == TRenaming::Done ? 0 : EACCES);
+        }
+        // No renaming begins once the tool is ending: nothing more is answered.
+        int status = 0;
+        if (!testing_support::RunUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; },
+                                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); })) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        const std::string told = ReadLog(log);
+        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[2]) << told;
+        EXPECT_NE(told.find(tool + ": " + named + c.Told), std::string::npos) << told;
+        const std::vector<std::string> places = ToldPlaces(told);
+        ASSERT_FALSE(places.empty()) << told;
+        const std::string result = c.Renaming == TRenaming::Done ? named : temporary;
+        EXPECT_EQ(places.front(), result) << told;
+        EXPECT_TRUE(std::filesystem::exists(result)) << told;
+        EXPECT_NEAR(testing_support::ProbeAudio(result).Seconds, 6.0, 0.1);
+        if (c.Renaming == TRenaming::Never)
+            EXPECT_EQ(places, (std::vector<std::string>{temporary, named})) << told;
+        if (c.Renaming == TRenaming::Done) continue;
+        const pid_t again = StartTool(
+            tool, RunInto(out, cells, "2", "Encoder_WAVE.dll", nullptr, "title.wav"), folder / "again.txt");
+        int second = 0;
+        ASSERT_EQ(::waitpid(again, &second, 0), again);
+        EXPECT_TRUE(std::filesystem::exists(temporary)) << "the next run swept the result away";
     }
 }
 

@@ -25,6 +25,7 @@
 #include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
+#include <sstream>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -34,6 +35,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -236,27 +238,30 @@ inline std::vector<sock_filter> CallFilter(std::initializer_list<std::uint32_t> 
 }
 
 // In a child (and the programs it runs): the system-call filter Filter from now on. With Listener, the
-// filter's listener, through which the test answers, goes there. "" when done, else why it cannot be.
-inline std::string InstallSystemCallFilter(std::vector<sock_filter> Filter, int* Listener) {
+// filter's listener, through which the test answers, goes there; with Flags, the filter's further
+// flags. "" when done, else why it cannot be.
+inline std::string InstallSystemCallFilter(std::vector<sock_filter> Filter, int* Listener,
+                                           unsigned long Flags = 0) {
     if (kFilterArch == 0) return "no system-call filter for this machine";
     const sock_fprog Program{static_cast<unsigned short>(Filter.size()), Filter.data()};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return std::string("no system-call filter: ") + std::strerror(errno);
     const long Installed = ::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER,
-                                     Listener ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0, &Program);
+                                     (Listener ? SECCOMP_FILTER_FLAG_NEW_LISTENER : 0) | Flags, &Program);
     if (Installed < 0) return std::string("no system-call filter: ") + std::strerror(errno);
     if (Listener) *Listener = static_cast<int>(Installed);
     return "";
 }
 
 // In a child (and the programs it runs): every fsync (with Data, every fdatasync too) is answered with
-// Action from now on. With Listener, the filter's listener, through which the test answers, goes there.
-// "" when done, else why it cannot be.
-inline std::string FilterFileFlushes(std::uint32_t Action, bool Data, int* Listener = nullptr) {
+// Action from now on. With Listener, the filter's listener, through which the test answers, goes there;
+// Flags as InstallSystemCallFilter's. "" when done, else why it cannot be.
+inline std::string FilterFileFlushes(std::uint32_t Action, bool Data, int* Listener = nullptr,
+                                     unsigned long Flags = 0) {
     // Without Data, the second look is for fsync again.
     const auto Second = static_cast<std::uint32_t>(Data ? __NR_fdatasync : __NR_fsync);
     return InstallSystemCallFilter(CallFilter({__NR_fsync, Second}, {BPF_STMT(BPF_RET | BPF_K, Action)}),
-                                   Listener);
+                                   Listener, Flags);
 }
 
 // In a child (and the programs it runs): every flush of a file to the disk (fsync, fdatasync) fails
@@ -320,6 +325,48 @@ inline int ReceiveDescriptor(int Socket) {
     return Fd;
 }
 
+// The processor time the process Pid has had so far, all its threads together, in clock ticks; -1 where
+// it cannot be read (the process is gone).
+inline long long ProcessorTicks(pid_t Pid) {
+    std::ifstream Stat("/proc/" + std::to_string(Pid) + "/stat");
+    std::string Text;
+    std::getline(Stat, Text);
+    // The fields after the program's name, which may hold spaces and parentheses: the state is the
+    // third, the user and system times the fourteenth and fifteenth.
+    const std::size_t NameEnd = Text.rfind(')');
+    if (NameEnd == std::string::npos) return -1;
+    std::istringstream Fields(Text.substr(NameEnd + 1));
+    constexpr int kFieldsBeforeTimes = 11;
+    std::string Skipped;
+    for (int I = 0; I < kFieldsBeforeTimes; ++I)
+        Fields >> Skipped;
+    long long User = 0, System = 0;
+    return Fields >> User >> System ? User + System : -1;
+}
+
+// Runs Round until Done holds while the process Child works its way there. Its deadline is the child's
+// own processor time, not the clock's: a machine busy with other builds and tests gives the child less
+// of it each second, so the wait lasts longer there, but fails only where the child spent
+// kStateDeadline of processor time without getting there (a loop that never ends), or had none at all
+// for kStateDeadline (it waits for what never comes). False then.
+template <class TDone, class TRound> bool RunUntilChildGetsThere(pid_t Child, TDone&& Done, TRound&& Round) {
+    const long long Budget = static_cast<long long>(kStateDeadline.count()) * ::sysconf(_SC_CLK_TCK);
+    const long long Start = ProcessorTicks(Child);
+    long long Last = Start;
+    Deadline Still;
+    while (!Done()) {
+        const long long Now = ProcessorTicks(Child);
+        if (Now != Last) {
+            Last = Now;
+            Still = Deadline();
+        }
+        if (Still.Passed() || (Start >= 0 && Now - Start >= Budget)) return Done();
+        Round();
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 // A child whose system calls of a kind the test answers, through the listener of the child's filter,
 // which the child hands the test over a socket pair. Made before the fork; HandOver runs in the child,
 // Take in the test.
@@ -368,30 +415,36 @@ protected:
 // disk (a USB stick, a network share): the test sees the child inside its flush, and can signal it
 // there. Made before the fork; HoldInChild runs in the child, the rest in the test. A signal that
 // interrupts a held flush lets the child's handler run; a flush the system then restarts is held again.
+// A flush held Unheeding is not interrupted by a signal at all, only ended with its process, as a file
+// system's daemon that stopped answering holds it.
 class HeldFlushes : public SupervisedChild {
 public:
     // In the child: every flush from now on is held; the listener goes to the test. "" or why not.
-    std::string HoldInChild() {
+    std::string HoldInChild(bool Unheeding = false) {
         int Listener = -1;
-        const std::string Installed = FilterFileFlushes(SECCOMP_RET_USER_NOTIF, false, &Listener);
+        const std::string Installed = FilterFileFlushes(
+            SECCOMP_RET_USER_NOTIF, false, &Listener, Unheeding ? SECCOMP_FILTER_FLAG_WAIT_KILLABLE_RECV : 0);
         return HandOver(Installed, Listener);
     }
 
     // Waits until the child is inside a flush, which is held; false when the child ended first (its
     // wait status in Status()) or never got there.
     bool NextFlush() {
-        const auto Deadline = std::chrono::steady_clock::now() + kStateDeadline;
-        while (std::chrono::steady_clock::now() < Deadline) {
+        bool Held = false;
+        const auto Arrived = [&] {
+            if (Held) return true;
+            if (::waitpid(FChild, &FStatus, WNOHANG) != FChild) return false;
+            FChild = -1;
+            return true;
+        };
+        const auto Look = [&] {
             pollfd Ready{FListener, POLLIN, 0};
             if (::poll(&Ready, 1, kLook) == 1 && (Ready.revents & POLLIN)) {
                 FHeld = {};
-                if (::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, &FHeld) == 0) return true;
+                Held = ::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, &FHeld) == 0;
             }
-            if (::waitpid(FChild, &FStatus, WNOHANG) == FChild) {
-                FChild = -1;
-                return false;
-            }
-        }
+        };
+        if (RunUntilChildGetsThere(FChild, Arrived, Look)) return Held;
         ADD_FAILURE() << "the child neither flushed nor ended";
         return false;
     }

@@ -300,12 +300,12 @@ void MarkHeld() {
 // A flush that never returns (a share gone away, a stick that stopped answering) does not make the
 // program deaf to signals: each of the first two says which file is being finished, and the third ends
 // the program, saying where the complete result is; it is kept, and the next sweep of its folder (a
-// later task there) leaves it. So too where the flush held is that of the list of kept results, which
-// keeps the file on a medium without the mark before its own flush begins. The program runs in a
+// later task there) leaves it. So too where the flush held is that of the record of the kept result,
+// which keeps the file on a medium without the mark before its own flush begins. The program runs in a
 // process of its own, which the signal ends.
 TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingTheResult) {
-    for (const bool Listed : {false, true}) {
-        SCOPED_TRACE(Listed ? "the list's flush held, no mark" : "the file's flush held");
+    for (const bool Recorded : {false, true}) {
+        SCOPED_TRACE(Recorded ? "the record's flush held, no mark" : "the file's flush held");
         TempFolder Out, Logs, State;
         const ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
         const std::string Final = Out / "title.wav";
@@ -318,10 +318,9 @@ TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingT
             const int Log = ::open(Stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (Log < 0 || ::dup2(Log, STDERR_FILENO) < 0) ::_exit(126);
             win::EndSessionOnSignals(TestGraceMs);
-            FailKeptMarksForTesting(Listed);
+            FailKeptMarksForTesting(Recorded);
             AppHarness H;
-            THeldFlushes Held(Listed ? fs::path(KeptResultsFileName()).parent_path().string() : Out.Path(),
-                              &MarkHeld);
+            THeldFlushes Held(Recorded ? KeptRecordsFolder() : Out.Path(), &MarkHeld);
             H.Run([&] {
                 auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
                 if (!F) ::_exit(125);
@@ -332,10 +331,20 @@ TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingT
             ::_exit(0); // the flush was let go: the test has failed
         }
         int Status = 0;
-        const auto Ended = [&] { return ::waitpid(Child, &Status, WNOHANG) == Child; };
+        bool Reaped = false;
+        const auto Ended = [&] { return Reaped = Reaped || ::waitpid(Child, &Status, WNOHANG) == Child; };
+        // A case that failed on the way leaves no program behind it.
+        const std::unique_ptr<const pid_t, void (*)(const pid_t*)> EndChild(&Child, [](const pid_t* Pid) {
+            if (::waitpid(*Pid, nullptr, WNOHANG) == 0) {
+                ::kill(*Pid, SIGKILL);
+                ::waitpid(*Pid, nullptr, 0);
+            }
+        });
         const auto Pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); };
+        // Starting the window and converting is most of the work: on a busy machine it takes what it takes.
+        const auto Await = [&](auto&& Done) { return RunUntilChildGetsThere(Child, Done, Pause); };
         bool Gone = false;
-        ASSERT_TRUE(RunUntil([&] { return fs::exists(HeldMark) || (Gone = Ended()); }, Pause));
+        ASSERT_TRUE(Await([&] { return fs::exists(HeldMark) || (Gone = Ended()); }));
         ASSERT_FALSE(Gone) << ReadFile(Stderr);
         const std::string Finishing =
             ": finishing " + Final + ": it is complete, and takes its name once it is on the disk\n";
@@ -350,11 +359,11 @@ TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingT
                     ++N;
                 return N == I + 1;
             };
-            ASSERT_TRUE(RunUntil([&] { return Heard() || (Gone = Ended()); }, Pause)) << ReadFile(Stderr);
+            ASSERT_TRUE(Await([&] { return Heard() || (Gone = Ended()); })) << ReadFile(Stderr);
             ASSERT_FALSE(Gone) << "ended by signal " << I + 1 << ":\n" << ReadFile(Stderr);
         }
         ::kill(Child, SIGHUP);
-        if (!RunUntil(Ended, Pause)) {
+        if (!Await(Ended)) {
             ::kill(Child, SIGKILL);
             ::waitpid(Child, &Status, 0);
         }

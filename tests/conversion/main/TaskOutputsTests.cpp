@@ -181,18 +181,18 @@ TEST(TaskOutputs, AFinishedFileThatCannotTakeItsNameKeepsAFreeOneBesideIt) {
 // where it was written; the task completes all the same (nothing of the conversion failed), and its
 // note names where the result is. No later task sweeps the file away,
 // once the folder is writable again: it carries the mark of a kept result, or, on a file system that
-// cannot hold the mark, it is on the program's list in the user's state folder. Where neither can be,
-// the cause names the list and why it failed; the file stays all the same, as the list that cannot be
-// read holds it for every sweep. Permission bits do not stop the superuser: the task is an ordinary
-// user's, in a child process.
+// cannot hold the mark, the program's record of it in the user's state folder keeps it. Where neither
+// can be, the cause names the records and why they failed; the file stays all the same, as records
+// that cannot be read keep it from every sweep. Permission bits do not stop the superuser: the task is an
+// ordinary user's, in a child process.
 TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
     struct Case {
         const char* Name;
         bool MarkHolds;
-        bool ListIsAFolder;
+        bool RecordsAFile; // a file stands where the records' folder should
     };
     for (const Case& C : {Case{"the mark holds", true, false}, Case{"the mark does not hold", false, false},
-                          Case{"neither the mark nor the list", false, true}}) {
+                          Case{"neither the mark nor a record", false, true}}) {
         SCOPED_TRACE(C.Name);
         const bool MarkHolds = C.MarkHolds;
         TempFolder Dir, State;
@@ -200,8 +200,11 @@ TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
         const std::string Folder = Dir / "out";
         std::filesystem::create_directories(Folder);
         Append(Folder + "/Title.mp3", "earlier file");
-        const std::string List = KeptResultsFileName();
-        if (C.ListIsAFolder) std::filesystem::create_directories(List);
+        const std::string Records = KeptRecordsFolder();
+        if (C.RecordsAFile) {
+            std::filesystem::create_directories(std::filesystem::path(Records).parent_path());
+            Append(Records, "");
+        }
         testing_support::ExpectInChild([&] {
             testing_support::BecomeOrdinaryUser({Dir.Path(), State.Path()});
             FailKeptMarksForTesting(!MarkHolds);
@@ -213,10 +216,10 @@ TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
             ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
             EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
             const std::string Unmarked =
-                ", which could not be marked as kept (the list of kept results " + List +
-                " cannot be read: Is a directory): move it before the next run there";
+                ", which could not be marked as kept (the records of kept results " + Records +
+                " cannot be written: Not a directory): move it before the next run there";
             EXPECT_EQ(Note, "Title.mp3 could not be given its name (Permission denied): the result is in " +
-                                Temporary + (C.ListIsAFolder ? Unmarked : ""));
+                                Temporary + (C.RecordsAFile ? Unmarked : ""));
             EXPECT_EQ(Cause, "");
             std::ofstream(Dir / "kept") << Temporary;
         });

@@ -1,4 +1,4 @@
-// When an entry goes from the list of kept results, told from what the list and the system say, no
+// When the record of a kept result goes, told from what the record and the system say, no
 // file involved: only an entry whose own folder lost its file goes. Another folder at its path (one
 // renamed away and another made under its name, another medium at the mount point, even with the same
 // device and inode numbers), the same folder after a remount, and every entry that names no folder
@@ -64,32 +64,13 @@ TEST(KeptResultsRule, AnEntryGoesOnlyWhenItsOwnFolderLostItsFile) {
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         std::vector<std::string> Looked;
-        const std::vector<bool> Going =
-            KeptEntriesGoing({C.Entry}, Here, C.Seen, [&](const std::string& Path) {
-                Looked.push_back(Path);
-                return C.File;
-            });
-        EXPECT_EQ(Going, std::vector<bool>{C.Goes});
+        const bool Goes = KeptEntryGoes(C.Entry, Here, C.Seen, [&](const std::string& Path) {
+            Looked.push_back(Path);
+            return C.File;
+        });
+        EXPECT_EQ(Goes, C.Goes);
         EXPECT_EQ(Looked, C.Looked ? std::vector<std::string>{C.Entry.Path} : std::vector<std::string>{});
     }
-}
-
-// This release writes each entry twice: with its folder, and as the release before wrote it, for that
-// release to read. Both lines go together, one such line for each entry that goes; one that lists
-// another file stays.
-TEST(KeptResultsRule, TheLineForTheReleaseBeforeGoesWithItsEntry) {
-    const TKeptEntry Entry = Listed(Result, Now);
-    TKeptEntry Other = Listed(Result, {});
-    Other.Inode = 13; // another file once under that name
-    const std::vector<TKeptEntry> Entries = {Entry, Listed(Result, {}), Other,
-                                             Listed(Result, {"5eed-1", 1792, 2}), Listed(Result, {})};
-    const std::vector<bool> Going =
-        KeptEntriesGoing(Entries, Here, Now, [](const std::string&) { return TListedFile::Gone; });
-    EXPECT_EQ(Going, (std::vector<bool>{true, true, false, false, false}));
-
-    const std::vector<bool> Staying =
-        KeptEntriesGoing(Entries, Here, Now, [](const std::string&) { return TListedFile::There; });
-    EXPECT_EQ(Staying, std::vector<bool>(Entries.size(), false));
 }
 
 } // namespace

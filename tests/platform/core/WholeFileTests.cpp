@@ -6,6 +6,7 @@
 #include "platform/core/WholeFile.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/KeptRecordFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -132,32 +133,72 @@ TEST(WholeFileSweep, AResultLeftWhereItWasWrittenIsNeverSwept) {
 }
 
 // A program killed between giving a kept temporary its name and taking the mark off leaves the mark
-// on the user's file; the next write in that folder takes it off. A result left under its temporary's
-// name keeps its mark, and so does a file of another name whose mark is not this program's to judge:
-// a link's target is not followed.
-TEST(WholeFileSweep, AMarkLeftOnAFileUnderItsNameGoesWithTheNextWriteThere) {
+// on the file under its name; the next write in that folder takes it off, as the program recorded that
+// it might leave it there. A mark the program did not leave stays, and so does its file's change time:
+// the user's own on a file of the folder, a result left under its temporary's name, a link's target.
+TEST(WholeFileSweep, OnlyAMarkTheProgramLeftGoesWithTheNextWriteThere) {
     const pid_t Ended = testing_support::EndedProcess();
     ASSERT_GT(Ended, 0);
-    testing_support::TempFolder Dir, Elsewhere;
+    testing_support::TempFolder Dir, Elsewhere, State;
+    const testing_support::ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
     const std::string Left = ".Title.~vantlor-" + std::to_string(Ended) + "-1.part.mp3";
     const std::string Target = Elsewhere.Write("Target.mp3", "a file elsewhere");
-    for (const std::string& Name : {std::string("Song.mp3"), Left}) {
+    for (const std::string& Name : {std::string("Mine.mp3"), Left}) {
         Dir.Write(Name, "a whole result");
         ASSERT_EQ(::chmod((Dir / Name).c_str(), 0644 | S_ISVTX), 0);
     }
     ASSERT_EQ(::chmod(Target.c_str(), 0644 | S_ISVTX), 0);
     std::filesystem::create_symlink(Target, Dir / "Link.mp3");
-    TWholeFileWriter Later(Dir / "Other.mp3");
-    ASSERT_FALSE(Later.Failed());
-    Later.Abandon();
+    const auto Looked = [](const std::string& Path) {
+        struct stat Info {};
+        EXPECT_EQ(::stat(Path.c_str(), &Info), 0) << Path;
+        return std::to_string(Info.st_mode) + " " + std::to_string(Info.st_ctim.tv_sec) + "." +
+               std::to_string(Info.st_ctim.tv_nsec);
+    };
+    const std::string Mine = Looked(Dir / "Mine.mp3");
+    const std::string LeftBefore = Looked(Dir / Left);
+    const std::string TargetBefore = Looked(Target);
+
+    // Killed as it takes the mark off the finished file under its name: the first change of mode
+    // without the mark ends it.
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        const std::string Why = testing_support::InstallSystemCallFilter(
+            testing_support::CallFilter(
+                {__NR_fchmod},
+                {
+                    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
+                    BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, S_ISVTX, 0, 1),
+                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+                }),
+            nullptr);
+        if (!Why.empty()) ::_exit(2);
+        TWholeFileWriter Writer(Dir / "Song.mp3", TWholeFileOptions{.KeepExtension = true});
+        if (Writer.Failed() || !Writer.Write("a whole result")) ::_exit(3);
+        (void)KeepFinishedFile(Writer, Dir / "Song.mp3");
+        ::_exit(4);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGSYS) << Status;
     const auto Marked = [](const std::string& Path) {
         struct stat Info {};
         return ::stat(Path.c_str(), &Info) == 0 && (Info.st_mode & S_ISVTX);
     };
+    ASSERT_TRUE(Marked(Dir / "Song.mp3")) << "killed elsewhere than after the renaming";
+
+    TWholeFileWriter Later(Dir / "Other.mp3");
+    ASSERT_FALSE(Later.Failed());
+    Later.Abandon();
     EXPECT_FALSE(Marked(Dir / "Song.mp3"));
-    EXPECT_TRUE(Marked(Dir / Left));
-    EXPECT_TRUE(Marked(Target));
     EXPECT_EQ(Dir.Read("Song.mp3"), "a whole result");
+    EXPECT_EQ(Looked(Dir / "Mine.mp3"), Mine) << "the user's own mark was touched";
+    EXPECT_EQ(Looked(Dir / Left), LeftBefore);
+    EXPECT_EQ(Looked(Target), TargetBefore);
+    EXPECT_EQ(testing_support::KeptRecordFiles(""), std::vector<std::string>{})
+        << "the record of the mark stayed";
 }
 
 // The settings file's temporaries of both namings go when it is next written, once their process has
