@@ -495,6 +495,11 @@ void X11Backend::Minimize(NativeId window) {
     if (!n->minimized) {
         n->stateNotices = 0;
         n->iconicSince = false;
+    } else if (n->iconicSince) {
+        // The manager's icon already (the window system follows the manager's iconify): asked again, the
+        // request could reach the manager after the user has brought the window back, and take it away
+        // again, while the notice of that return, made before the request, would count for nothing.
+        return;
     }
     n->minimized = true;
     n->minimizedAt = FC->NextRequestSerial();
@@ -741,6 +746,9 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         return true;
     case x11::EventType::Configure: {
         if (!n) return false;
+        // The manager's notices of bounds we asked for are still to come and tell where it put the
+        // window: a read before them is a moment of the way there.
+        if (in.boundsRead && !n->requested.empty()) return false;
         // The server confirming what we asked for is no news; anything else came from the window
         // manager or the user through it.
         auto& req = n->requested;

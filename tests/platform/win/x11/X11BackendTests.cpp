@@ -660,6 +660,49 @@ TEST_F(X11BackendTest, OnlyMovesMadeByOthersAreReportedAsConfigure) {
     EXPECT_EQ(FBackend->Find(id)->Bounds(), Rect(50, 60, 120, 140));
 }
 
+// A manager takes a window into a frame of its own in steps (a window brought back from withdrawn:
+// sized at the root, put into a new frame, the frame placed where the window stood and shown), and
+// the program reads the server's notices between any two: once the window is on the screen, the
+// program has it where the server has it, though the manager tells no new place (the window stands
+// where it stood before).
+TEST_F(X11BackendTest, AWindowTakenIntoAFrameIsWhereTheServerHasItOnceOnTheScreen) {
+    const win::RECT Place = Rect(150, 120, 351, 300);
+    const int W = Place.right - Place.left, H = Place.bottom - Place.top;
+    struct Case {
+        const char* Name;
+        bool SizedAtTheRoot; // the notice of the size was made before the window went into the frame
+    };
+    const Case cases[] = {
+        {"sized at the root, the notice read in a frame not placed yet", true},
+        {"sized in a frame not placed yet", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NativeId id = Make(NativeKind::Managed, Rect(Place.left, Place.top, Place.right - 1, Place.bottom));
+        std::vector<Event> events;
+        auto Read = [&] {
+            for (const Event& e : Drain())
+                events.push_back(e);
+        };
+        const unsigned long frame = FProbe->MakeFrame(Rect(0, 0, W, H));
+        if (c.SizedAtTheRoot) FProbe->MoveResize(id, Place.left, Place.top, W, H);
+        FProbe->Reparent(id, frame, 0, 0);
+        if (!c.SizedAtTheRoot) FProbe->MoveResize(id, 0, 0, W, H);
+        Read();
+        FProbe->MoveResize(frame, Place.left, Place.top, W, H);
+        FProbe->Map(frame);
+        Read();
+        ASSERT_EQ(FProbe->Geometry(id), Place);
+        EXPECT_EQ(FBackend->Find(id)->Bounds(), Place);
+        const auto last = std::find_if(events.rbegin(), events.rend(),
+                                       [](const Event& e) { return e.Type == EventType::Configure; });
+        ASSERT_NE(last, events.rend()) << "the window system heard of the new size";
+        EXPECT_EQ(last->Rect, Place) << "and of the place";
+        FBackend->DestroyNative(id);
+        FProbe->CloseWindow(frame);
+    }
+}
+
 TEST_F(X11BackendTest, IconStateChangesAreMinimizeAndRestore) {
     NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
     FProbe->SetWmState(id, false);
@@ -710,6 +753,22 @@ TEST_F(X11BackendTest, AWindowAskedToBecomeAnIconIsBackOnlyAfterTheIconState) {
         }
         FBackend->DestroyNative(id);
     }
+}
+
+// The window system follows the manager's iconify by minimizing the window itself, which the user may
+// have brought back by then: that is no request of an icon, and the return counts (asked again, the
+// manager would take the window away again).
+TEST_F(X11BackendTest, AnIconTheManagerMadeIsBackAtTheUsersReturnThoughTheProgramFollowsItLate) {
+    NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
+    FProbe->SetWmState(id, false);
+    Drain();
+    FProbe->SetWmState(id, true);
+    Event e;
+    ASSERT_TRUE(WaitFor(EventType::Minimized, e));
+    FProbe->SetWmState(id, false);
+    FBackend->Minimize(id);
+    ASSERT_TRUE(WaitFor(EventType::Restored, e));
+    EXPECT_EQ(e.Window, id);
 }
 
 // ---- pointer, cursor, screen ------------------------------------------------------------------

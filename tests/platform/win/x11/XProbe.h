@@ -106,6 +106,11 @@ public:
     // there: our windows have no background for the server to paint over what something uncovers.
     void FillArea(unsigned long window, int x, int y, int w, int h, std::uint32_t pixel);
     void MoveResize(unsigned long window, int x, int y, int w, int h);
+    // A window manager's frame: a window of the probe's own, not mapped yet, where the bounds say.
+    unsigned long MakeFrame(const win::RECT& bounds);
+    // Puts the window into another at a point of that one, as a manager puts a window into its frame.
+    void Reparent(unsigned long window, unsigned long parent, int x, int y);
+    void Map(unsigned long window);
     // Puts the window on top of its siblings, as a manager that keeps unmanaged windows on top does.
     void Raise(unsigned long window);
     void SetWmState(unsigned long window, bool iconic);
