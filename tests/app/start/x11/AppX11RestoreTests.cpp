@@ -155,4 +155,61 @@ TEST_P(AppX11ClickAfterRestoreTest, TheFirstClickOnAButtonOfTheRestoredMainWindo
 
 INSTANTIATE_TEST_SUITE_P(Managers, AppX11ClickAfterRestoreTest, EveryManager(), ManagerName);
 
+class AppX11DialogEntryTest : public AppUnderManagerTest {};
+
+// The Option dialog open, the main window iconified by the manager with the dialog, and the dialog
+// brought back by its own entry in the manager's list (a task bar that lists it): the user answers it
+// with a click on Cancel, or with Escape, and it closes.
+TEST_P(AppX11DialogEntryTest, ADialogBroughtBackByItsOwnEntryAnswersCancelAndEscape) {
+    AppHarness H(AppHarness::OnRunningWindowSystem);
+    const int Status = H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        unsigned long Main = 0;
+        ASSERT_TRUE(SettleUntil([&] { return (Main = Client(F->Caption())) && FProbe->Viewable(Main); }));
+        for (int Round = 1; Round <= kRounds; ++Round) {
+            const bool ByKey = Round % 2 == 0;
+            SCOPED_TRACE(testing::Message() << "round " << Round << (ByKey ? ", Escape" : ", Cancel"));
+            int Closed = mrNone;
+            H.WhenForm("OptionForm", [&](TCustomForm* Option) {
+                // A failed step ends the dialog's loop, so that the test goes on to report it.
+                auto Give = [&] { Option->SetModalResult(mrAbort); };
+                auto* Cancel = dynamic_cast<TControl*>(Option->FindComponent("btnCancel"));
+                if (!Cancel) return Give(), ADD_FAILURE() << "no Cancel on the dialog";
+                unsigned long Dialog = 0;
+                if (!SettleUntil([&] {
+                        return (Dialog = Client(Option->Caption())) && FProbe->Viewable(Dialog) &&
+                               FProbe->FocusWindow() == Dialog;
+                    }))
+                    return Give(), ADD_FAILURE() << "the dialog never took the focus";
+                x11test::IconifyAsUser(FName, Main);
+                if (!SettleUntil([&] { return Iconic(Main) && Iconic(Dialog); }))
+                    return Give(), ADD_FAILURE()
+                                       << "the dialog is no icon of the manager's with the main window";
+                x11test::ActivateAsUser(FName, Dialog);
+                if (!SettleUntil([&] { return FProbe->Viewable(Dialog) && FProbe->FocusWindow() == Dialog; }))
+                    return Give(), ADD_FAILURE() << "the dialog did not come back with the focus";
+                if (ByKey) {
+                    FPointer->Key("Escape");
+                } else {
+                    // Where the user sees Cancel: on the dialog where the server shows it.
+                    const win::RECT At = FProbe->Geometry(Dialog);
+                    const TPoint P =
+                        Cancel->ClientToScreen(TPoint{Cancel->Width() / 2, Cancel->Height() / 2});
+                    ClickAt(TPoint{P.X - Option->Left() + At.left, P.Y - Option->Top() + At.top});
+                }
+                if (!SettleUntil([&] { return Option->ModalResult() != mrNone; }))
+                    return Give(), ADD_FAILURE() << "the dialog did not answer";
+                Closed = Option->ModalResult();
+            });
+            F->btnOptionClick(nullptr);
+            ASSERT_EQ(Closed, mrCancel);
+            EXPECT_TRUE(SettleUntil([&] { return FProbe->Viewable(Main); })) << "the main window came back";
+        }
+    });
+    EXPECT_EQ(Status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, AppX11DialogEntryTest, EveryManager(), ManagerName);
+
 } // namespace

@@ -771,6 +771,85 @@ TEST_F(X11BackendTest, AnIconTheManagerMadeIsBackAtTheUsersReturnThoughTheProgra
     EXPECT_EQ(e.Window, id);
 }
 
+// Under a manager, a dialog hidden with an owner that the manager holds as an icon stays the manager's
+// icon with it, whether or not the manager has got to the dialog yet. Where the dialog shows alone
+// (the manager brought it back by its own entry in a task bar, or left it on the screen and the user
+// presses on it or types to it), the owner comes back, which the window system restores with all it
+// holds. The probe plays the manager.
+TEST_F(X11BackendTest, ADialogHiddenWithItsIconifiedOwnerBringsTheOwnerBackWhenItShowsAlone) {
+    struct Check {
+        Probe& By;
+        unsigned long Window;
+        ~Check() { By.DropManagerCheck(Window); }
+    } check{*FProbe, FProbe->NameManagerCheck()};
+    auto managed = X11Backend::Open(FName.c_str());
+    ASSERT_NE(managed, nullptr);
+    ASSERT_TRUE(managed->Connection().WindowManagerRunning());
+    auto Events = [&] {
+        Settle();
+        managed->Connection().Sync();
+        std::vector<Event> events;
+        for (Event e; managed->NextEvent(e, 0);)
+            events.push_back(e);
+        return events;
+    };
+    enum class Shows { ByItsEntry, PressedOn, TypedTo };
+    const struct {
+        const char* Name;
+        Shows How;
+    } cases[] = {
+        {"brought back by its own entry", Shows::ByItsEntry},
+        {"left on the screen, pressed on", Shows::PressedOn},
+        {"left on the screen, typed to", Shows::TypedTo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NativeWindowDesc d;
+        d.Rect = Rect(100, 100, 400, 300);
+        d.Title = "owner";
+        const NativeId owner = managed->CreateNative(d);
+        d.Rect = Rect(150, 150, 300, 250);
+        d.Owner = owner;
+        d.Title = "dialog";
+        const NativeId dialog = managed->CreateNative(d);
+        for (NativeId id : {owner, dialog}) {
+            managed->ShowNative(id, true, false);
+            FProbe->SetWmState(id, false);
+        }
+        Events();
+        FProbe->SetWmState(owner, true);
+        std::vector<Event> events = Events();
+        ASSERT_TRUE(std::any_of(events.begin(), events.end(), [&](const Event& e) {
+            return e.Type == EventType::Minimized && e.Window == owner;
+        }));
+        // The window system follows the icon, and hides what the owner holds.
+        managed->Minimize(owner);
+        managed->ShowNative(dialog, false, false);
+        Events();
+        EXPECT_TRUE(FProbe->Viewable(dialog)) << "kept for the manager, not withdrawn";
+        switch (c.How) {
+        case Shows::ByItsEntry:
+            FProbe->SetWmState(dialog, true);
+            FProbe->SetWmState(dialog, false);
+            break;
+        case Shows::PressedOn:
+            FProbe->SendButton(dialog, 1, true, 20, 20, 0);
+            break;
+        case Shows::TypedTo:
+            FProbe->SendKey(dialog, Probe::Keysym("Escape"), true, 0);
+            break;
+        }
+        events = Events();
+        ASSERT_EQ(events.size(), 1u) << "the owner's return, and no input of a window that is not shown";
+        EXPECT_EQ(events[0].Type, EventType::Restored);
+        EXPECT_EQ(events[0].Window, owner);
+        managed->ShowNative(owner, true, false);
+        managed->ShowNative(dialog, true, false);
+        managed->DestroyNative(dialog);
+        managed->DestroyNative(owner);
+    }
+}
+
 // ---- pointer, cursor, screen ------------------------------------------------------------------
 
 TEST_F(X11BackendTest, GrabTakesThePointerFromOtherProgramsUntilReleased) {

@@ -472,6 +472,22 @@ void Probe::SetWmState(unsigned long window, bool iconic) {
     XSync(FDisplay, False);
 }
 
+unsigned long Probe::NameManagerCheck() {
+    ::Window check = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), -10, -10, 1, 1, 0, 0, 0);
+    const ::Atom name = Intern("_NET_SUPPORTING_WM_CHECK");
+    for (::Window on : {DefaultRootWindow(FDisplay), check})
+        XChangeProperty(FDisplay, on, name, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&check), 1);
+    XSync(FDisplay, False);
+    return check;
+}
+
+void Probe::DropManagerCheck(unsigned long check) {
+    XDeleteProperty(FDisplay, DefaultRootWindow(FDisplay), Intern("_NET_SUPPORTING_WM_CHECK"));
+    XDestroyWindow(FDisplay, check);
+    XSync(FDisplay, False);
+}
+
 void Probe::SetCompositor(bool running) {
     ::Atom selection = Intern("_NET_WM_CM_S" + std::to_string(DefaultScreen(FDisplay)));
     XSetSelectionOwner(FDisplay, selection, running ? FHelper : None, CurrentTime);

@@ -114,6 +114,11 @@ public:
     // Puts the window on top of its siblings, as a manager that keeps unmanaged windows on top does.
     void Raise(unsigned long window);
     void SetWmState(unsigned long window, bool iconic);
+    // Names a check window of its own on the root, as a window manager that follows the desktop
+    // conventions does: a program that connects after it takes it that a manager runs (which the probe
+    // then plays). Gone again with DropManagerCheck.
+    unsigned long NameManagerCheck();
+    void DropManagerCheck(unsigned long check);
     // Owns or gives up the compositing manager's selection, as a compositor would.
     void SetCompositor(bool running);
     // Publishes a work area on the root, or removes it (w == 0).
