@@ -119,8 +119,12 @@ TEST_P(AppX11ClickAfterRestoreTest, TheFirstClickOnAButtonOfTheRestoredMainWindo
                 // The user works in the main window (a click on its status bar, which does nothing).
                 ClickAt(
                     Seen(StatusBar->ClientToScreen(TPoint{StatusBar->Width() / 2, StatusBar->Height() / 2})));
-                ASSERT_TRUE(SettleUntil(
-                    [&] { return FProbe->FocusWindow() == Main && win::GetActiveWindow() == F->Handle(); }));
+                // Heard whole, its release included: a manager that holds the pointer while it focuses
+                // the window hands the rest of the click on later, and the next click would come into it.
+                ASSERT_TRUE(SettleUntil([&] {
+                    return FProbe->FocusWindow() == Main && win::GetActiveWindow() == F->Handle() &&
+                           FProbe->ButtonsUp() && !win::GetCapture();
+                }));
                 if (C.Way == Minimize::OwnButton)
                     ClickAt(Seen(CaptionButton(Skin, cmMinimize)));
                 else
@@ -128,8 +132,14 @@ TEST_P(AppX11ClickAfterRestoreTest, TheFirstClickOnAButtonOfTheRestoredMainWindo
                 // The manager lists the window that stands for us as an icon: the main window, or the
                 // application's stand-in where the program minimized itself.
                 unsigned long Entry = 0;
-                ASSERT_TRUE(SettleUntil(
-                    [&] { return !FProbe->Viewable(Main) && (Entry = Client(Caption)) && Iconic(Entry); }));
+                ASSERT_TRUE(SettleUntil([&] {
+                    return !FProbe->Viewable(Main) && (Entry = Client(Caption)) && Iconic(Entry);
+                })) << "the main window "
+                    << (FProbe->Viewable(Main) ? "still shows" : "is off the screen")
+                    << ", the window system has the application "
+                    << (win::IsIconic(Application->Handle()) ? "minimized" : "not minimized")
+                    << " and the main window " << (win::IsWindowVisible(F->Handle()) ? "shown" : "hidden")
+                    << "; the manager lists 0x" << std::hex << Entry;
                 ClickAt(TPoint{(kOtherBounds.left + kOtherBounds.right) / 2,
                                (kOtherBounds.top + kOtherBounds.bottom) / 2});
                 ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == Other; }));
