@@ -496,6 +496,11 @@ BOOL SetWindowPosInternal(WindowRef w, HWND after, int x, int y, int cx, int cy,
 
     // Activation and deactivation of top-level windows.
     if (!w->IsChild()) {
+        // Off the screen it holds the mouse no longer: the display ends a grab of a window it does not
+        // show, and a capture kept would take every click after the window comes back, for a press whose
+        // release it never hears.
+        if (flags & SWP_HIDEWINDOW) CancelCapture(h);
+        if (!w) return TRUE;
         if ((flags & SWP_HIDEWINDOW) && s.Input.Active == h) {
             ActivateNextAfter(w);
         } else if (nowVisible && !(flags & SWP_NOACTIVATE) && CanActivate(w) && s.Input.Active != h)
@@ -544,6 +549,8 @@ void SetMinimized(WindowRef w, bool on) {
         // A window minimised without ever showing still becomes an icon the user can restore.
         EnsureNative(w, true);
         if (w->Native) S().Display->Minimize(w->Native);
+        CancelCapture(h); // off the screen, as a hidden window (SetWindowPos)
+        if (!w) return;
         ShowOwnedWindows(w, false);
         if (!w) return;
         if (S().Input.Active == h) ActivateNextAfter(w);

@@ -168,6 +168,15 @@ void DropCapture(HWND h) {
     SendTo(h, WM_CAPTURECHANGED, 0, 0);
 }
 
+void CancelCapture(HWND within) {
+    State& s = S();
+    WindowRef held = Get(s.Input.Capture);
+    if (!held || (within && Root(held)->Handle != within)) return;
+    const HWND h = held->Handle;
+    SendTo(h, WM_CANCELMODE, 0, 0);
+    DropCapture(h);
+}
+
 bool IsInputEvent(const backend::Event& e) {
     using T = backend::EventType;
     switch (e.Type) {
@@ -270,12 +279,9 @@ void FinishDisplayBatch() {
     State& s = S();
     if (!s.Input.PendingFocusOut) return;
     s.Input.PendingFocusOut = false;
-    // The application goes to the background: whatever holds the mouse (a drag, a splitter's bar)
-    // ends as cancelled and lets go, as it does for a modal form.
-    if (HWND held = Get(s.Input.Capture) ? s.Input.Capture : nullptr) {
-        SendTo(held, WM_CANCELMODE, 0, 0);
-        DropCapture(held);
-    }
+    // The application goes to the background: whatever holds the mouse ends, as it does for a modal
+    // form.
+    CancelCapture();
     if (Window* a = Get(s.Input.Active)) Deactivate(a);
     if (s.Input.AppActive) {
         s.Input.AppActive = false;

@@ -380,6 +380,9 @@ void ActivateNextAfter(Window* leaving);
 void ActivateLastActivePopup(Window* disabled);
 void SetFocusInternal(HWND h);
 void DropCapture(HWND h);
+// Whatever holds the mouse (a drag, a pressed button, a splitter's bar) ends as cancelled and lets go:
+// any holder, or (within given) only one inside that top-level window.
+void CancelCapture(HWND within = nullptr);
 bool CanActivate(const Window* w);
 // The window under a screen point (top-level windows by stacking, then the deepest child).
 Window* HitWindow(POINT screen, const std::set<HWND>* skip, bool skipDisabled);

@@ -53,6 +53,12 @@ protected:
     std::vector<long> Stacking() { return FProbe->ClientStacking(); }
     // The managed client window whose title is Caption; 0 while there is none.
     unsigned long Client(const std::string& Caption) { return FProbe->Client(Caption); }
+    // The manager keeps the client as an icon.
+    bool Iconic(unsigned long C) {
+        const std::vector<long> State = FProbe->Cardinals(C, "WM_STATE", "WM_STATE");
+        return !State.empty() && State[0] == kIconicState;
+    }
+    static constexpr long kIconicState = 3; // a window's WM_STATE as an icon
 
     x11test::Manager FWindowManager = x11test::Manager::Openbox; // set before SetUp to run another
     std::unique_ptr<x11test::PrivateDisplay> FServer;

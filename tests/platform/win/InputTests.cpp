@@ -8,6 +8,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Draw.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -355,6 +356,52 @@ TEST_F(InputTest, CaptureRoutesEverythingToTheCapturingWindow) {
     EXPECT_EQ(TraceOf(a), Strings{"WM_CAPTURECHANGED"});
     ReleaseCapture();
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// A window that leaves the screen (hidden, minimized, or hidden with its owner) lets go of the mouse
+// that it or one of its controls held, the holder told as a cancel: brought back, the next click lands
+// where it is aimed. A capture held elsewhere stays.
+TEST_F(InputTest, ACaptureEndsWhenItsWindowLeavesTheScreen) {
+    struct Case {
+        const char* Name;
+        bool ByOwned;    // the capture is held inside the owned form, and the owner leaves
+        int Leave, Back; // the owner's (or the form's) way off the screen and back
+    };
+    const Case cases[] = {
+        {"the form hidden", false, SW_HIDE, SW_SHOW},
+        {"the form minimized", false, SW_MINIMIZE, SW_RESTORE},
+        {"the owner minimized", true, SW_MINIMIZE, SW_RESTORE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HWND form = Make("form", kFormStyle, 0, Box(50, 50, 200, 150));
+        HWND owned = Make("owned", kFormStyle, 0, Box(300, 50, 200, 150), form);
+        HWND holder = Make("holder", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 50, 50), c.ByOwned ? owned : form);
+        HWND other = Make("other", kFormStyle, 0, Box(50, 300, 200, 150));
+        for (HWND h : {other, form, owned})
+            ShowWindow(h, SW_SHOW);
+        Pump();
+        SetCapture(holder);
+        Clear();
+        ShowWindow(form, c.Leave);
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(TraceOf(holder), (Strings{"WM_CANCELMODE", "WM_CAPTURECHANGED"}));
+        ShowWindow(form, c.Back);
+        Pump();
+        Clear();
+        Display().Click(150, 350);
+        Pump();
+        EXPECT_EQ(TraceOf(holder), Strings{});
+        const Strings atOther = TraceOf(other);
+        EXPECT_EQ(std::count(atOther.begin(), atOther.end(), "WM_LBUTTONUP"), 1);
+        // The other form leaving takes nothing from a capture in this one.
+        SetCapture(holder);
+        ShowWindow(other, SW_HIDE);
+        EXPECT_EQ(GetCapture(), holder);
+        ReleaseCapture();
+        for (HWND h : {other, owned, form})
+            DestroyWindow(h);
+    }
 }
 
 TEST_F(InputTest, DisabledWindowsTakeNoInputAndLoseFocus) {

@@ -282,6 +282,12 @@ void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
         n->heldOff = false; // the window system's word stands
         if (show) {
             n->iconWithOwner = false;
+            // The program brings back a window that is still an icon (the manager brought back a window
+            // it holds, and not the window itself): the manager is asked for it.
+            if (n->minimized) {
+                n->minimized = false;
+                n->window->ShowFromIcon();
+            }
             // A window shown again shows its last picture from its first moment on the screen.
             n->window->Show(activate, ShownFits(*n) ? n->shown.get() : nullptr);
             if (n->shadow) {
@@ -315,7 +321,9 @@ void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
 bool X11Backend::IconicWithOwner(const Native& n) {
     if (!n.window->Visible() || !ThroughManager(n)) return false;
     const Native* owner = Lookup(static_cast<NativeId>(n.window->Owner()));
-    return owner && owner->minimized && FC->Iconic(n.window->Id());
+    // An owner the manager holds as an icon takes the windows kept above it along, and the manager may
+    // not have got to them yet as we look.
+    return owner && owner->minimized && (owner->iconicSince || FC->Iconic(n.window->Id()));
 }
 
 void X11Backend::SetBounds(NativeId window, const win::RECT& rect) {
@@ -495,6 +503,11 @@ void X11Backend::Minimize(NativeId window) {
     if (!n->minimized) {
         n->stateNotices = 0;
         n->iconicSince = false;
+    } else if (n->iconicSince) {
+        // The manager's icon already (the window system follows the manager's iconify): asked again, the
+        // request could reach the manager after the user has brought the window back, and take it away
+        // again, while the notice of that return, made before the request, would count for nothing.
+        return;
     }
     n->minimized = true;
     n->minimizedAt = FC->NextRequestSerial();
@@ -682,6 +695,7 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
     case x11::EventType::ButtonDown:
     case x11::EventType::ButtonUp: {
         if (!n) return false;
+        if (n->iconWithOwner) return in.type == x11::EventType::ButtonDown && OwnerBack(*n, out);
         bool down = in.type == x11::EventType::ButtonDown;
         out.Type = down ? EventType::ButtonDown : EventType::ButtonUp;
         out.Button = in.button == x11::Button::Right    ? MouseButton::Right
@@ -701,6 +715,7 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         return n != nullptr;
     case x11::EventType::KeyDown:
     case x11::EventType::KeyUp:
+        if (n && n->iconWithOwner) return in.type == x11::EventType::KeyDown && OwnerBack(*n, out);
         out.Type = in.type == x11::EventType::KeyDown ? EventType::KeyDown : EventType::KeyUp;
         out.VirtualKey = in.virtualKey;
         out.Text = in.text;
@@ -741,6 +756,9 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         return true;
     case x11::EventType::Configure: {
         if (!n) return false;
+        // The manager's notices of bounds we asked for are still to come and tell where it put the
+        // window: a read before them is a moment of the way there.
+        if (in.boundsRead && !n->requested.empty()) return false;
         // The server confirming what we asked for is no news; anything else came from the window
         // manager or the user through it.
         auto& req = n->requested;
@@ -790,7 +808,12 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         return true;
     }
     case x11::EventType::Deiconified:
-        if (!n || n->iconWithOwner || !n->minimized || !BackFromIcon(*n, in)) return false;
+        if (n && n->iconWithOwner) {
+            // The user's act with us, as any return from an icon is.
+            FC->NoteUserAct(in.time);
+            return OwnerBack(*n, out);
+        }
+        if (!n || !n->minimized || !BackFromIcon(*n, in)) return false;
         n->minimized = false;
         // The user brought the window back (a task bar's button, a pager): their act with us, whose time
         // the windows it shows take the focus by.
@@ -818,6 +841,21 @@ bool X11Backend::BackFromIcon(Native& n, const x11::Event& in) {
     // state: the normal state counts as a return only after the icon state, read, or told of by a
     // notice between (each notice is read as the state is then, which may be after the user's return).
     return n.iconicSince || n.stateNotices > 1;
+}
+
+bool X11Backend::OwnerBack(const Native& n, Event& out) {
+    // A window that went as an icon with its owner is on the screen alone: the manager brought it back
+    // by its own entry in a task bar, or never took it away. The user wants the owner back, which
+    // comes with all it holds; a dialog the window system keeps hidden with its owner would take no
+    // click and no key.
+    const Native* owner = &n;
+    while (owner && owner->iconWithOwner)
+        owner = Lookup(static_cast<NativeId>(owner->window->Owner()));
+    if (!owner || !owner->minimized) return false;
+    out = Event{};
+    out.Window = static_cast<NativeId>(owner->window->Id());
+    out.Type = EventType::Restored;
+    return true;
 }
 
 bool X11Backend::NextEvent(Event& out, int timeoutMs) {

@@ -127,6 +127,9 @@ private:
     bool BackFromIcon(Native& n, const x11::Event& in);
     // The manager made the window an icon along with its owner, which it iconified.
     bool IconicWithOwner(const Native& n);
+    // A window that went as an icon with its owner is on the screen alone: the owner's restore, into
+    // out.
+    bool OwnerBack(const Native& n, Event& out);
     // The last back buffer presented has the window's size (it can be shown again as it is).
     static bool ShownFits(const Native& n);
     void PlaceShadow(Native& n, const win::RECT& rect);

@@ -381,6 +381,7 @@ void Connection::ForgetWindow(XId window) {
     FWindows.erase(window);
     FManaged.erase(window);
     FFramed.erase(window);
+    FPlaceToConfirm.erase(window);
     FBeneath.erase(window);
     FFrameOf.erase(window);
     FOwners.erase(window);

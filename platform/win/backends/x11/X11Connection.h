@@ -230,6 +230,9 @@ private:
     void PlaceBeneath(XId window);
     // The owner (or the frame holding it) came on the screen or went off it: its shadows follow.
     void FollowOwnerMap(XId window, bool mapped);
+    // Where the window stands on the screen now, at its size now (asked of the server); false where it
+    // cannot be told.
+    bool PlaceNow(XId window, win::RECT& place);
     // The window is, or lies inside, a top-level window of another program that a manager manages.
     bool InOthersClient(XId window);
     // A user's press or release: the time of the latest is the user time.
@@ -279,6 +282,7 @@ private:
     std::set<XId> FWindows;
     std::set<XId> FManaged;            // our windows a window manager manages when one runs
     std::set<XId> FFramed;             // our windows whose parent is a window manager's frame
+    std::set<XId> FPlaceToConfirm;     // framed windows mapped and not yet on the screen (PlaceNow then)
     std::vector<XId> FLastFramedOrder; // the order last asked of the manager
     std::map<XId, XId> FOwners;        // managed windows and the windows they are kept above
     struct Beneath {

@@ -64,6 +64,9 @@ struct Event {
     unsigned long serial = 0;
     unsigned long time = 0; // Iconified and Deiconified: the server time of the manager's change
     int notices = 1;        // Iconified and Deiconified: how many notices of changes the state read answers
+    // Configure: the bounds read of the server as the window came on the screen, not a notice of a
+    // change (bounds asked for and not yet given may still be on their way).
+    bool boundsRead = false;
 };
 
 } // namespace x11

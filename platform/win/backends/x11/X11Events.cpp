@@ -148,6 +148,13 @@ bool Connection::Translate(void* raw, Event& out) {
         return true;
     case Expose: {
         const XExposeEvent& e = xe.xexpose;
+        // On the screen now, its frame placed: where it stands is told first, then what to paint.
+        if (FPlaceToConfirm.erase(e.window) && FWindows.count(e.window) && PlaceNow(e.window, out.rect)) {
+            XPutBackEvent(FDisplay, &xe);
+            out.type = EventType::Configure;
+            out.boundsRead = true;
+            return true;
+        }
         out.type = EventType::Exposed;
         out.rect = win::RECT{e.x, e.y, e.x + e.width, e.y + e.height};
         return true;
@@ -156,12 +163,16 @@ bool Connection::Translate(void* raw, Event& out) {
         const XConfigureEvent& e = xe.xconfigure;
         out.window = e.window;
         int x = e.x, y = e.y;
-        // A window manager's own notice carries root coordinates; the server's is relative to the
-        // parent, which is the manager's frame for a reparented window.
         // A notice still queued for a window we have destroyed has nothing to place, and asking the
         // server about that window would only fail.
         if (!FWindows.count(e.window)) return false;
-        if (!e.send_event) {
+        // A window manager's own notice carries root coordinates, and so does the server's for a
+        // window whose parent was the root when the notice was made: the reparenting notices come in
+        // turn with it, so that a window the manager has put into a frame since (a frame it has yet
+        // to place) is not placed by that frame. Inside a frame the server's notice is relative to
+        // the frame, which stands where it stands now; a frame placed later, without a notice of the
+        // manager's, is read once the window is on the screen.
+        if (!e.send_event && FFramed.count(e.window)) {
             ::Window child = 0;
             XTranslateCoordinates(FDisplay, e.window, FRoot, 0, 0, &x, &y, &child);
         }
@@ -171,6 +182,8 @@ bool Connection::Translate(void* raw, Event& out) {
     }
     case MapNotify:
         out.window = xe.xmap.window;
+        // In a frame, mapped before the manager shows the frame, which it may place in the meantime.
+        if (FFramed.count(out.window)) FPlaceToConfirm.insert(out.window);
         out.type = EventType::Mapped;
         return true;
     case UnmapNotify:

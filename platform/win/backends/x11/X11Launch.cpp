@@ -27,6 +27,12 @@ constexpr unsigned long kMaxServerTime = 0xFFFFFFFFul; // server times are 32-bi
 constexpr std::size_t kStartupChunk = 20;
 constexpr const char* kIdleCounter = "IDLETIME";
 constexpr const char* kTimeProperty = "VANTLOR_TIME";
+// The server's time is asked again while the answer came back more slowly than this, so many times at
+// most.
+constexpr unsigned long kTightStampMs = 2;
+constexpr int kStampQuestions = 5;
+// The rounding of two millisecond clocks, each down to a whole millisecond.
+constexpr unsigned long kClockRoundingMs = 2;
 
 // Milliseconds since boot, on the clock the kernel stamps a process's start with.
 unsigned long long BootClockMs() {
@@ -93,14 +99,27 @@ void MarkLaunchNow() {
 
 unsigned long LaunchServerTime(const std::string& startupId,
                                const std::function<unsigned long()>& askServerTime) {
-    // The age is taken before the server stamps its time, so that a wait for its answer (a busy
-    // machine) does not make the launch seem earlier than it was.
-    const unsigned long age = LaunchAgeMs();
-    const unsigned long serverNow = askServerTime();
+    // The server stamps its time somewhere between the two ages taken around the question: the launch
+    // lies between now less the later age and now less the earlier. The earliest bound is taken, of
+    // the tightest of a few questions (a busy machine may keep one answer waiting), so that a click
+    // elsewhere just after the launch never counts as made before it, whatever the wait.
+    unsigned long serverNow = 0, age = 0, spread = 0;
+    for (int ask = 0; ask < kStampQuestions && (ask == 0 || spread > kTightStampMs); ++ask) {
+        const unsigned long before = LaunchAgeMs();
+        const unsigned long stamped = askServerTime();
+        const unsigned long after = LaunchAgeMs();
+        if (ask == 0 || after - before < spread) {
+            serverNow = stamped;
+            age = after;
+            spread = after - before;
+        }
+    }
     // A click stamped later than now is none the server ever saw.
     if (const auto clicked = StartupIdTime(startupId); clicked && *clicked <= serverNow) return *clicked;
-    // The server's clock wraps after 49 days; a launch before the server started counts as the
+    // Both clocks count whole milliseconds, each rounded down: the launch may be that much earlier
+    // still. The server's clock wraps after 49 days; a launch before the server started counts as the
     // server's earliest moment.
+    age += kClockRoundingMs;
     const unsigned long launch = age < serverNow ? serverNow - age : 1;
     return launch ? launch : 1;
 }

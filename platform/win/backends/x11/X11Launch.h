@@ -21,9 +21,9 @@ std::string TakeStartupId();
 void MarkLaunchNow();
 
 // The launch in server time: the launcher's click time where the id gives one (and it is not later
-// than the server's time now, which askServerTime asks of the server), else the server's time now
-// less the time since the process started (or since MarkLaunchNow). Never 0, which managers read as
-// "do not focus".
+// than the server's time now, which askServerTime asks of the server), else the process's start (or
+// MarkLaunchNow's moment) placed on the server's clock, never later than it was. Never 0, which
+// managers read as "do not focus".
 unsigned long LaunchServerTime(const std::string& startupId,
                                const std::function<unsigned long()>& askServerTime);
 

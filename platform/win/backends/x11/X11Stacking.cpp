@@ -335,6 +335,17 @@ bool Connection::Viewable(XId window) {
     return XGetWindowAttributes(FDisplay, window, &a) && a.map_state == IsViewable;
 }
 
+bool Connection::PlaceNow(XId window, win::RECT& place) {
+    XWindowAttributes a{};
+    int x = 0, y = 0;
+    ::Window child = None;
+    if (!XGetWindowAttributes(FDisplay, window, &a) ||
+        !XTranslateCoordinates(FDisplay, window, FRoot, 0, 0, &x, &y, &child))
+        return false;
+    place = win::RECT{x, y, x + a.width, y + a.height};
+    return true;
+}
+
 bool Connection::HasFocus(XId window) {
     ::Window focus = None;
     int revert = 0;

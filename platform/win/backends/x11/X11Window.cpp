@@ -304,6 +304,12 @@ void Window::ShowIconic() {
     XFlush(d);
 }
 
+void Window::ShowFromIcon() {
+    if (!FMapped || FKind != WindowKind::Managed) return;
+    XMapWindow(FC.Handle(), FId);
+    XFlush(FC.Handle());
+}
+
 void Window::Hide() {
     if (!FMapped) return;
     ::Display* d = FC.Handle();

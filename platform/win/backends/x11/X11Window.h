@@ -55,6 +55,8 @@ public:
     void Show(bool activate, const gdi::Surface* lastPicture = nullptr);
     // Maps a window that is not shown straight to an icon (ICCCM's initial iconic state).
     void ShowIconic();
+    // Asks the manager to bring a shown window back from its icon (ICCCM: the client maps it again).
+    void ShowFromIcon();
     void Hide();
     bool Visible() const { return FMapped; }
     void SetBounds(const win::RECT& bounds);

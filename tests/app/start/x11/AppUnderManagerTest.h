@@ -2,6 +2,8 @@
 // with the X server's own pointer as the user's mouse; the harness runs the application's loop.
 #pragma once
 
+#include "skin/form/SkinForm.h"
+#include "skin/form/SkinFrameObjects.h"
 #include "tests/platform/win/x11/PrivateDisplay.h"
 #include "tests/platform/win/x11/XPointer.h"
 #include "tests/support/WindowManagerTest.h"
@@ -10,6 +12,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 struct ManagerCase {
     const char* Name;
@@ -18,6 +21,18 @@ struct ManagerCase {
 
 inline void PrintTo(const ManagerCase& c, std::ostream* out) {
     *out << c.Name;
+}
+
+// Every manager the tests run under, each test named after its manager's case.
+inline auto EveryManager() {
+    return ::testing::Values(ManagerCase{"openbox", x11test::Manager::Openbox},
+                             ManagerCase{"xfwm4_compositing", x11test::Manager::Xfwm4},
+                             ManagerCase{"metacity_compositing", x11test::Manager::Metacity},
+                             ManagerCase{"icewm", x11test::Manager::Icewm},
+                             ManagerCase{"fluxbox", x11test::Manager::Fluxbox});
+}
+inline std::string ManagerName(const ::testing::TestParamInfo<ManagerCase>& info) {
+    return info.param.Name;
 }
 
 class AppUnderManagerTest : public WindowManagerTest, public ::testing::WithParamInterface<ManagerCase> {
@@ -33,6 +48,24 @@ protected:
     void TearDown() override {
         FPointer.reset();
         WindowManagerTest::TearDown();
+    }
+
+    // A click of the user's at a screen point.
+    void ClickAt(TPoint P) {
+        FPointer->MoveTo(P.X, P.Y);
+        FPointer->Button(true);
+        FPointer->Button(false);
+    }
+    // The middle of the frame's caption button that runs the command, on the screen; (-1, -1) where the
+    // frame shows none.
+    static TPoint CaptionButton(TspSkinForm* Skin, TStdCommand Command) {
+        for (const auto& Object : Skin->ObjectList)
+            if (auto* B = dynamic_cast<TspSkinStdButtonObject*>(Object.get());
+                B && B->Command == Command && B->Visible) {
+                const TRect R = B->ScreenObjectRect();
+                return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+            }
+        return TPoint{-1, -1};
     }
 
     std::unique_ptr<x11test::RealPointer> FPointer;

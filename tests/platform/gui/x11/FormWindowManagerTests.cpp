@@ -127,13 +127,6 @@ protected:
         }
     }
 
-    // The manager keeps the client as an icon.
-    bool Iconic(unsigned long C) {
-        const std::vector<long> State = FProbe->Cardinals(C, "WM_STATE", "WM_STATE");
-        return !State.empty() && State[0] == kIconicState;
-    }
-
-    static constexpr long kIconicState = 3; // a window's WM_STATE as an icon
     // Another program's window right of the main window and clear of it.
     static constexpr RECT kBesideMain{650, 100, 950, 300};
     static constexpr int kMainClickX = 130;

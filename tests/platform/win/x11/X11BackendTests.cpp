@@ -660,6 +660,49 @@ TEST_F(X11BackendTest, OnlyMovesMadeByOthersAreReportedAsConfigure) {
     EXPECT_EQ(FBackend->Find(id)->Bounds(), Rect(50, 60, 120, 140));
 }
 
+// A manager takes a window into a frame of its own in steps (a window brought back from withdrawn:
+// sized at the root, put into a new frame, the frame placed where the window stood and shown), and
+// the program reads the server's notices between any two: once the window is on the screen, the
+// program has it where the server has it, though the manager tells no new place (the window stands
+// where it stood before).
+TEST_F(X11BackendTest, AWindowTakenIntoAFrameIsWhereTheServerHasItOnceOnTheScreen) {
+    const win::RECT Place = Rect(150, 120, 351, 300);
+    const int W = Place.right - Place.left, H = Place.bottom - Place.top;
+    struct Case {
+        const char* Name;
+        bool SizedAtTheRoot; // the notice of the size was made before the window went into the frame
+    };
+    const Case cases[] = {
+        {"sized at the root, the notice read in a frame not placed yet", true},
+        {"sized in a frame not placed yet", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NativeId id = Make(NativeKind::Managed, Rect(Place.left, Place.top, Place.right - 1, Place.bottom));
+        std::vector<Event> events;
+        auto Read = [&] {
+            for (const Event& e : Drain())
+                events.push_back(e);
+        };
+        const unsigned long frame = FProbe->MakeFrame(Rect(0, 0, W, H));
+        if (c.SizedAtTheRoot) FProbe->MoveResize(id, Place.left, Place.top, W, H);
+        FProbe->Reparent(id, frame, 0, 0);
+        if (!c.SizedAtTheRoot) FProbe->MoveResize(id, 0, 0, W, H);
+        Read();
+        FProbe->MoveResize(frame, Place.left, Place.top, W, H);
+        FProbe->Map(frame);
+        Read();
+        ASSERT_EQ(FProbe->Geometry(id), Place);
+        EXPECT_EQ(FBackend->Find(id)->Bounds(), Place);
+        const auto last = std::find_if(events.rbegin(), events.rend(),
+                                       [](const Event& e) { return e.Type == EventType::Configure; });
+        ASSERT_NE(last, events.rend()) << "the window system heard of the new size";
+        EXPECT_EQ(last->Rect, Place) << "and of the place";
+        FBackend->DestroyNative(id);
+        FProbe->CloseWindow(frame);
+    }
+}
+
 TEST_F(X11BackendTest, IconStateChangesAreMinimizeAndRestore) {
     NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
     FProbe->SetWmState(id, false);
@@ -709,6 +752,101 @@ TEST_F(X11BackendTest, AWindowAskedToBecomeAnIconIsBackOnlyAfterTheIconState) {
             EXPECT_TRUE(WaitFor(EventType::Restored, e));
         }
         FBackend->DestroyNative(id);
+    }
+}
+
+// The window system follows the manager's iconify by minimizing the window itself, which the user may
+// have brought back by then: that is no request of an icon, and the return counts (asked again, the
+// manager would take the window away again).
+TEST_F(X11BackendTest, AnIconTheManagerMadeIsBackAtTheUsersReturnThoughTheProgramFollowsItLate) {
+    NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
+    FProbe->SetWmState(id, false);
+    Drain();
+    FProbe->SetWmState(id, true);
+    Event e;
+    ASSERT_TRUE(WaitFor(EventType::Minimized, e));
+    FProbe->SetWmState(id, false);
+    FBackend->Minimize(id);
+    ASSERT_TRUE(WaitFor(EventType::Restored, e));
+    EXPECT_EQ(e.Window, id);
+}
+
+// Under a manager, a dialog hidden with an owner that the manager holds as an icon stays the manager's
+// icon with it, whether or not the manager has got to the dialog yet. Where the dialog shows alone
+// (the manager brought it back by its own entry in a task bar, or left it on the screen and the user
+// presses on it or types to it), the owner comes back, which the window system restores with all it
+// holds. The probe plays the manager.
+TEST_F(X11BackendTest, ADialogHiddenWithItsIconifiedOwnerBringsTheOwnerBackWhenItShowsAlone) {
+    struct Check {
+        Probe& By;
+        unsigned long Window;
+        ~Check() { By.DropManagerCheck(Window); }
+    } check{*FProbe, FProbe->NameManagerCheck()};
+    auto managed = X11Backend::Open(FName.c_str());
+    ASSERT_NE(managed, nullptr);
+    ASSERT_TRUE(managed->Connection().WindowManagerRunning());
+    auto Events = [&] {
+        Settle();
+        managed->Connection().Sync();
+        std::vector<Event> events;
+        for (Event e; managed->NextEvent(e, 0);)
+            events.push_back(e);
+        return events;
+    };
+    enum class Shows { ByItsEntry, PressedOn, TypedTo };
+    const struct {
+        const char* Name;
+        Shows How;
+    } cases[] = {
+        {"brought back by its own entry", Shows::ByItsEntry},
+        {"left on the screen, pressed on", Shows::PressedOn},
+        {"left on the screen, typed to", Shows::TypedTo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        NativeWindowDesc d;
+        d.Rect = Rect(100, 100, 400, 300);
+        d.Title = "owner";
+        const NativeId owner = managed->CreateNative(d);
+        d.Rect = Rect(150, 150, 300, 250);
+        d.Owner = owner;
+        d.Title = "dialog";
+        const NativeId dialog = managed->CreateNative(d);
+        for (NativeId id : {owner, dialog}) {
+            managed->ShowNative(id, true, false);
+            FProbe->SetWmState(id, false);
+        }
+        Events();
+        FProbe->SetWmState(owner, true);
+        std::vector<Event> events = Events();
+        ASSERT_TRUE(std::any_of(events.begin(), events.end(), [&](const Event& e) {
+            return e.Type == EventType::Minimized && e.Window == owner;
+        }));
+        // The window system follows the icon, and hides what the owner holds.
+        managed->Minimize(owner);
+        managed->ShowNative(dialog, false, false);
+        Events();
+        EXPECT_TRUE(FProbe->Viewable(dialog)) << "kept for the manager, not withdrawn";
+        switch (c.How) {
+        case Shows::ByItsEntry:
+            FProbe->SetWmState(dialog, true);
+            FProbe->SetWmState(dialog, false);
+            break;
+        case Shows::PressedOn:
+            FProbe->SendButton(dialog, 1, true, 20, 20, 0);
+            break;
+        case Shows::TypedTo:
+            FProbe->SendKey(dialog, Probe::Keysym("Escape"), true, 0);
+            break;
+        }
+        events = Events();
+        ASSERT_EQ(events.size(), 1u) << "the owner's return, and no input of a window that is not shown";
+        EXPECT_EQ(events[0].Type, EventType::Restored);
+        EXPECT_EQ(events[0].Window, owner);
+        managed->ShowNative(owner, true, false);
+        managed->ShowNative(dialog, true, false);
+        managed->DestroyNative(dialog);
+        managed->DestroyNative(owner);
     }
 }
 

@@ -28,13 +28,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -318,16 +321,41 @@ TEST_F(X11WindowManagerTest, StackingFocusAndOwnedWindowsMakeNoXError) {
     EXPECT_EQ(x11::Connection::UntrappedErrors(), errors) << "run with VANTLOR_X11_DEBUG=1 to see them";
 }
 
+// The server's clock and ours tick apart: a moment placed from one on the other may be this early.
+constexpr unsigned long kClockSlackMs = 10;
+
 class X11UnderManagerTest : public X11WindowManagerTest, public ::testing::WithParamInterface<ManagerCase> {
 protected:
     void SetUp() override {
         FManager = GetParam().Manager;
         X11WindowManagerTest::SetUp();
     }
-};
 
-// The server's clock and ours tick apart: a moment placed from one on the other may be this early.
-constexpr unsigned long kClockSlackMs = 10;
+    // Our launch is placed on the server's clock to within a few milliseconds: what the user does
+    // before or after it is done that far apart from it.
+    void LetTheClockMoveOn() {
+        const unsigned long from = FProbe->ServerTime();
+        ASSERT_TRUE(testing_support::RunUntil([&] { return FProbe->ServerTime() > from + kClockSlackMs; },
+                                              LookAgainLater));
+    }
+
+    // Our window shows, painted, and everything said to the manager is done with: the other program's
+    // window had the focus all the while. Ours is returned in mainClient.
+    void ExpectFocusKeptWhileOursShows(const std::string& name, COLORREF colour, unsigned long other,
+                                       unsigned long& mainClient) {
+        bool focusKept = true;
+        EXPECT_TRUE(SettleUntil([&] {
+            focusKept = focusKept && FProbe->FocusWindow() == other;
+            return (mainClient = Client(name)) && FProbe->Viewable(mainClient) &&
+                   FProbe->Pixel(mainClient, 200, 150) == Pixel(colour) && !FX11->Connection().Pending();
+        }));
+        ASSERT_TRUE(FDisplay->ManagerCaughtUp());
+        Settle();
+        EXPECT_TRUE(focusKept && FProbe->FocusWindow() == other)
+            << "the focus went to 0x" << std::hex << FProbe->FocusWindow() << "; ours shown with user time "
+            << std::dec << UserTime(mainClient);
+    }
+};
 
 // Where the focus test shows its windows, apart from each other.
 const RECT kLauncherBounds{600, 20, 1000, 220};
@@ -346,7 +374,10 @@ TEST_P(X11UnderManagerTest, AWindowTakesTheFocusAtMapOnlyWhileTheUserHasNotGoneT
                FProbe->Viewable(launcher);
     }));
     Click(launcher);
-    ASSERT_TRUE(testing_support::RunUntil([&] { return FProbe->FocusWindow() == launcher; }, LookAgainLater));
+    // The whole click is behind the launch (a manager may hold the button's release until it has
+    // focused the window), that far apart from it.
+    ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == launcher && FProbe->ButtonsUp(); }));
+    ASSERT_NO_FATAL_FAILURE(LetTheClockMoveOn());
     const unsigned long beforeStart = FProbe->ServerTime();
     x11::MarkLaunchNow();
     ASSERT_NO_FATAL_FAILURE(StartOurs());
@@ -432,6 +463,43 @@ TEST(X11StartupId, TheLaunchersClickTimeIsTheNumberAfterTheLastTimeMark) {
         EXPECT_EQ(x11::StartupIdTime(c.Id), c.Time) << c.Id;
 }
 
+// The process's launch placed on the server's clock through a question to the server that is slow to
+// answer: the server stamps its time as the question arrives, or only after the wait. Either way the
+// launch is placed no later than it was (a click at its very moment counts as after it), and no earlier
+// than the whole wait for the answer allows.
+TEST(X11LaunchTime, TheLaunchIsPlacedOnTheServersClockNoLaterThanItWasWhateverTheAnswersWait) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kSlowAnswer = std::chrono::milliseconds(20);
+    constexpr long long kRoundingMs = 3; // two whole-millisecond clocks and the wait's own
+    constexpr unsigned long kServerAtStart = 1000000;
+    auto BootMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_BOOTTIME, &now);
+        return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    };
+    for (const bool stampedLate : {false, true}) {
+        SCOPED_TRACE(stampedLate ? "stamped after the wait" : "stamped as the question arrives");
+        const long long start = BootMs();
+        x11::MarkLaunchNow();
+        const long long marked = BootMs();
+        // The server's clock, started with ours at the moment we took before the launch.
+        auto serverNow = [&] { return kServerAtStart + static_cast<unsigned long>(BootMs() - start); };
+        auto ask = [&] {
+            if (stampedLate) std::this_thread::sleep_for(kSlowAnswer);
+            const unsigned long stamp = serverNow();
+            if (!stampedLate) std::this_thread::sleep_for(kSlowAnswer);
+            return stamp;
+        };
+        const auto asked = Clock::now();
+        const unsigned long launch = x11::LaunchServerTime("", ask);
+        const long long waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count();
+        EXPECT_LT(launch, kServerAtStart + static_cast<unsigned long>(marked - start));
+        EXPECT_GE(static_cast<long long>(launch) + waited + kRoundingMs,
+                  static_cast<long long>(kServerAtStart));
+    }
+}
+
 // Our first window takes the focus at its map only where the user has not gone to another program
 // since our launch, whether that happened before or after we connected to the server. Each case
 // plays a launch on the same server: a launcher the user clicks (and the program focused before it),
@@ -450,13 +518,6 @@ TEST_P(X11UnderManagerTest, OurFirstWindowTakesTheFocusByTheMomentOfTheLaunch) {
         {"a launcher's click older than a click elsewhere", true, true, true, false, false},
         {"a run dialog that closed, the manager focusing another program", true, false, false, true, true},
         {"a run dialog that closed, nothing else to focus", false, false, false, true, true},
-    };
-    // Our launch is placed on the server's clock to within a few milliseconds: what the user does
-    // before or after it is done that far apart from it.
-    auto ClockMovesOn = [&] {
-        const unsigned long from = FProbe->ServerTime();
-        ASSERT_TRUE(testing_support::RunUntil([&] { return FProbe->ServerTime() > from + kClockSlackMs; },
-                                              LookAgainLater));
     };
     x11test::StartupInfoWatch startupInfo(FName);
     ASSERT_TRUE(startupInfo.Ok());
@@ -479,7 +540,7 @@ TEST_P(X11UnderManagerTest, OurFirstWindowTakesTheFocusByTheMomentOfTheLaunch) {
         // The whole click is behind us (a manager may hold the button's release until it has focused
         // the window) before the launch.
         ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == launcher && FProbe->ButtonsUp(); }));
-        ASSERT_NO_FATAL_FAILURE(ClockMovesOn());
+        ASSERT_NO_FATAL_FAILURE(LetTheClockMoveOn());
         std::string id;
         if (c.StartupId) {
             id = "vantlor-test launch " + n + "_TIME" + std::to_string(FProbe->ServerTime());
@@ -487,7 +548,7 @@ TEST_P(X11UnderManagerTest, OurFirstWindowTakesTheFocusByTheMomentOfTheLaunch) {
         } else {
             x11::MarkLaunchNow();
         }
-        ASSERT_NO_FATAL_FAILURE(ClockMovesOn());
+        ASSERT_NO_FATAL_FAILURE(LetTheClockMoveOn());
         if (c.ClickOtherAfter) {
             Click(other);
             ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == other; }));
@@ -516,16 +577,7 @@ TEST_P(X11UnderManagerTest, OurFirstWindowTakesTheFocusByTheMomentOfTheLaunch) {
                 << std::hex << FProbe->FocusWindow() << ", ours 0x" << mainClient << " shown with user time "
                 << std::dec << UserTime(mainClient);
         } else {
-            bool focusKept = true;
-            EXPECT_TRUE(SettleUntil([&] {
-                focusKept = focusKept && FProbe->FocusWindow() == other;
-                return (mainClient = Client("main " + n)) && FProbe->Viewable(mainClient) &&
-                       FProbe->Pixel(mainClient, 200, 150) == Pixel(colour) && !FX11->Connection().Pending();
-            }));
-            ASSERT_TRUE(FDisplay->ManagerCaughtUp());
-            Settle();
-            EXPECT_TRUE(focusKept && FProbe->FocusWindow() == other)
-                << "the other program kept the focus; ours shown with user time " << UserTime(mainClient);
+            ASSERT_NO_FATAL_FAILURE(ExpectFocusKeptWhileOursShows("main " + n, colour, other, mainClient));
         }
         if (c.StartupId) {
             EXPECT_EQ(FProbe->Text(mainClient, "_NET_STARTUP_ID"), id);
@@ -544,6 +596,59 @@ TEST_P(X11UnderManagerTest, OurFirstWindowTakesTheFocusByTheMomentOfTheLaunch) {
         ASSERT_TRUE(FDisplay->ManagerCaughtUp());
     }
 }
+
+// The user goes to another program a moment after launching us, before we connect: the click there
+// keeps the focus when our first window maps, however soon after the launch it came (0, 10 and 30 ms
+// on the server's clock), under every manager that decides the focus of a new window by the time of
+// the act that made it. The user time our window is shown with never says it came later than the
+// click.
+class X11LaunchFocusTest : public X11UnderManagerTest {};
+
+TEST_P(X11LaunchFocusTest, AClickElsewhereJustAfterTheLaunchKeepsTheFocus) {
+    const unsigned long afterLaunchMs[] = {0, 10, 30};
+    int round = 0;
+    for (const unsigned long after : afterLaunchMs) {
+        SCOPED_TRACE(testing::Message() << "a click " << after << " ms after the launch");
+        const std::string n = std::to_string(++round);
+        const unsigned long other = FProbe->ShowWindow("other " + n, kOtherBounds);
+        const unsigned long launcher = FProbe->ShowWindow("launcher " + n, kLauncherBounds);
+        ASSERT_TRUE(SettleUntil([&] {
+            return Client("other " + n) == other && Client("launcher " + n) == launcher &&
+                   FProbe->Viewable(other) && FProbe->Viewable(launcher);
+        }));
+        Click(launcher);
+        ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == launcher && FProbe->ButtonsUp(); }));
+        // The launcher's click is behind the launch, well apart from it.
+        ASSERT_NO_FATAL_FAILURE(LetTheClockMoveOn());
+        x11::MarkLaunchNow();
+        const unsigned long launched = FProbe->ServerTime();
+        if (after)
+            ASSERT_TRUE(
+                testing_support::RunUntil([&] { return FProbe->ServerTime() >= launched + after; }, [] {}));
+        Click(other);
+        ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == other; }));
+
+        ASSERT_NO_FATAL_FAILURE(StartOurs());
+        const COLORREF colour = RGB(60, 120, 200);
+        HWND main = MakePainted(("main " + n).c_str(), kMainBounds, nullptr, colour);
+        ShowWindow(main, SW_SHOW);
+        unsigned long mainClient = 0;
+        ASSERT_NO_FATAL_FAILURE(ExpectFocusKeptWhileOursShows("main " + n, colour, other, mainClient));
+        DestroyWindow(main);
+        StopWindowSystem();
+        FX11 = nullptr;
+        FProbe->CloseWindow(other);
+        FProbe->CloseWindow(launcher);
+        ASSERT_TRUE(FDisplay->ManagerCaughtUp());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, X11LaunchFocusTest,
+                         ::testing::Values(ManagerCase{"openbox", x11test::Manager::Openbox},
+                                           ManagerCase{"xfwm4_compositing", x11test::Manager::Xfwm4},
+                                           ManagerCase{"metacity_compositing", x11test::Manager::Metacity},
+                                           ManagerCase{"icewm", x11test::Manager::Icewm}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 constexpr int kAround = 30; // the margin of the saved pictures around the window
 

@@ -478,11 +478,45 @@ void Probe::MoveResize(unsigned long window, int x, int y, int w, int h) {
     XSync(FDisplay, False);
 }
 
+unsigned long Probe::MakeFrame(const win::RECT& bounds) {
+    const ::Window w = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), bounds.left, bounds.top,
+                                           static_cast<unsigned>(bounds.right - bounds.left),
+                                           static_cast<unsigned>(bounds.bottom - bounds.top), 0, 0, 0);
+    XSync(FDisplay, False);
+    return w;
+}
+
+void Probe::Reparent(unsigned long window, unsigned long parent, int x, int y) {
+    XReparentWindow(FDisplay, window, parent, x, y);
+    XSync(FDisplay, False);
+}
+
+void Probe::Map(unsigned long window) {
+    XMapWindow(FDisplay, window);
+    XSync(FDisplay, False);
+}
+
 void Probe::SetWmState(unsigned long window, bool iconic) {
     long state[2] = {iconic ? IconicState : NormalState, 0};
     ::Atom wmState = Intern("WM_STATE");
     XChangeProperty(FDisplay, window, wmState, wmState, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(state), 2);
+    XSync(FDisplay, False);
+}
+
+unsigned long Probe::NameManagerCheck() {
+    ::Window check = XCreateSimpleWindow(FDisplay, DefaultRootWindow(FDisplay), -10, -10, 1, 1, 0, 0, 0);
+    const ::Atom name = Intern("_NET_SUPPORTING_WM_CHECK");
+    for (::Window on : {DefaultRootWindow(FDisplay), check})
+        XChangeProperty(FDisplay, on, name, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&check), 1);
+    XSync(FDisplay, False);
+    return check;
+}
+
+void Probe::DropManagerCheck(unsigned long check) {
+    XDeleteProperty(FDisplay, DefaultRootWindow(FDisplay), Intern("_NET_SUPPORTING_WM_CHECK"));
+    XDestroyWindow(FDisplay, check);
     XSync(FDisplay, False);
 }
 

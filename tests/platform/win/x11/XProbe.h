@@ -106,9 +106,19 @@ public:
     // there: our windows have no background for the server to paint over what something uncovers.
     void FillArea(unsigned long window, int x, int y, int w, int h, std::uint32_t pixel);
     void MoveResize(unsigned long window, int x, int y, int w, int h);
+    // A window manager's frame: a window of the probe's own, not mapped yet, where the bounds say.
+    unsigned long MakeFrame(const win::RECT& bounds);
+    // Puts the window into another at a point of that one, as a manager puts a window into its frame.
+    void Reparent(unsigned long window, unsigned long parent, int x, int y);
+    void Map(unsigned long window);
     // Puts the window on top of its siblings, as a manager that keeps unmanaged windows on top does.
     void Raise(unsigned long window);
     void SetWmState(unsigned long window, bool iconic);
+    // Names a check window of its own on the root, as a window manager that follows the desktop
+    // conventions does: a program that connects after it takes it that a manager runs (which the probe
+    // then plays). Gone again with DropManagerCheck.
+    unsigned long NameManagerCheck();
+    void DropManagerCheck(unsigned long check);
     // Owns or gives up the compositing manager's selection, as a compositor would.
     void SetCompositor(bool running);
     // Publishes a work area on the root, or removes it (w == 0).
