@@ -40,7 +40,10 @@ constexpr unsigned kLookMs = 10;
 
 // Steps played by a timer inside whatever modal loop runs: each acts once, then waits, a look at each
 // tick, until its state holds, failing only past the tests' deadline for a state. A step's act may
-// run a modal loop of its own; the script waits meanwhile.
+// run a modal loop of its own; the script waits meanwhile. A state after an act counts only once the
+// act has run its course (RanItsCourse): it may have held before the act already (a click on the main
+// window under a dialog that is on top), and the next step's act must not overtake what the program
+// still answers to this one.
 class Script {
 public:
     struct Step {
@@ -48,8 +51,9 @@ public:
         std::function<void()> Act;
         std::function<bool()> Done; // null: done once acted
     };
-    Script(TComponent* Owner, std::vector<Step> Steps, std::function<void()> OnFailure)
-        : FSteps(std::move(Steps)), FOnFailure(std::move(OnFailure)) {
+    Script(TComponent* Owner, std::vector<Step> Steps, std::function<void()> OnFailure,
+           std::function<bool()> RanItsCourse)
+        : FSteps(std::move(Steps)), FOnFailure(std::move(OnFailure)), FRanItsCourse(std::move(RanItsCourse)) {
         auto* Timer = new TTimer(Owner);
         Timer->SetInterval(kLookMs);
         Timer->SetOnTimer([this](TObject*) { Tick(); });
@@ -66,7 +70,7 @@ private:
             FLimit = testing_support::Deadline();
             if (S.Act) S.Act();
         }
-        if (!S.Done || S.Done()) {
+        if (!S.Done || (S.Done() && (!S.Act || (FRanItsCourse() && S.Done())))) {
             ++FAt;
             FActed = false;
         } else if (FLimit.Passed()) {
@@ -78,6 +82,7 @@ private:
     }
     std::vector<Step> FSteps;
     std::function<void()> FOnFailure;
+    std::function<bool()> FRanItsCourse;
     std::size_t FAt = 0;
     bool FActed = false;
     bool FBusy = false;
@@ -168,7 +173,7 @@ TEST_P(ModalUnderManagerTest, AModalDialogAndABoxOverItStayAboveTheMainWindowThr
                  [&] { return OnTopWithFocus("Vantlor"); }},
                 {"close the box", [&] { CloseModal("Vantlor"); }, nullptr},
             },
-            [&] { CloseModal(); });
+            [&] { CloseModal(); }, [this] { return ActRanItsCourse(); });
         Application->MessageBox("Are you sure you want to stop converting?", "Vantlor",
                                 MB_YESNO | MB_ICONASTERISK);
     };
@@ -206,7 +211,7 @@ TEST_P(ModalUnderManagerTest, AModalDialogAndABoxOverItStayAboveTheMainWindowThr
             {"a message box during the modal loop", OpenBox, nullptr},
             {"close the dialog", [&] { Dialog->SetModalResult(mrOk); }, nullptr},
         },
-        [&] { CloseModal(); });
+        [&] { CloseModal(); }, [this] { return ActRanItsCourse(); });
     Dialog->ShowModal();
     EXPECT_TRUE(DialogScript.Finished());
     ASSERT_NE(BoxScript, nullptr);
@@ -356,7 +361,7 @@ TEST_P(UnderManagerTest, ADialogAndAClickBringTheMainWindowAboveAnotherProgramWi
              }},
             {"close the dialog", [&] { Dialog->SetModalResult(mrOk); }, nullptr},
         },
-        [&] { CloseModal(); });
+        [&] { CloseModal(); }, [this] { return ActRanItsCourse(); });
     Dialog->ShowModal();
     EXPECT_TRUE(DialogScript.Finished());
     EXPECT_TRUE(SettleUntil([&] { return Above({"main", "other"}) && ShadowInPlace("main"); }));
