@@ -43,7 +43,8 @@ constexpr unsigned kLookMs = 10;
 // run a modal loop of its own; the script waits meanwhile. A state after an act counts only once the
 // act has run its course (RanItsCourse): it may have held before the act already (a click on the main
 // window under a dialog that is on top), and the next step's act must not overtake what the program
-// still answers to this one.
+// still answers to this one. It is looked at again after that, at a later tick: the course may change
+// it, and so may catching up itself (a manager restacks its windows as it frames a new one).
 class Script {
 public:
     struct Step {
@@ -67,12 +68,16 @@ private:
         Step& S = FSteps[FAt];
         if (!FActed) {
             FActed = true;
+            FCaughtUp = !S.Act || !S.Done;
             FLimit = testing_support::Deadline();
             if (S.Act) S.Act();
         }
-        if (!S.Done || (S.Done() && (!S.Act || (FRanItsCourse() && S.Done())))) {
+        const bool Holds = !S.Done || S.Done();
+        if (Holds && FCaughtUp) {
             ++FAt;
             FActed = false;
+        } else if (Holds && FRanItsCourse()) {
+            FCaughtUp = true;
         } else if (FLimit.Passed()) {
             ADD_FAILURE() << "still waiting: " << S.What;
             FAt = FSteps.size();
@@ -85,6 +90,7 @@ private:
     std::function<bool()> FRanItsCourse;
     std::size_t FAt = 0;
     bool FActed = false;
+    bool FCaughtUp = false; // the act has run its course
     bool FBusy = false;
     testing_support::Deadline FLimit;
 };
