@@ -41,13 +41,27 @@ protected:
     // Settles until Done holds: the manager acts in its own time, later still on a busy machine.
     template <class TDone> bool SettleUntil(TDone Done) {
         return testing_support::RunUntil(Done, [this] {
-            FX11->Connection().Sync();
-            Application->ProcessMessages();
-            win::FlushDisplay();
-            FProbe->Sync();
-            FX11->Connection().Sync();
+            Settle();
             x11test::LookAgainLater();
         });
+    }
+    // The program has handled what the server had sent it, and what it asked in answer is sent.
+    void Settle() {
+        FX11->Connection().Sync();
+        Application->ProcessMessages();
+        win::FlushDisplay();
+        FProbe->Sync();
+        FX11->Connection().Sync();
+    }
+    // The user's last act has run its course: the manager has handled it, the program what the
+    // manager told it meanwhile, and the manager the program's answers. A state that already held
+    // before the act holds after it only once this is so; and the user's next act must not overtake
+    // the program's answers to this one (a late request to bring a dialog forward would bring back the
+    // main window the user has iconified since).
+    bool ActRanItsCourse() {
+        if (!FServer->ManagerCaughtUp()) return false;
+        Settle();
+        return FServer->ManagerCaughtUp();
     }
     // The manager's clients bottom first, as _NET_CLIENT_LIST_STACKING lists them.
     std::vector<long> Stacking() { return FProbe->ClientStacking(); }

@@ -40,7 +40,11 @@ constexpr unsigned kLookMs = 10;
 
 // Steps played by a timer inside whatever modal loop runs: each acts once, then waits, a look at each
 // tick, until its state holds, failing only past the tests' deadline for a state. A step's act may
-// run a modal loop of its own; the script waits meanwhile.
+// run a modal loop of its own; the script waits meanwhile. A state after an act counts only once the
+// act has run its course (RanItsCourse): it may have held before the act already (a click on the main
+// window under a dialog that is on top), and the next step's act must not overtake what the program
+// still answers to this one. It is looked at again after that, at a later tick: the course may change
+// it, and so may catching up itself (a manager restacks its windows as it frames a new one).
 class Script {
 public:
     struct Step {
@@ -48,8 +52,9 @@ public:
         std::function<void()> Act;
         std::function<bool()> Done; // null: done once acted
     };
-    Script(TComponent* Owner, std::vector<Step> Steps, std::function<void()> OnFailure)
-        : FSteps(std::move(Steps)), FOnFailure(std::move(OnFailure)) {
+    Script(TComponent* Owner, std::vector<Step> Steps, std::function<void()> OnFailure,
+           std::function<bool()> RanItsCourse)
+        : FSteps(std::move(Steps)), FOnFailure(std::move(OnFailure)), FRanItsCourse(std::move(RanItsCourse)) {
         auto* Timer = new TTimer(Owner);
         Timer->SetInterval(kLookMs);
         Timer->SetOnTimer([this](TObject*) { Tick(); });
@@ -63,12 +68,16 @@ private:
         Step& S = FSteps[FAt];
         if (!FActed) {
             FActed = true;
+            FCaughtUp = !S.Act || !S.Done;
             FLimit = testing_support::Deadline();
             if (S.Act) S.Act();
         }
-        if (!S.Done || S.Done()) {
+        const bool Holds = !S.Done || S.Done();
+        if (Holds && FCaughtUp) {
             ++FAt;
             FActed = false;
+        } else if (Holds && FRanItsCourse()) {
+            FCaughtUp = true;
         } else if (FLimit.Passed()) {
             ADD_FAILURE() << "still waiting: " << S.What;
             FAt = FSteps.size();
@@ -78,8 +87,10 @@ private:
     }
     std::vector<Step> FSteps;
     std::function<void()> FOnFailure;
+    std::function<bool()> FRanItsCourse;
     std::size_t FAt = 0;
     bool FActed = false;
+    bool FCaughtUp = false; // the act has run its course
     bool FBusy = false;
     testing_support::Deadline FLimit;
 };
@@ -161,7 +172,7 @@ TEST_P(ModalUnderManagerTest, AModalDialogAndABoxOverItStayAboveTheMainWindowThr
                  [&] { return OnTopWithFocus("Vantlor"); }},
                 {"close the box", [&] { CloseModal("Vantlor"); }, nullptr},
             },
-            [&] { CloseModal(); });
+            [&] { CloseModal(); }, [this] { return ActRanItsCourse(); });
         Application->MessageBox("Are you sure you want to stop converting?", "Vantlor",
                                 MB_YESNO | MB_ICONASTERISK);
     };
@@ -199,7 +210,7 @@ TEST_P(ModalUnderManagerTest, AModalDialogAndABoxOverItStayAboveTheMainWindowThr
             {"a message box during the modal loop", OpenBox, nullptr},
             {"close the dialog", [&] { Dialog->SetModalResult(mrOk); }, nullptr},
         },
-        [&] { CloseModal(); });
+        [&] { CloseModal(); }, [this] { return ActRanItsCourse(); });
     Dialog->ShowModal();
     EXPECT_TRUE(DialogScript.Finished());
     ASSERT_NE(BoxScript, nullptr);
@@ -349,7 +360,7 @@ TEST_P(UnderManagerTest, ADialogAndAClickBringTheMainWindowAboveAnotherProgramWi
              }},
             {"close the dialog", [&] { Dialog->SetModalResult(mrOk); }, nullptr},
         },
-        [&] { CloseModal(); });
+        [&] { CloseModal(); }, [this] { return ActRanItsCourse(); });
     Dialog->ShowModal();
     EXPECT_TRUE(DialogScript.Finished());
     EXPECT_TRUE(SettleUntil([&] { return Above({"main", "other"}) && ShadowInPlace("main"); }));
