@@ -68,6 +68,7 @@ std::vector<std::string> RunInto(const std::string& Out, const std::string& Disc
 // at its first read of the disc once the first clip has its name; the 90-second title then ends at the
 // signal, however busy the machine.
 TEST(EndedToolTest, ASignalRemovesTheFileBeingWrittenAndKeepsTheFinishedOnes) {
+    if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
     struct Case {
         const char* Name;
         const char* Tool;
@@ -203,6 +204,7 @@ int SignalDuringAFlush(
 // with 128 + the signal's number, rather than exiting as if nothing had come; a clip's flush ends the
 // run before the next clip.
 TEST(EndedToolTest, ASignalDuringAFlushKeepsTheWholeFile) {
+    if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
     const std::string wave = "Encoder_WAVE.dll";
     const FlushCase cases[] = {
         {"audio, SIGTERM", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, {SIGTERM}},
@@ -238,6 +240,7 @@ TEST(EndedToolTest, ASignalDuringAFlushKeepsTheWholeFile) {
 // result stays under its temporary name, which stderr tells; the next run in that folder, which
 // removes the temporaries of ended runs, leaves it.
 TEST(EndedToolTest, ASecondSignalDuringAFlushEndsTheToolKeepingTheWholeFile) {
+    if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
     const std::string wave = "Encoder_WAVE.dll";
     const FlushCase cases[] = {
         {"audio, SIGTERM twice", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, {SIGTERM, SIGTERM}},
@@ -294,6 +297,7 @@ bool WaitsForALock(pid_t Pid) {
 // number and tells the truth: the complete result under its temporary name, listed, which the next
 // run's sweep leaves; or the result under its name, with no mark and no word of a temporary.
 TEST(EndedToolTest, ASecondSignalWhileTheFileIsKeptOrNamedTellsWhereTheResultIs) {
+    if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
     enum class THold { ListFlush, ListLock, FolderFlush };
     struct Case {
         const char* Name;
@@ -422,6 +426,7 @@ std::string DiscReadFromItsBackups(const std::string& Dvd, const std::string& Fo
 // sanitizer build no report of the disc's tables, which the hung read still holds, as leaked); by two
 // at once. Either way the private folder of the backup copies goes with it.
 TEST(EndedToolTest, ASignalWhileAReadHangsLeavesNoPrivateFolder) {
+    if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
     struct Case {
         const char* Name;
         std::vector<int> Signals; // sent together, while the tool is held still
