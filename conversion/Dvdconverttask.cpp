@@ -76,6 +76,7 @@ void DVDConvertTask::ChangeOutputFormat(const TVideoProfile* Profile, const TAud
     OutputFileExt = FileExt;
     Status = tsReady;
     StatusCause.clear();
+    ChapterWritten = {};
 }
 
 const char* TaskStatusText(int Status) {

@@ -129,6 +129,9 @@ public:
     // Why the last run failed, as the system or the encoder gave it ("No space left on device");
     // empty unless the status is a failure.
     std::string StatusCause;
+    // A by-chapter task's chapters whose files its last run finished and kept whole, whatever became
+    // of the others.
+    std::array<bool, kTaskChapterFlagCount> ChapterWritten{};
     // Why the title cannot be read at all, as the engine told it when the title was loaded (the files
     // of its title set at fault); empty when it can. Such a task is not available.
     std::string TitleFailure;

@@ -13,6 +13,15 @@
 #include <utility>
 #include <vector>
 
+// What a library's GetLastFailure answers for Handle ("" without the entry point).
+inline std::string VendorLastFailure(void (*GetLastFailure)(VendorHandle, char*), VendorHandle Handle) {
+    if (!GetLastFailure) return {};
+    char Text[kVendorNameSize] = {};
+    GetLastFailure(Handle, Text);
+    Text[kVendorNameSize - 1] = '\0';
+    return Text;
+}
+
 // One pointer per entry point of a list, named as the entry point.
 #define VANTLOR_VENDOR_PROC_FIELD(Name, Result, Params, Args) Name##Proc Name = nullptr;
 
@@ -75,6 +84,10 @@ public:
     VANTLOR_WM9_FORWARD(SetUseSystemProfile)
     VANTLOR_WM9_FORWARD(SetVideoTag)
 #undef VANTLOR_WM9_FORWARD
+    // Why the library's last failing call failed, in its words ("" when not ready or none failed).
+    std::string LastFailure() const {
+        return VendorLastFailure(FReady ? FProcs.WMV_GetLastFailure : nullptr, FHandle);
+    }
 
 private:
     struct Procs {
@@ -126,6 +139,9 @@ public:
     VANTLOR_REAL_FORWARD(GetAudioCodecName)
     VANTLOR_REAL_FORWARD(SetParamsMode)
 #undef VANTLOR_REAL_FORWARD
+    std::string LastFailure() const {
+        return VendorLastFailure(FProcs.Real_GetLastFailure, FHandle);
+    }
 
 private:
     struct Procs {

@@ -43,6 +43,7 @@ public:
     bool EncodeAudio(const std::int16_t* Samples, std::uint32_t ByteCount, std::int32_t Value1,
                      std::int32_t Value2, std::int32_t Value3, std::int32_t Value4) override;
     std::int64_t GetOutputSize() override;
+    std::string LastError() const override { return FWrapper.LastFailure(); }
 
     WM9EncoderDllWarper& Wrapper() { return FWrapper; }
 
@@ -64,6 +65,7 @@ public:
     bool EncodeAudio(const std::int16_t* Samples, std::uint32_t ByteCount, std::int32_t Value1,
                      std::int32_t Value2, std::int32_t Value3, std::int32_t Value4) override;
     std::int64_t GetOutputSize() override;
+    std::string LastError() const override { return Wrapper() ? Wrapper()->LastFailure() : std::string(); }
 
     // The block a profile configures the library with (bitrates in kilobits, truncated).
     static RealManualSettings ManualSettings(const TRealProfile& Profile, std::int32_t AudioFormat);

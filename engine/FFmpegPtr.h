@@ -1,8 +1,8 @@
 #pragma once
 // Owning pointers for the codec library's objects: one deleter per kind, used by the engine, the
 // encoder plug-ins and the codec code alike, so that no object of the library is freed by hand and
-// every early return or exception gives back what was made so far. Also the one place that sets the
-// library's log level: the level is process-wide, and the plug-in modules share it with the engine.
+// every early return or exception gives back what was made so far. Also the one place that silences the
+// library's log.
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,6 +14,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstdlib>
 #include <memory>
 
 namespace ffmpeg {
@@ -66,12 +67,24 @@ using AudioFifoPtr = std::unique_ptr<AVAudioFifo, AudioFifoDeleter>;
 using InputFormatPtr = std::unique_ptr<AVFormatContext, InputFormatDeleter>;
 using OutputFormatPtr = std::unique_ptr<AVFormatContext, OutputFormatDeleter>;
 
-// The library reports nothing itself: every failure that matters comes back as a result, and the
-// caller puts its own cause into its message.
-inline constexpr int kLogLevel = AV_LOG_QUIET;
+// The library's own log lines ("[ac3 @ 0x...] exponent -1 is out-of-range" on a damaged block, an
+// encoder's statistics at a file's end) never reach the user: every failure that matters comes back as a
+// result, and the caller tells it in its own words (a damaged block as the gap it leaves). The log is
+// the process's, shared by the engine, the codec library and the plug-in modules: whichever of them
+// makes the first object of the library silences it, once; each calls this before it makes one.
+// VANTLOR_CODEC_LOG in the environment leaves the log as the library keeps it, for whoever works on
+// the code.
+inline constexpr const char* kCodecLogVariable = "VANTLOR_CODEC_LOG";
 
-inline void SetLogLevel() {
-    av_log_set_level(kLogLevel);
+// Only the level is set, never a log function of ours: a plug-in module that set one would leave the
+// library calling into it once the module is unloaded.
+inline void KeepQuiet() {
+    static const bool quiet = [] {
+        if (std::getenv(kCodecLogVariable)) return false;
+        av_log_set_level(AV_LOG_QUIET);
+        return true;
+    }();
+    (void)quiet;
 }
 
 } // namespace ffmpeg

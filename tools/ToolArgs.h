@@ -24,6 +24,13 @@ constexpr const char* kPluginExtension = ".dll";
 constexpr const char* kProfileFolder = "profiles/";
 constexpr const char* kProfileExtension = ".pf";
 
+// The tools' exit statuses besides the engine's results, which a run that fails exits with (1 the
+// source could not be read, 2 its encoder could not begin, 3 reading, 4 encoding or writing failed):
+// a request refused before anything is begun, and a run that completed whose result could not take
+// the name asked for (a name beside it, or its temporary name, told on stderr).
+constexpr int kExitRefused = 2;
+constexpr int kExitKeptElsewhere = 6;
+
 // The tool tells its user every cause itself: the libraries' own log of failures would say each twice.
 inline void StartTool() {
     SetFailureLog(false);

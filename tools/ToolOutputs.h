@@ -3,8 +3,9 @@
 // its piece (a clip, a chapter, a time piece or the title), before the run goes on. From then on it is
 // finished, and nothing that ends the run later (a signal, a failure of a later piece) takes it back. A
 // whole file is never removed (KeepFinishedFile): where its name cannot be taken it is kept under
-// another, or where it was written, and stderr says where; a file the disk refuses when it is flushed is
-// no result, and stderr says it was removed. A run that fails leaves the file that stood under a name as
+// another, or where it was written, stderr says where, and the tool exits with a status of its own
+// (nothing failed in the encoding); a file the disk refuses when it is flushed is no result, and stderr
+// says it was removed. A run that fails leaves the file that stood under a name as
 // it was; where nothing stood, the name keeps what was written (a title cut short by a read error keeps
 // what was read), and stderr names it as partial; but a file that holds nothing of the title (a header
 // alone), or whose encoder failed or could not write all it was given (a full disk), is no part of a
@@ -13,13 +14,18 @@
 // lets the flush end and the file take its name, and then ends the tool as well, while a second one ends
 // it at once with the complete file kept where it is, under its temporary name or the name it took
 // (ToolSignals.h).
+// Each cause is told once: a file's first failure, not the ones that follow from it on the same file
+// (a seek after a write the disk refused), and no general status line after a cause told in words.
+// Nothing is written over the DVD being converted (SourceGuard.h).
 #pragma once
 
 #include "conversion/Dvdconverttask.h"
+#include "conversion/SourceGuard.h"
 #include "platform/core/Files.h"
 #include "platform/core/FinishingFile.h"
 #include "platform/core/KeptResults.h"
 #include "platform/core/WholeFile.h"
+#include "tools/ToolArgs.h"
 #include "tools/ToolSignals.h"
 
 #include <cerrno>
@@ -42,9 +48,19 @@ class TToolOutputs {
 public:
     explicit TToolOutputs(const char* Tool) : FTool(Tool) {}
 
+    // The DVD being converted, which nothing is written over.
+    void Guard(const std::string& Source) { FSource = Source; }
+    // Whether Path may be written: false, told on stderr, where it is a file of the DVD or lies in its
+    // folder.
+    bool MayWrite(const std::string& Path) {
+        const std::string Why = FSource.empty() ? "" : OutputOverSource(Path, {FSource});
+        if (!Why.empty()) Noted(Why);
+        return Why.empty();
+    }
     // The path the encoder writes Path's file at; "" (the cause told on stderr) when it cannot be made.
     // Where the name is too long for a file, the part of it from KeepFrom on (a clip's number) stays.
     std::string Begin(const std::string& Path, std::size_t KeepFrom = std::string::npos) {
+        if (!MayWrite(Path)) return "";
         FOpen = {Path, KeepFrom,
                  std::make_unique<TWholeFileWriter>(
                      Path, TWholeFileOptions{.KeepExtension = true, .SyncBehind = true})};
@@ -62,10 +78,13 @@ public:
         FOpen = {};
         Noted(Cause);
     }
-    // Cause is why the run fails (an encoder's, a write's), told on stderr once: End tells the
-    // engine's cause only where the tool told none.
+    // Cause is why the run fails (an encoder's, a write's), told on stderr once: of the open file only
+    // its first (what fails after it on that file follows from it), and End tells the engine's cause
+    // only where the tool told none.
     void Noted(const std::string& Cause) {
+        if (FOpen.Writer && FOpen.Told) return;
         std::fprintf(stderr, "%s: %s\n", FTool, Cause.c_str());
+        FOpen.Told = FOpen.Writer != nullptr;
         FTold = true;
     }
     // The encoder took (Written) or could not take what the run gave it for the open file.
@@ -85,16 +104,18 @@ public:
             Keep(File);
     }
     // Ends the run whose result Convert gave, EngineCause the engine's account of a failure: the files
-    // are kept, left or removed as it ended, and stderr says how it ended where it did not complete,
-    // in the words of the window's status, with the cause unless the tool told it already. The tool's
-    // exit status.
+    // are kept, left or removed as it ended, and stderr says how it ended where it did not complete, in
+    // the words of the window's status with the engine's cause, unless the tool told a cause already.
+    // The tool's exit status: the run's result, a finished file lost failing it as a write does;
+    // kExitKeptElsewhere where it completed with a file under another name than asked.
     int End(int Result, const std::string& EngineCause = "") {
         TToolEnd How = Result == dcrDone ? TToolEnd::Done
                        : Result == dcrEncoderInitFailure || Result == dcrEncodingError
                            ? TToolEnd::OutputFailed
                            : TToolEnd::Failed;
         if (How != TToolEnd::Done && tool_signals::EndingSignal() != 0) How = TToolEnd::Ended;
-        if (!Finish(How) && Result == dcrDone) Result = dcrEncodingError;
+        Finish(How);
+        if (FLost && Result == dcrDone) Result = dcrEncodingError;
         // Read again: a signal that came while the last file was flushed ends the tool too, now that
         // the file is whole under its name.
         const int Signal = tool_signals::EndingSignal();
@@ -110,15 +131,15 @@ public:
             std::fprintf(stderr, "%s: ended by %s\n", FTool, tool_signals::SignalName(Signal));
             return tool_signals::kSignalExitBase + Signal;
         }
-        if (Result != dcrDone) {
+        // A cause told in words stands alone: a status line after it would only say it again, in general.
+        if (Result != dcrDone && !FTold) {
             const char* Status =
                 Result > dcrDone && Result <= dcrInterrupted ? TaskStatusText(tsCompleted + Result) : "";
-            const std::string Cause = FTold || EngineCause.empty() ? "" : EngineCause;
-            const char* Between = *Status && !Cause.empty() ? ": " : "";
-            if (*Status || !Cause.empty())
-                std::fprintf(stderr, "%s: %s%s%s\n", FTool, Status, Between, Cause.c_str());
+            const char* Between = *Status && !EngineCause.empty() ? ": " : "";
+            if (*Status || !EngineCause.empty())
+                std::fprintf(stderr, "%s: %s%s%s\n", FTool, Status, Between, EngineCause.c_str());
         }
-        return Result;
+        return Result == dcrDone && FElsewhere ? kExitKeptElsewhere : Result;
     }
 
 private:
@@ -129,10 +150,11 @@ private:
         bool Content = false; // the encoder took some of the title
         bool Refused = false; // the encoder could not take all it was given
         bool Earlier = false; // a file stood under its name when it began
+        bool Told = false;    // a cause of its failure was told
     };
 
-    // Ends the run; false when a file is not under the name it was asked for.
-    bool Finish(TToolEnd End) {
+    // Ends the run: each file kept, left or removed as it ended.
+    void Finish(TToolEnd End) {
         // A file the encoder did not close is not whole: its temporary goes with its writer.
         if (FOpen.Writer) FRemoved.push_back(UnfinishedFileNote(FOpen.Asked, FOpen.Earlier));
         FOpen = {};
@@ -164,7 +186,6 @@ private:
                  Writer.Path() + (Marked ? "" : UnmarkedResultNote(KeptResultsTrouble())));
         }
         FCut.clear();
-        return FKept && End != TToolEnd::Ended;
     }
     void Keep(TFile& File) {
         TKeptFile Kept;
@@ -174,30 +195,41 @@ private:
             const tool_signals::TFlushUnderway Underway;
             Kept = KeepFinishedFile(*File.Writer, File.Asked, File.KeepFrom);
         }
-        if (Kept.Place == TKeptFile::Named) {
+        switch (Kept.Place) {
+        case TKeptFile::Named:
             FNamed.push_back(File.Asked);
             return;
-        }
-        FKept = false;
-        if (Kept.Place == TKeptFile::Lost)
-            Tell(File.Asked, Kept.Error);
-        else
+        // Whole, under another name: where it is, which is no failure.
+        case TKeptFile::Renamed:
+        case TKeptFile::Left:
+            FElsewhere = true;
             std::fprintf(stderr, "%s: %s\n", FTool, Kept.Note(File.Asked).c_str());
+            return;
+        case TKeptFile::Unwritten:
+            FLost = true;
+            Noted(Kept.Note(File.Asked));
+            return;
+        case TKeptFile::Lost:
+            Tell(File.Asked, Kept.Error);
+            return;
+        }
     }
     void Tell(const std::string& Path, int Error, const std::string& KeptIn = "") {
         const std::string Where = KeptIn.empty() ? "" : "; what was written is in " + KeptIn;
         std::fprintf(stderr, "%s: cannot write %s: %s%s\n", FTool, Path.c_str(),
                      SysErrorMessage(Error).c_str(), Where.c_str());
-        FKept = false;
+        FLost = true;
         FTold = true;
     }
 
     const char* FTool;
+    std::string FSource; // the DVD being converted
     TFile FOpen;
     std::vector<TFile> FCut;           // closed after the run was cut short
     std::vector<std::string> FNamed;   // finished, under the names asked for
     std::vector<std::string> FRemoved; // not finished: what became of each, told
     std::vector<std::string> FPartial; // not finished, and kept under its name
-    bool FKept = true;
-    bool FTold = false; // a cause of the run's failure was told
+    bool FLost = false;                // a file could not be written, or a finished one was lost
+    bool FElsewhere = false;           // a finished file is kept under another name than asked
+    bool FTold = false;                // a cause of the run's failure was told
 };

@@ -32,10 +32,15 @@ inline int CountingNumber(const char* Number) {
 }
 
 // Tells on stderr that the engine could not open Source, and the engine's cause ("... is gone:
-// Transport endpoint is not connected"); the exit status for it.
+// Transport endpoint is not connected"), naming Source once: not again before a cause that names it;
+// the exit status for it.
 inline int SourceRefused(DVDEngine* Engine, const char* Tool, const char* Source) {
-    const char* Cause = Engine->GetLastFailure();
-    std::fprintf(stderr, "%s: %s: not a readable DVD source%s%s\n", Tool, Source, *Cause ? ": " : "", Cause);
+    const std::string Cause = Engine->GetLastFailure();
+    if (Cause.find(Source) != std::string::npos)
+        std::fprintf(stderr, "%s: not a readable DVD source: %s\n", Tool, Cause.c_str());
+    else
+        std::fprintf(stderr, "%s: %s: not a readable DVD source%s%s\n", Tool, Source,
+                     Cause.empty() ? "" : ": ", Cause.c_str());
     return 1;
 }
 

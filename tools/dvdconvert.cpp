@@ -1,9 +1,11 @@
 // Converts one title's audio stream of a DVD into a file through an encoder plug-in, the way the
 // application's conversion run does: the engine decodes, the plug-in host encodes.
 //
-// The arguments are told by Usage below. Exits 0 when the run completed, 2 for a plug-in that is not
-// installed, a title the DVD does not have or cannot read or an audio stream the title does not
-// have, else with the engine's result (the cause told in words); ended by SIGINT, SIGTERM or SIGHUP, it
+// The arguments are told by Usage below. Exits 0 when the run completed, 6 when it completed with its
+// file under another name than OUTPUT (said on stderr), 2 for a plug-in that is not installed, settings
+// it does not take, an OUTPUT that would write over the DVD, a title the DVD does not have or cannot
+// read or an audio stream the title does not have, else with the engine's result (the cause told in
+// words); ended by SIGINT, SIGTERM or SIGHUP, it
 // removes the file it was writing (a file it was flushing is kept whole), says which, and exits with 130, 143
 // or 129. A run that fails keeps the part it wrote where nothing stood, named as partial on stderr, unless it
 // holds no sound or its writes failed.
@@ -14,6 +16,7 @@
 #include "platform/core/Files.h"
 #include "tools/ToolArgs.h"
 #include "tools/ToolOutputs.h"
+#include "tools/ToolSettings.h"
 #include "tools/ToolTitle.h"
 
 #include <cstdio>
@@ -37,7 +40,10 @@ constexpr const char* kUsage =
     "  OUTPUT    the file to write; a file of that name is replaced only once the run completes\n"
     "  ID=VALUE  a setting of the plug-in: its number and its value, both whole numbers, as the\n"
     "            output settings dialog sets them (Encoder_lame.dll: 0=0 1=192 is a constant 192\n"
-    "            kbit/s); a setting left out keeps the plug-in's default\n";
+    "            kbit/s); a setting left out keeps the plug-in's default\n"
+    "usage: dvdconvert --help PLUGIN\n"
+    "Lists the settings of an encoder plug-in: each ID, what it sets, the values it takes and its\n"
+    "default.\n";
 
 // One output file through one plug-in.
 struct Output {
@@ -97,33 +103,32 @@ bool CloseOutput(void* User) {
 
 int main(int argc, char** argv) {
     const bool help = AskedForHelp(argc, argv);
+    if (argc == 3 && AskedForHelp(2, argv))
+        return PrintPluginSettings("dvdconvert", argv[2]) ? 0 : kExitRefused;
     if (help || argc < 6) {
         std::fprintf(help ? stdout : stderr, kUsage, WrappedList(InstalledPlugins(), kListIndent).c_str());
-        return help ? 0 : 2;
+        return help ? 0 : kExitRefused;
     }
     StartTool();
     IgnoreFileSizeLimitSignal();
     Output out;
     out.PluginPath = InstalledPlugin("dvdconvert", argv[4]);
-    if (out.PluginPath.empty()) return 2;
+    if (out.PluginPath.empty()) return kExitRefused;
+    if (!ParseSettings("dvdconvert", out.PluginPath, std::vector<std::string>(argv + 6, argv + argc),
+                       out.Pairs))
+        return kExitRefused;
     out.Path = argv[5];
-    for (int i = 6; i < argc; ++i) {
-        int id = 0, value = 0;
-        if (std::sscanf(argv[i], "%d=%d", &id, &value) != 2) {
-            std::fprintf(stderr, "dvdconvert: %s is no ID=VALUE pair\n", argv[i]);
-            return 2;
-        }
-        out.Pairs.push_back({id, value});
-    }
+    out.Files.Guard(argv[1]);
+    if (!out.Files.MayWrite(out.Path)) return kExitRefused;
 
     DVDEngine* engine = CreateDVDEngine();
     tool_signals::CatchEndingSignals(engine);
     if (!engine->OpenDVDFolder(argv[1])) return SourceRefused(engine, "dvdconvert", argv[1]);
     DVDTitleInfo title;
     const int index = ConvertibleTitle(engine, "dvdconvert", argv[2], title);
-    if (index < 0) return 2;
+    if (index < 0) return kExitRefused;
     int audio = -1;
-    if (!ConvertibleAudio("dvdconvert", argv[2], argv[3], title, true, audio)) return 2;
+    if (!ConvertibleAudio("dvdconvert", argv[2], argv[3], title, true, audio)) return kExitRefused;
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     engine->SetConvertOptions(&options);
     DVDEngineCallbacks callbacks{};

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     }
     if (argc < 2) {
         std::fputs(kUsage, stderr);
-        return 2;
+        return kExitRefused;
     }
     StartTool();
     DVDEngine* engine = CreateDVDEngine();

@@ -2,10 +2,11 @@
 // conversion run does: the engine decodes, the profile's encoder object encodes through the codec
 // library. The picture keeps the source's size where the profile's size is 0.
 //
-// The arguments are told by Usage below. Exits 0 when the run completed, 2 for a profile that is not
-// there, a title, audio stream, subtitle or clip the DVD does not have or cannot read (more clips than the
-// engine takes, a clip shorter than a picture), else with the engine's result (the cause told in
-// words); ended by SIGINT, SIGTERM or SIGHUP, it removes the file it was writing (the
+// The arguments are told by Usage below. Exits 0 when the run completed, 6 when it completed with a
+// file under another name than asked (said on stderr), 2 for a profile that is not there, an OUTPUT
+// that would write over the DVD, a title, audio stream, subtitle or clip the DVD does not have or cannot
+// read (more clips than the engine takes, a clip shorter than a picture), else with the engine's result
+// (the cause told in words); ended by SIGINT, SIGTERM or SIGHUP, it removes the file it was writing (the
 // clips it finished stay), says which, and exits with 130, 143 or 129. A run that fails keeps the part
 // it wrote where nothing stood, named as partial on stderr, unless it holds nothing of the title or its
 // writes failed.
@@ -56,25 +57,31 @@ struct Output {
     TToolOutputs Files{"dvdvideoconvert"};
 };
 
-// The cause the codec library gave for a failed call on the output's encoder.
+// The cause the encoder's library gave for a failed call on the output's encoder.
 std::string WriteFailure(const Output& Out, const char* What) {
-    auto* codec = dynamic_cast<TCodecEncoderObject*>(Out.Encoder.get());
+    const std::string cause = Out.Encoder ? Out.Encoder->LastError() : "";
     return std::string(What) + " " + Out.Path + ": " +
-           (codec ? codec->LastError() : std::string("the format's encoder failed"));
+           (cause.empty() ? "the format's encoder failed" : cause);
+}
+
+// The file of clip Clip (from 1) when clips are Numbered, else the path asked for; Number is where
+// the clip's number stands in the file's name, which a name too long for a file keeps.
+std::string ClipPath(const Output& Out, int Clip, std::size_t& Number) {
+    std::string path = Out.Pattern;
+    Number = std::string::npos;
+    if (!Out.Numbered) return path;
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t at = dot == std::string::npos ? path.size() : dot;
+    path.insert(at, "-" + std::to_string(Clip));
+    Number = at - ExtractFilePath(path).size();
+    return path;
 }
 
 bool OpenOutput(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* Audio,
                 const OutputNameInfo* Name) {
     auto* out = static_cast<Output*>(User);
-    out->Path = out->Pattern;
-    // A name too long for a file keeps the clip's number.
     std::size_t number = std::string::npos;
-    if (out->Numbered) {
-        const std::size_t dot = out->Path.find_last_of('.');
-        const std::size_t at = dot == std::string::npos ? out->Path.size() : dot;
-        out->Path.insert(at, "-" + std::to_string(Name->ClipsNumber));
-        number = at - ExtractFilePath(out->Path).size();
-    }
+    out->Path = ClipPath(*out, Name->ClipsNumber, number);
     const std::string writing = out->Files.Begin(out->Path, number);
     if (writing.empty()) return false;
     EncoderObjectArgs args;
@@ -136,7 +143,7 @@ int main(int argc, char** argv) {
     if (help || argc < 6 || argc > 8) {
         std::fprintf(help ? stdout : stderr, kUsage, ProfileFolder().c_str(),
                      WrappedList(InstalledProfiles(), kListIndent).c_str());
-        return help ? 0 : 2;
+        return help ? 0 : kExitRefused;
     }
     StartTool();
     IgnoreFileSizeLimitSignal();
@@ -144,11 +151,16 @@ int main(int argc, char** argv) {
     out.Pattern = argv[5];
     std::vector<SplitClip> clips;
     if (!ParseClips("dvdvideoconvert", argc >= 7 && std::string(argv[6]) != "-" ? argv[6] : "", clips))
-        return 2;
+        return kExitRefused;
     out.Numbered = !clips.empty();
     if (clips.empty()) clips.push_back({-1.0, -1.0});
+    out.Files.Guard(argv[1]);
+    for (int clip = 1; clip <= static_cast<int>(clips.size()); ++clip) {
+        std::size_t number = std::string::npos;
+        if (!out.Files.MayWrite(ClipPath(out, clip, number))) return kExitRefused;
+    }
     const std::string profile = ProfileFile("dvdvideoconvert", argv[4]);
-    if (profile.empty()) return 2;
+    if (profile.empty()) return kExitRefused;
     {
         TIniFile ini(profile);
         out.Profile =
@@ -156,7 +168,7 @@ int main(int argc, char** argv) {
     }
     if (!out.Profile || !out.Profile->Load()) {
         std::fprintf(stderr, "dvdvideoconvert: %s is no video profile\n", profile.c_str());
-        return 2;
+        return kExitRefused;
     }
 
     // The start-up step of the application's resource form: the Real encoder object uses the process's
@@ -167,12 +179,13 @@ int main(int argc, char** argv) {
     if (!engine->OpenDVDFolder(argv[1])) return SourceRefused(engine, "dvdvideoconvert", argv[1]);
     DVDTitleInfo title;
     const int index = ConvertibleTitle(engine, "dvdvideoconvert", argv[2], title);
-    if (index < 0) return 2;
+    if (index < 0) return kExitRefused;
     int audio = -1;
-    if (!ConvertibleAudio("dvdvideoconvert", argv[2], argv[3], title, false, audio)) return 2;
-    if (!ClipsWithin("dvdvideoconvert", clips, title.Duration)) return 2;
+    if (!ConvertibleAudio("dvdvideoconvert", argv[2], argv[3], title, false, audio)) return kExitRefused;
+    if (!ClipsWithin("dvdvideoconvert", clips, title.Duration)) return kExitRefused;
     int subtitle = 0;
-    if (!ConvertibleSubtitle("dvdvideoconvert", argv[2], argc == 8 ? argv[7] : "", title, subtitle)) return 2;
+    if (!ConvertibleSubtitle("dvdvideoconvert", argv[2], argc == 8 ? argv[7] : "", title, subtitle))
+        return kExitRefused;
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     engine->SetConvertOptions(&options);
     DVDEngineCallbacks callbacks{};

@@ -46,6 +46,7 @@ TJumpToForm::TJumpToForm(TComponent* AOwner) : TBaseForm(AOwner) {
     btnJump = MakeButton(this, MainPanel, "btnJump", "Jump", kButtonMargin + kButtonWidth + kSpinGap, mrOk);
     btnJump->SetDefault(true);
     btnCancel = MakeButton(this, MainPanel, "btnCancel", "Close", kButtonMargin, mrCancel);
+    btnCancel->Cancel = true;
     AssignAppSkins(this);
     OnShow = [this](TObject* S) { FormShow(S); };
     OnClose = [this](TObject* S, TCloseAction& A) { FormClose(S, A); };

@@ -102,6 +102,7 @@ TOptionForm::TOptionForm(TComponent* AOwner, DVDEngine* Engine) : TBaseForm(AOwn
     btnOk->SetDefault(true);
     btnCancel = dialog_parts::MakeButton(this, MainPanel, "btnCancel", "Cancel", dialog_parts::kButtonMargin,
                                          mrCancel);
+    btnCancel->Cancel = true;
     CDImage = HiddenPicture(this, MainPanel, "CDImage", kDrivePicture);
     CDMaskImage = HiddenPicture(this, MainPanel, "CDMaskImage", kDriveMaskPicture);
     ImageList = new TImageList(this);

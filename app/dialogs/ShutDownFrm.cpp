@@ -41,6 +41,7 @@ TShutDownForm::TShutDownForm(TComponent* AOwner) : TBaseForm(AOwner) {
     spSkinBevel2->SetParent(MainPanel);
     btnOk = MakeButton(this, MainPanel, "btnOk", "Shutdown", kButtonMargin + kButtonWidth + kMargin, mrNone);
     btnCancel = MakeButton(this, MainPanel, "btnCancel", "Cancel", kButtonMargin, mrNone);
+    btnCancel->Cancel = true;
     spSkinBevel2->SetBounds(kMargin, btnOk->Top() - kMargin, MainPanel->ClientWidth() - 2 * kMargin, 2);
     spSkinBevel2->SetAnchors({akLeft, akRight, akBottom});
     Timer = new TTimer(this);

@@ -289,6 +289,7 @@ public:
     bool CloseAfterBatch = false;           // the window was closed during a batch: close when it ends
     bool SessionEnded = false;              // the session ended during the batch (a signal, a logout)
     std::set<std::string> BatchOutputs;     // the files this batch has written
+    std::vector<std::string> BatchWritten;  // their names, as the notes name them, in order
     TTaskOutputs TaskOutputs;               // the files of the task being converted, until it ends
     std::string WritingPath;                // where the open output is written until its task ends
     std::string RunFailure;                 // why the task being converted failed, when it did
@@ -417,8 +418,9 @@ public:
     void ConvertTasks();
     bool PrepareEngine(DVDConvertTask* Task); // false: the source could not be opened again
     // Gives the task's files their final names (or keeps the earlier files) and its status its cause.
-    // Status is what the run ended in; the task takes it (or a failure) once its files are kept.
-    void FinishTask(DVDConvertTask* Task, std::uint8_t Status);
+    // Status is what the run ended in; the task takes it (or a failure) once its files are kept. What
+    // the status bar says of it ("" when nothing).
+    std::string FinishTask(DVDConvertTask* Task, std::uint8_t Status);
     void SetConvertingState(bool Converting);
     void SetStatusText(const std::string& Text);
     void UpdateProgress();

@@ -10,8 +10,10 @@
 #include "conversion/Dvdconverttask.h"
 #include "conversion/EncoderObject.h"
 #include "conversion/EncoderPlugin.h"
+#include "conversion/SourceGuard.h"
 #include "conversion/main/PreviewGeometry.h"
 #include "conversion/main/RunSupport.h"
+#include "conversion/main/TaskSource.h"
 #include "engine/codec/CodecLibrary.h"
 #include "output/AudioEncoderScheme.h"
 #include "platform/core/Files.h"
@@ -131,11 +133,18 @@ bool TMainForm::OpenOutput(const VideoFrameDesc* Video, const AudioStreamDesc* A
     Path = NormalizePath(Path);
     // A later piece of this batch never replaces one the batch has written.
     if (Task->OutputPath.empty()) Path = UniqueBatchOutputPath(Path, BatchOutputs, CounterAt);
+    // Nothing is written over the DVD being converted, not even a folder made for the file.
+    if (const std::string Over = OutputOverSource(Path, TaskSourcePaths(*Task)); !Over.empty()) {
+        NoteRunFailure(Over);
+        return false;
+    }
     ForceDirectories(ExtractFilePath(Path));
     // The encoder writes beside the final name, which is shortened where it is too long for a file;
     // the file takes that name once it is complete.
     std::string Cause;
-    const std::string Writing = TaskOutputs.Begin(Path, Cause, CounterAt);
+    // A by-chapter task's file holds its chapter, which its row names as written once the file is whole.
+    const int Chapter = Task->SplitMode == tsmByChapter && Name ? Name->ChapterIndex : -1;
+    const std::string Writing = TaskOutputs.Begin(Path, Cause, CounterAt, Chapter);
     if (Writing.empty()) {
         NoteRunFailure(Cause);
         return false;

@@ -7,6 +7,7 @@
 #include "app/VantlorSettings.h"
 #include "app/dialogs/ShutDownFrm.h"
 #include "conversion/Dvdconverttask.h"
+#include "conversion/SourceGuard.h"
 #include "conversion/main/RunSupport.h"
 #include "conversion/main/TaskSource.h"
 #include "conversion/main/TitleRows.h"
@@ -43,6 +44,7 @@ constexpr int SecondsPerMinute = 60;
 constexpr SplitClip NoClip{-1.0, -1.0};
 constexpr int StatusColumn = 2; // the status cell among a row's sub-items
 constexpr const char* kNothingWritten = "Nothing was written";
+constexpr const char* kWrittenInBatch = "Written in this batch: ";
 constexpr const char* kStoppedOnceComplete = "Stopped once the conversion was complete: its files are kept";
 constexpr const char* kEndedPrefix = "vantlor: the session ended during a conversion: ";
 
@@ -74,13 +76,13 @@ void ProgressCallback(void* User, const ConvertProgress* Progress) {
 
 // Every task row and chapter row of Task gets its status text in the status column.
 void ShowStatusInRows(TspSkinListView* List, const DVDConvertTask* Task) {
-    const char* Text = TaskStatusText(Task->Status);
     TListItems* Items = List->Items();
     for (int I = 0; I < Items->Count(); ++I) {
         TListItem* Item = Items->Item(I);
         const auto* Row = static_cast<const TitleRowData*>(Item->Data());
         if (Row && !Row->IsGroup() && Row->Task == Task && Item->SubItems()->Count() > StatusColumn)
-            Item->SubItems()->Put(StatusColumn, Text);
+            Item->SubItems()->Put(StatusColumn,
+                                  TitleStatusCell(*Task, Row->Kind == trkChapter ? Row->Chapter : -1));
     }
     List->Invalidate();
 }
@@ -149,6 +151,16 @@ std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::s
     return Cause.empty() ? Written : Cause + ". " + Written;
 }
 
+std::string TaskStatusBarLine(std::uint8_t Status, const std::string& Cause, const std::string& Files,
+                              const std::string& Gaps, const std::vector<std::string>& BatchWritten) {
+    const bool Failed = Status != tsCompleted && Status != tsInterrupted;
+    std::string InBatch;
+    for (const std::string& Name : BatchWritten)
+        InBatch += (InBatch.empty() ? kWrittenInBatch : ", ") + Name;
+    const std::string Hint = TaskHint(Status, Cause, Failed && Files.empty() ? InBatch : Files, Gaps);
+    return Hint.empty() ? "" : TaskStatusLine(Status, Hint);
+}
+
 void TMainForm::btnStartConvertClick(TObject*) {
     if (TaskList.empty()) {
         ShowMessageBox("Please open a valid DVD source at first!", AppTitle, kMessageBoxInformation);
@@ -161,6 +173,13 @@ void TMainForm::btnStartConvertClick(TObject*) {
         edtOutputFolder->SetText(Folder);
         GetVantlorSettings()->DefaultOutputFolder = Folder;
     }
+    // Not even the folder is made in the DVD a task converts.
+    for (const DVDConvertTask* Task : TaskList)
+        if (Task->Checked && Task->Available)
+            if (const std::string Over = OutputOverSource(Folder, TaskSourcePaths(*Task)); !Over.empty()) {
+                ShowMessageBox(CauseSentence(Over), AppTitle, kMessageBoxInformation);
+                return;
+            }
     if (!DirectoryExists(Folder) && !ForceDirectories(Folder)) {
         ShowMessageBox("Output folder not exists!", AppTitle, kMessageBoxInformation);
         return;
@@ -174,6 +193,7 @@ void TMainForm::btnStartConvertClick(TObject*) {
 void TMainForm::ConvertTasks() {
     SetConvertingState(true);
     BatchOutputs.clear();
+    BatchWritten.clear();
     Stopped = false;
     SessionEnded = false;
     TaskOutputs.RunFlushesWith([](const std::function<void()>& Flush) { FlushWhileTheWindowAnswers(Flush); });
@@ -191,6 +211,7 @@ void TMainForm::ConvertTasks() {
         // progress.
         Task->Progress = 0.0;
         Task->StatusCause.clear();
+        Task->ChapterWritten = {};
         LastProgress = ConvertProgress{};
         RunFailure.clear();
         RunGaps.clear();
@@ -207,15 +228,16 @@ void TMainForm::ConvertTasks() {
                 NoteRunFailure(CauseSentence(Cause));
             if (const char* Gaps = TheDVDEngine()->GetLastGaps(); Gaps) RunGaps = Gaps;
             // The row shows the task processing until its files are on the disk under their names.
-            FinishTask(Task, StatusOfConvertResult(Result));
-            if (!Task->StatusCause.empty()) Told = TaskStatusLine(Task->Status, Task->StatusCause);
+            if (std::string Line = FinishTask(Task, StatusOfConvertResult(Result)); !Line.empty())
+                Told = std::move(Line);
         } else {
             // The source is not the one the task was made from (a changed disc): converting it would
             // write another title under this task's name. Or it cannot be opened at all (gone, or
             // never there): the engine's cause names it, and is shown as told.
             Task->Status = tsDecoderInitFailure;
-            Task->StatusCause = TaskHint(Task->Status, TheDVDEngine()->GetLastFailure(), "", "");
-            Told = TaskStatusLine(Task->Status, Task->StatusCause);
+            const std::string Cause = TheDVDEngine()->GetLastFailure();
+            Task->StatusCause = TaskHint(Task->Status, Cause, "", "");
+            Told = TaskStatusBarLine(Task->Status, Cause, "", "", BatchWritten);
         }
         ShowStatusInRows(lvTitles, Task);
         // A Stop confirmed while the task's files were taken to the disk ends the batch as well.
@@ -234,7 +256,7 @@ void TMainForm::ConvertTasks() {
     }
 }
 
-void TMainForm::FinishTask(DVDConvertTask* Task, std::uint8_t Status) {
+std::string TMainForm::FinishTask(DVDConvertTask* Task, std::uint8_t Status) {
     // The program ending (a signal, the session's end) is no Stop of the user's: what it cut short is
     // not left under a name as a file of its own.
     const bool OutputFailed = Status == tsEncoderInitFailure || Status == tsEncodingError;
@@ -245,7 +267,10 @@ void TMainForm::FinishTask(DVDConvertTask* Task, std::uint8_t Status) {
                                                    : TTaskEnd::Stopped;
     const bool StoppedBefore = Stopped;
     std::string Files, Lost;
-    const bool Kept = TaskOutputs.Finish(End, Files, Lost);
+    TTaskFiles Left;
+    const bool Kept = TaskOutputs.Finish(End, Files, Lost, &Left);
+    for (const int Chapter : Left.WholePieces)
+        if (Chapter >= 0 && Chapter < kTaskChapterFlagCount) Task->ChapterWritten[Chapter] = true;
     Task->Status = Status;
     // Completed means complete under a name of its own: a file that cannot be kept fails the task.
     if (!Kept && End == TTaskEnd::Completed) Task->Status = tsEncodingError;
@@ -259,14 +284,17 @@ void TMainForm::FinishTask(DVDConvertTask* Task, std::uint8_t Status) {
     if (Kept && Stopped && !StoppedBefore)
         Files = Files.empty() ? kStoppedOnceComplete : Files + "; " + kStoppedOnceComplete;
     Task->StatusCause = TaskHint(Task->Status, RunFailure, Files, RunGaps);
+    std::string Told = TaskStatusBarLine(Task->Status, RunFailure, Files, RunGaps, BatchWritten);
+    BatchWritten.insert(BatchWritten.end(), Left.Written.begin(), Left.Written.end());
     // No one may see the window any more: the terminal hears what became of the task's files.
     if (SessionEnded) {
-        const std::string Told = Task->StatusCause.empty() ? TaskStatusText(Task->Status)
+        const std::string Said = Task->StatusCause.empty() ? TaskStatusText(Task->Status)
                                                            : TaskStatusLine(Task->Status, Task->StatusCause);
-        std::fprintf(stderr, "%s%s\n", kEndedPrefix, Told.c_str());
+        std::fprintf(stderr, "%s%s\n", kEndedPrefix, Said.c_str());
     }
     RunFailure.clear();
     RunGaps.clear();
+    return Told;
 }
 
 bool TMainForm::PrepareEngine(DVDConvertTask* Task) {

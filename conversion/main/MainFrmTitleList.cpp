@@ -59,7 +59,7 @@ void FillCells(TListItem* Item, const DVDConvertTask& Task, double Seconds, bool
     TStrings* Cells = Item->SubItems();
     Cells->Add(FormatSecondsHMS(static_cast<unsigned>(Seconds > 0 ? Seconds : 0)));
     Cells->Add(Task.OutputFormatName);
-    Cells->Add(TaskStatusText(Task.Status));
+    Cells->Add(TitleStatusCell(Task, Chapter));
     Cells->Add(Summary ? "..." : TitleSizeCell(Task, Seconds));
     Cells->Add(Summary ? "..." : TitleDestination(Task, Chapter));
     Cells->Add(TitleProfileCell(Task));

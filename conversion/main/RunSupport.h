@@ -42,6 +42,13 @@ std::string TaskStatusLine(std::uint8_t Status, const std::string& Hint);
 std::string TaskHint(std::uint8_t Status, const std::string& Cause, const std::string& Files,
                      const std::string& Gaps = "");
 
+// What the status bar says of a task that has ended, its hint made as TaskHint makes it ("" when that is
+// empty): its status line, but where a failed task wrote nothing while the batch wrote files before it
+// (BatchWritten), those files in place of "nothing was written": the batch's last word is never that
+// nothing was written while files of it stand complete.
+std::string TaskStatusBarLine(std::uint8_t Status, const std::string& Cause, const std::string& Files,
+                              const std::string& Gaps, const std::vector<std::string>& BatchWritten);
+
 // The sizes of a video output, all rounded toward zero as the encoders expect.
 struct OutputGeometry {
     int DisplayWidth = 0, DisplayHeight = 0; // the source at its display aspect, multiples of 8

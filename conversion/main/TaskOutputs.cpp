@@ -64,9 +64,11 @@ void TTaskOutputs::Keep(TOutput& Output) {
         return;
     }
     FWritten.push_back(ExtractFileName(Kept.Path));
-    // Whole, but under no name of its own: the task did not complete, and says where the result is.
+    if (Output.Piece >= 0) FWholePieces.insert(Output.Piece);
+    // Whole, under its temporary name where the folder takes no name: nothing of the conversion failed,
+    // and the note says where the result is, as it does of a file written under a name beside its own.
     if (Kept.Place == TKeptFile::Left) {
-        if (FLost.empty()) FLost = Kept.Note(Output.Asked);
+        AddNote(FNote, Kept.Note(Output.Asked));
         return;
     }
     // Shortened when it began, a file under its name still did not take the name asked for.
@@ -79,7 +81,7 @@ void TTaskOutputs::Keep(TOutput& Output) {
     AddNote(FNote, Kept.Note(Output.Final));
 }
 
-std::string TTaskOutputs::Begin(std::string& FinalPath, std::string& Cause, std::size_t KeepFrom) {
+std::string TTaskOutputs::Begin(std::string& FinalPath, std::string& Cause, std::size_t KeepFrom, int Piece) {
     // The run went on to this output: the ones it closed before ended where they should, and take
     // their names now, before anything of this one can fail.
     std::vector<TOutput> Open;
@@ -109,7 +111,7 @@ std::string TTaskOutputs::Begin(std::string& FinalPath, std::string& Cause, std:
         return "";
     }
     const std::string Temporary = Writer->Path();
-    FOutputs.push_back({Asked, FinalPath, KeepFrom, std::move(Writer), Replaces, false});
+    FOutputs.push_back({Asked, FinalPath, KeepFrom, Piece, std::move(Writer), Replaces, false});
     return Temporary;
 }
 
@@ -134,7 +136,7 @@ void TTaskOutputs::Took(bool Written) {
         }
 }
 
-bool TTaskOutputs::Finish(TTaskEnd End, std::string& Note, std::string& Cause) {
+bool TTaskOutputs::Finish(TTaskEnd End, std::string& Note, std::string& Cause, TTaskFiles* Files) {
     std::vector<TOutput> Outputs;
     Outputs.swap(FOutputs);
     std::string Unfinished; // what the program's end cut short, told as it ends
@@ -167,8 +169,10 @@ bool TTaskOutputs::Finish(TTaskEnd End, std::string& Note, std::string& Cause) {
         AddNote(Note, Files);
     }
     if (Cause.empty()) Cause = FLost;
+    if (Files) *Files = {FWritten, FWholePieces};
     FNote.clear();
     FWritten.clear();
+    FWholePieces.clear();
     FNotWritten.clear();
     FLost.clear();
     FSwept.clear();

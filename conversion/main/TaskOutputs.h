@@ -19,8 +19,8 @@
 //   writes a temporary file of its own, and the later to complete replaces the earlier whole;
 // - the temporary files of processes that have ended (killed while they wrote) go when the task
 //   first begins writing in their folder;
-// - a complete file that could not take a name of its own (left under its temporary name) is no
-//   completed task: the task fails, and its cause says where the result is;
+// - a complete file that could not take a name of its own (left under its temporary name) is whole all
+//   the same: nothing of the conversion failed, and the note says where the result is;
 // - taking a complete file to the disk may take long (a slow stick, a network share): the flush runs
 //   through a runner the window gives, which keeps the window answering meanwhile; the file is kept
 //   from the sweep of dead temporaries until it has its name, and a signal meanwhile is told of it.
@@ -44,6 +44,13 @@ enum class TTaskEnd { Completed, Stopped, Failed, OutputFailed, Ended };
 // finishing record's, taken before (FinishingFile.h).
 using TFlushRunner = std::function<void(const std::function<void()>& Flush)>;
 
+// What a task's end left on the disk: the names of the files it wrote, as its note names them (a
+// piece kept partial marked so), and the pieces (as Begin was told them) whose files are whole.
+struct TTaskFiles {
+    std::vector<std::string> Written;
+    std::set<int> WholePieces;
+};
+
 class TTaskOutputs {
 public:
     TTaskOutputs() = default;
@@ -58,8 +65,10 @@ public:
     // shortened in place first, keeping its extension and the part of its name from KeepFrom on (the
     // piece's counter). The folder's temporary files of ended processes go at the task's first
     // output there. What is written to the file is taken to the disk as it grows, so that flushing it
-    // when it is kept waits for little.
-    std::string Begin(std::string& FinalPath, std::string& Cause, std::size_t KeepFrom = std::string::npos);
+    // when it is kept waits for little. Piece names the piece the file holds (a chapter), which Finish
+    // tells of once the file is whole.
+    std::string Begin(std::string& FinalPath, std::string& Cause, std::size_t KeepFrom = std::string::npos,
+                      int Piece = -1);
     // The temporary file of an output that could not be opened: removed and forgotten.
     void Drop(const std::string& TemporaryPath);
     // The encoder closed the output written to TemporaryPath without an error. A run closes its open
@@ -69,7 +78,7 @@ public:
     void Closed(const std::string& TemporaryPath);
     // The encoder took (Written) or could not take what the run gave it for the output being written.
     void Took(bool Written);
-    // Ends the task; true when it completed and every file is kept under a name of its own.
+    // Ends the task; true when it completed and every file is kept whole.
     // A file that is not complete: Completed - every file is (the task's end says so); Stopped or
     // Failed - a file whose final name held nothing when it began keeps what was written under that
     // name, where its encoder took some of the title, wrote all it took and closed it, and the note
@@ -80,8 +89,8 @@ public:
     // and, where a task that did not complete kept some files, which were written and which not;
     // Cause gives why a complete file was lost: the system's reason where its folder or the file
     // vanished; where the disk refused it, "NAME could not be written to the disk: REASON" and whether
-    // the file was removed.
-    bool Finish(TTaskEnd End, std::string& Note, std::string& Cause);
+    // the file was removed. Files, when given, learns what the task left on the disk.
+    bool Finish(TTaskEnd End, std::string& Note, std::string& Cause, TTaskFiles* Files = nullptr);
     bool Empty() const { return FOutputs.empty() && FWritten.empty(); }
     // The flushes of complete files run through Runner (by default, on the caller's thread).
     void RunFlushesWith(TFlushRunner Runner) { FRunFlush = std::move(Runner); }
@@ -91,6 +100,7 @@ private:
         std::string Asked; // the name asked for
         std::string Final; // that name, made to fit a folder entry
         std::size_t KeepFrom = std::string::npos;
+        int Piece = -1;
         std::unique_ptr<TWholeFileWriter> Writer;
         bool Replaces = false; // something stood under the final name when the output began
         bool Closed = false;   // its encoder closed it without an error
@@ -103,6 +113,7 @@ private:
     std::vector<TOutput> FOutputs;        // not kept yet
     std::vector<std::string> FWritten;    // the names of the files kept, as written
     std::vector<std::string> FNotWritten; // the names of the files lost or left out
+    std::set<int> FWholePieces;           // the pieces of the files kept whole
     std::string FNote;                    // what became of the files kept
     std::string FLost;                    // why a complete file was lost or may be incomplete
     std::set<std::string> FSwept;         // the folders whose leftovers this task removed

@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
+std::vector<std::string> TaskSourcePaths(const DVDConvertTask& Task) {
+    if (Task.SourceKind == tskDrive || Task.SourceKind == tskIfoFile) return {Task.SourcePath};
+    return SplitFileList(Task.SourcePath);
+}
+
 bool OpenTaskSource(DVDEngine* Engine, const DVDConvertTask& Task, TComponent* ScanOwner) {
     if (Task.SourceKind == tskDrive) return Engine->OpenDVDFolder(Task.SourcePath.c_str());
     if (Task.SourceKind == tskIfoFile) return Engine->OpenIFOFile(Task.SourcePath.c_str());
-    const std::vector<std::string> Files = SplitFileList(Task.SourcePath);
+    const std::vector<std::string> Files = TaskSourcePaths(Task);
     std::vector<const char*> Paths;
     for (const std::string& F : Files) {
         if (static_cast<int>(Paths.size()) == kMaxVOBFiles) break;

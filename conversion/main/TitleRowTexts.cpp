@@ -67,3 +67,9 @@ std::string TitleProfileCell(const DVDConvertTask& Task) {
         Name = Task.AudioScheme->PresetName;
     return UpperCase(Task.OutputFormatName) + " - " + Name;
 }
+
+const char* TitleStatusCell(const DVDConvertTask& Task, int Chapter) {
+    const bool Ended = Task.Status >= tsDecoderInitFailure && Task.Status <= tsInterrupted;
+    const bool Written = Chapter >= 0 && Chapter < kTaskChapterFlagCount && Task.ChapterWritten[Chapter];
+    return TaskStatusText(Ended && Written ? int{tsCompleted} : int{Task.Status});
+}

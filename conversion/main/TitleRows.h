@@ -49,3 +49,7 @@ std::string TitleDestination(const DVDConvertTask& Task, int Chapter);
 std::string TitleSizeCell(const DVDConvertTask& Task, double Seconds);
 // The profile cell: the upper-cased format name and the video profile's or audio preset's name.
 std::string TitleProfileCell(const DVDConvertTask& Task);
+// The status cell of a task's row, or of one of its chapters when Chapter is not negative: the task's
+// status, but "Completed" for a chapter whose file the task's last run finished whole, though the task
+// as a whole did not complete.
+const char* TitleStatusCell(const DVDConvertTask& Task, int Chapter);

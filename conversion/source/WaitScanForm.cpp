@@ -55,6 +55,7 @@ TWaitScanForm::TWaitScanForm(TComponent* AOwner, TspSkinData* Skin) : TForm(AOwn
                                      ButtonTop, kSkinButtonWidth, kSkinButtonHeight);
     btnCancel->SetSkinData(Skin);
     btnCancel->SetCaption("Cancel");
+    btnCancel->Cancel = true;
     btnCancel->OnClick = [this](TObject* Sender) { btnCancelClick(Sender); };
 }
 

@@ -276,7 +276,7 @@ std::uint8_t LavCodecEncoder::Begin() {
 bool LavCodecEncoder::Open() {
     // The encoders' own reports (x264's statistics at every file's end) would fill the log, and a
     // tool's stderr, with what no user asked for.
-    ffmpeg::SetLogLevel();
+    ffmpeg::KeepQuiet();
     if (FFormat.empty()) return Fail("no container"), false;
     if (FVideoCodec.empty() && FAudioCodec.empty()) return Fail("neither video nor audio codec"), false;
     AVFormatContext* format = nullptr;

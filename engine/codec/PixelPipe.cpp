@@ -118,6 +118,7 @@ bool PixelPipe::Configure(int SourceWidth, int SourceHeight, AVPixelFormat Sourc
         FPictureLeft = ((TargetWidth - FPictureWidth) / 2) & ~1;
         FPictureTop = ((TargetHeight - FPictureHeight) / 2) & ~1;
     }
+    ffmpeg::KeepQuiet();
     FContext.reset(sws_getContext(FSourceWidth, FSourceHeight, SourceFormat, FPictureWidth, FPictureHeight,
                                   TargetFormat, kScaleFlags, nullptr, nullptr, nullptr));
     return FContext != nullptr;

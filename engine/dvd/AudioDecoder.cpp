@@ -181,6 +181,8 @@ AudioDecoder::AudioDecoder() = default;
 AudioDecoder::~AudioDecoder() = default;
 
 bool AudioDecoder::Open(StreamId Id, double Volume) {
+    // A damaged block is told as the gap it leaves, not in the library's words.
+    ffmpeg::KeepQuiet();
     FS = std::make_unique<State>();
     auto id = static_cast<AVCodecID>(AudioCodecOf(Id));
     const AVCodec* codec = id == AV_CODEC_ID_NONE ? nullptr : avcodec_find_decoder(id);

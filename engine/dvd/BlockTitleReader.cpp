@@ -90,6 +90,8 @@ int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count
 }
 
 void BlockTitleReader::NoteRead(std::int64_t Block) {
+    // A block read: the source answers, whatever an earlier reader found.
+    if (FDamage.Record().NotAnswering() != 0) FDamage.Record().NoteAnswering();
     std::int64_t last = FLastRead.load();
     while (last < Block && !FLastRead.compare_exchange_weak(last, Block)) {
     }
@@ -160,9 +162,16 @@ std::string BlockTitleReader::GoneCause() const {
 }
 
 int BlockTitleReader::Gone(int Error) {
+    FDamage.Record().NoteNotAnswering(Error);
     std::lock_guard lock(FCauseLock);
     if (FGoneCause.empty()) FGoneCause = StoppedAnswering(Error);
     return -1;
+}
+
+bool BlockTitleReader::StillNotAnswering() {
+    const int error = FDamage.Record().NotAnswering();
+    if (error != 0) Gone(error);
+    return error != 0;
 }
 
 int BlockTitleReader::MediumError(std::int64_t Block) {
@@ -188,7 +197,7 @@ bool BlockTitleReader::StillAnswers(std::int64_t Failed) {
     if (const std::int64_t last = FLastRead.load(); last >= 0) return Answers(last);
     // Before this reader read anything, the source answered its opening a moment ago: its files are
     // looked up again, as a block that fails now may be damage.
-    if (!Answers(-1)) return false;
+    if (!Answers(-1) || StillNotAnswering()) return false;
     // But a drive that fails every read fails this one as it fails a bad sector. Far from where the
     // read failed, the title's first block (where the read did not start there), its last and the one
     // halfway are asked of the medium: a drive that reads one of them answers, and what failed is
@@ -215,7 +224,7 @@ bool BlockTitleReader::StillAnswers(std::int64_t Failed) {
 bool BlockTitleReader::SourceAnswers() {
     const std::int64_t last = FLastRead.load();
     if (last >= 0) return Answers(last);
-    if (!Answers(-1)) return false;
+    if (!Answers(-1) || StillNotAnswering()) return false;
     // Blocks that may be damage themselves: their failure tells no cause.
     const auto reads = [this](std::int64_t Block) {
         return Block >= 0 && !StopAsked() && MediumError(Block) == 0;

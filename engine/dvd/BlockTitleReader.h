@@ -89,12 +89,16 @@ private:
     // read as a drive fails a bad sector, which the last block this reader read tells apart: it reads
     // again from the medium while the source answers (the cache would answer it either way). Where
     // this reader read nothing yet, the source's files are looked up again, and a few blocks far from
-    // Failed are asked of the medium.
+    // Failed are asked of the medium, unless a reader of the source found it not answering already.
     bool StillAnswers(std::int64_t Failed);
     // Whether a block read before still reads from the medium; where this reader read none, whether the
     // source's files are still there and the block before the known damage or the title's first block
     // reads.
     bool SourceAnswers();
+    // Where a reader of the source found it not answering and no block read since (the source's record
+    // says so), the read that just failed before this reader read anything tells it still: kept as the
+    // cause, and true. Nothing more is asked of the medium.
+    bool StillNotAnswering();
     // How reading again unit by unit ended: at the unit that cannot be read (or with every unit read),
     // told to stop before it, or where the title cannot be read on.
     enum class Again { ToDamage, Stopped, Gone };

@@ -10,6 +10,7 @@
 #include "engine/dvd/NavPack.h"
 #include "platform/core/FailureLog.h"
 #include "platform/core/PrivateFolder.h"
+#include "platform/core/Text.h"
 #include "platform/sys/DvdFolder.h"
 
 #include <dvdread/dvd_reader.h>
@@ -20,7 +21,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -137,17 +137,15 @@ struct FileDeleter {
 };
 using FilePtr = std::unique_ptr<dvd_file_t, FileDeleter>;
 
-std::string UpperName(std::string Text) {
-    for (char& c : Text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return Text;
-}
+// The most the check reads of an information file in one call: the library reads each call into a
+// buffer of its own as large, which a piece this small takes from memory the process already has.
+constexpr std::size_t kInfoReadPiece = 64 * 1024;
 
-// The largest information file read for its check; real ones are far smaller.
-constexpr std::int64_t kMaxIfoBytes = 64 * 1024 * 1024;
-// The most the sound copies of an image's information files may hold together where they are written
-// out in place of damaged ones: far more than any real disc's.
-constexpr std::int64_t kMaxViewBytes = 4 * kMaxIfoBytes;
+// Why an open stops at the bound, as said after the disc's path.
+std::string PastInfoBound() {
+    return "its information files would take more than " + std::to_string(kMaxInfoBytes >> 20) +
+           " MiB to read, far more than a DVD's take; it is not read";
+}
 
 // The name of a title set's information file (0: the video manager's), or of its backup copy.
 std::string InfoFileName(int TitleSet, bool Backup) {
@@ -162,6 +160,7 @@ std::string InfoFileName(int TitleSet, bool Backup) {
 struct InfoFile {
     bool Present = false;
     bool Unreadable = false; // the disc failed to read it
+    bool PastBound = false;  // it is larger than the read allowed, and was not read
     // Its whole sectors: the reader reads no part of a sector, and the library nothing else either.
     std::vector<std::uint8_t> Bytes;
 };
@@ -185,22 +184,39 @@ template <class Watch> void SetWatch(Watch Set) {
     Watcher<Watch>() = std::move(watch);
 }
 
-InfoFile ReadInfoFile(dvd_reader_t* Reader, int TitleSet, bool Backup) {
+// The information file of TitleSet (or its backup copy), read whole where it holds no more than Bound
+// bytes, into Buffer's memory (the file read before's, so that each file read costs no new memory).
+InfoFile ReadInfoFile(dvd_reader_t* Reader, int TitleSet, bool Backup, std::uint64_t Bound,
+                      std::vector<std::uint8_t> Buffer = {}) {
     const dvd_read_domain_t domain = Backup ? DVD_READ_INFO_BACKUP_FILE : DVD_READ_INFO_FILE;
     InfoFile info;
+    info.Bytes = std::move(Buffer);
+    info.Bytes.clear();
     dvd_stat_t stat{};
     if (DVDFileStat(Reader, TitleSet, domain, &stat) != 0 || stat.size <= 0) return info;
+    const std::int64_t whole = stat.size / kBlockSize * kBlockSize;
+    if (std::uint64_t(whole) > Bound) {
+        info.Present = info.PastBound = true;
+        return info;
+    }
     FilePtr file(DVDOpenFile(Reader, TitleSet, domain));
     if (!file) return info;
     info.Present = true;
-    std::int64_t whole = std::min<std::int64_t>(stat.size, kMaxIfoBytes) / kBlockSize * kBlockSize;
+    // Files that grow a little each (crafted, each a sector longer) grow the memory by halves, not anew.
+    if (info.Bytes.capacity() < std::size_t(whole))
+        info.Bytes.reserve(std::max(std::size_t(whole), 2 * info.Bytes.capacity()));
     info.Bytes.resize(std::size_t(whole));
     const auto watch = CurrentWatch<InfoReadWatch>();
     ssize_t got = 0;
-    if (whole > 0)
-        got = !watch || (*watch)(InfoFileName(TitleSet, Backup))
-                  ? DVDReadBytes(file.get(), info.Bytes.data(), info.Bytes.size())
-                  : -1;
+    if (whole > 0 && (!watch || (*watch)(InfoFileName(TitleSet, Backup)))) {
+        for (ssize_t piece = 0; got < whole; got += piece) {
+            const std::size_t size = std::min<std::size_t>(std::size_t(whole - got), kInfoReadPiece);
+            piece = DVDReadBytes(file.get(), info.Bytes.data() + got, size);
+            if (piece != ssize_t(size)) break;
+        }
+    } else if (whole > 0) {
+        got = -1;
+    }
     // The file system names its sectors, and they cannot all be read: the disc is damaged there.
     info.Unreadable = got < whole;
     info.Bytes.resize(got > 0 ? std::size_t(got) : 0);
@@ -210,48 +226,41 @@ InfoFile ReadInfoFile(dvd_reader_t* Reader, int TitleSet, bool Backup) {
 // An information file as its check found it.
 struct CheckedFile {
     bool Present = false;
-    std::string Trouble; // as InfoFileTrouble tells it
+    std::string Trouble;    // as InfoFileFindings tells it
+    bool PastBound = false; // reading it, or the library's parse of it, would pass the open's bound
 };
 
-// Where the information file of TitleSet (or its backup copy) lies, as read by Reader opened on Root:
-// its device and file number in a folder, its first sector and size on a disc or in an image; empty
-// where that cannot be told. Files that lie at one place hold the same bytes: an image may point every
-// title set at one file.
-std::string InfoFilePlace(dvd_reader_t* Reader, const std::string& Root, int TitleSet, bool Backup) {
-    const std::string name = InfoFileName(TitleSet, Backup);
+// Where the file at Path lies: its device and file number; empty where it is not there.
+std::string FilePlace(const std::string& Path) {
     struct stat st {};
-    if (::stat(Root.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        int error = 0;
-        const std::string file = FindDvdFile(Root, name, error);
-        if (file.empty() || ::stat(file.c_str(), &st) != 0) return "";
-        return "file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
-    }
+    if (Path.empty() || ::stat(Path.c_str(), &st) != 0) return "";
+    return "file " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+// Where the file Name lies on the disc or in the image Reader reads: its first sector and size; empty
+// where it is not there.
+std::string DiscPlace(dvd_reader_t* Reader, const std::string& Name) {
     std::uint32_t size = 0;
-    const std::uint32_t sector = UDFFindFile(Reader, ("/VIDEO_TS/" + name).c_str(), &size);
+    const std::uint32_t sector = UDFFindFile(Reader, ("/VIDEO_TS/" + Name).c_str(), &size);
     // Not found: the library answers 0 or all ones.
     if (sector == 0 || sector == std::numeric_limits<std::uint32_t>::max()) return "";
     return "sector " + std::to_string(sector) + "+" + std::to_string(size);
 }
 
-// What is wrong with an information file, as said after its name: "is missing", "cannot be read" or
-// "is damaged (why)"; empty when it is sound.
-std::string InfoFileTrouble(const InfoFile& File, IfoKind Kind) {
-    if (!File.Present) return "is missing";
-    if (File.Unreadable) return "cannot be read";
-    const std::string damage = CheckIfo(File.Bytes.data(), File.Bytes.size(), Kind);
-    return damage.empty() ? damage : "is damaged (" + damage + ")";
+// What the check finds in an information file: what is wrong with it as said after its name ("is
+// missing", "cannot be read" or "is damaged (why)"; empty when it is sound), and what the library reads
+// when it parses it, counted up to Bound.
+IfoFindings InfoFileFindings(const InfoFile& File, IfoKind Kind, std::uint64_t Bound) {
+    if (!File.Present) return {"is missing"};
+    if (File.Unreadable) return {"cannot be read"};
+    IfoFindings found = CheckIfo(File.Bytes.data(), File.Bytes.size(), Kind, Bound);
+    if (!found.Trouble.empty()) found.Trouble = "is damaged (" + found.Trouble + ")";
+    return found;
 }
 
-bool IsFolder(const std::string& Path) {
-    struct stat st {};
-    return ::stat(Path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Whether the DVD folder at Path holds a copy of its manager, where its files are found (any case).
-bool HoldsManager(const std::string& Path) {
-    int error = 0;
-    return !FindDvdFile(Path, InfoFileName(0, false), error).empty() ||
-           !FindDvdFile(Path, InfoFileName(0, true), error).empty();
+// Whether the DVD folder holds a copy of its manager.
+bool HoldsManager(const TDvdFolder& Folder) {
+    return !Folder.Find(InfoFileName(0, false)).empty() || !Folder.Find(InfoFileName(0, true)).empty();
 }
 
 // Whether the reader finds a copy of the disc's manager. The library takes a read that fails while it
@@ -277,18 +286,19 @@ public:
         return std::filesystem::create_directory(FFiles, error);
     }
 
-    // Links every file of the DVD folder at Path but the Hidden names (upper case) into the view; false
-    // when that cannot be done.
-    bool Link(const std::string& Path, const std::set<std::string>& Hidden) {
+    // Links every file of the DVD folder but the Hidden names (upper case) into the view, under their
+    // upper-case names; false when that cannot be done.
+    bool Link(const TDvdFolder& Folder, const std::set<std::string>& Hidden) {
         namespace fs = std::filesystem;
-        const std::vector<std::string> files = DvdFolderFiles(Path);
+        const std::vector<std::string> files = Folder.Files();
         for (const std::string& file : files) {
             const fs::path path(file);
-            const std::string name = path.filename().string();
-            if (Hidden.count(UpperName(name))) continue;
+            const std::string name = UpperCase(path.filename().string());
+            if (Hidden.count(name)) continue;
             std::error_code error;
             fs::create_symlink(fs::absolute(path), FFiles / name, error);
             if (error) return false;
+            Shown(name);
         }
         return !files.empty();
     }
@@ -297,6 +307,7 @@ public:
     bool Share(const std::string& Name, const std::string& As) {
         std::error_code error;
         std::filesystem::create_hard_link(FFiles / Name, FFiles / As, error);
+        if (!error) Shown(As);
         return !error;
     }
 
@@ -305,14 +316,25 @@ public:
         std::FILE* file = std::fopen((FFiles / Name).c_str(), "wb");
         if (!file) return false;
         const bool written = std::fwrite(Bytes.data(), 1, Bytes.size(), file) == Bytes.size();
-        return std::fclose(file) == 0 && written;
+        const bool closed = std::fclose(file) == 0;
+        if (written && closed) Shown(Name);
+        return written && closed;
+    }
+
+    // The view's file Name (any case); empty where it shows none.
+    std::string Find(const std::string& Name) const {
+        const auto shown = FShown.find(UpperCase(Name));
+        return shown != FShown.end() ? shown->second : std::string();
     }
 
     const std::string& Root() const { return FFolder->Path(); }
 
 private:
+    void Shown(const std::string& Name) { FShown[UpperCase(Name)] = (FFiles / Name).string(); }
+
     std::unique_ptr<TPrivateFolder> FFolder;
-    std::filesystem::path FFiles; // its VIDEO_TS folder
+    std::filesystem::path FFiles;              // its VIDEO_TS folder
+    std::map<std::string, std::string> FShown; // its files by upper-case name
 };
 
 // The disc reader of a source, shared by the source and every title reader it handed out, so that a
@@ -324,10 +346,9 @@ struct SharedDisc {
     // Declared first, so that the readers go before the backup folder they may read.
     std::unique_ptr<BackupView> Backups;
     ReaderPtr Reader;
-    std::string ReaderRoot; // what Reader was opened on
+    bool ReaderOnView = false; // Reader reads Backups rather than the disc given
     // The reader of the information files where it is not Reader: the backup folder of an image's.
     ReaderPtr InfoReader;
-    std::string InfoReaderRoot;
     std::mutex Lock;
 };
 
@@ -344,11 +365,13 @@ std::int64_t FileBlocks(dvd_file_t* File) {
 }
 
 // Where a disc's blocks are asked of its medium: the DVD folder, image file or device it was opened
-// from, and the disc's sector of the title set's first title VOB (-1: not known, a folder).
+// from, the disc's sector of the title set's first title VOB (-1: not known, a folder), and a folder's
+// title VOBs of the title set.
 struct DiscMedium {
     std::string Path;
     bool Folder = false;
     std::int64_t VobSector = -1;
+    std::vector<std::string> VobFiles;
 };
 
 class DiscTitleReader final : public BlockTitleReader {
@@ -425,7 +448,7 @@ protected:
                 return EIO;
         }
         const std::int64_t sector = Block < 0 ? -1 : FileSector(Block);
-        if (FMedium.Folder) return ReadTitleVobsFromMedium(FMedium.Path, FTitleSet, sector);
+        if (FMedium.Folder) return ReadTitleVobsFromMedium(FMedium.VobFiles, sector);
         if (FMedium.VobSector < 0) return BlockTitleReader::MediumError(Block);
         return ReadFromMedium(FMedium.Path, sector < 0 ? -1 : (FMedium.VobSector + sector) * kBlockSize);
     }
@@ -528,6 +551,10 @@ public:
         return Title >= 0 && Title < TitleCount() ? FTitles[Title].Failure : std::string();
     }
     std::string DiscPath() const override { return FPath; }
+    int Lookup() const override {
+        if (const int error = ReadFromMedium(FPath, -1); error != 0) return error;
+        return MediaStamp(FPath) == FStamp ? 0 : ESTALE;
+    }
 
 private:
     struct Title {
@@ -542,21 +569,31 @@ private:
     // its sound backup copy, else the disc is refused.
     bool CheckInformationFiles(const std::string& Path, std::string& Error);
     // The information file of Set (or its backup copy): whether it is there and what is wrong with it,
-    // read and checked where no file at its place was before (in Checked); Bytes, where given, gets
-    // what it holds, read in any case.
+    // read and checked where no file at its place was before (in Checked), its reads and the library's
+    // parse of a sound one counted in the open's bound; Bytes, where given, gets what it holds, read in
+    // any case.
     CheckedFile CheckInfoFile(int Set, bool Backup, std::map<std::string, CheckedFile>& Checked,
                               std::vector<std::uint8_t>* Bytes);
     // Where the information file of Set (or its backup copy) that the check reads lies, with the kind
     // of check it takes; empty where that cannot be told.
     std::string CheckedPlace(int Set, bool Backup) const;
+    // Where the information file of Set (or its backup copy) lies as Reader (the disc's reader or its
+    // reader of information files) reads it: its device and file number in a folder, its first sector
+    // and size on a disc or in an image; empty where that cannot be told. Files that lie at one place
+    // hold the same bytes: an image may point every title set at one file.
+    std::string InfoFilePlace(dvd_reader_t* Reader, int Set, bool Backup) const;
     // Writes the sound copy of each information file of an image (the backup copy where FromBackup says
-    // so) into View, as the file itself; what kept it from that, else "".
+    // so) into View, as the file itself; what kept it from that, else "" (PastInfoBound: the open's bound).
     std::string WriteSoundCopies(BackupView& View, const std::vector<bool>& FromBackup);
-    // Makes the library read the DVD folder at Path as a folder where it took it for the device the
-    // folder is mounted from.
-    bool ReadFolderAsFolder(const std::string& Path, std::string& Error);
+    // Shows the library the DVD folder at Path in a folder of the disc's files alone, where it would not
+    // find exactly them by itself.
+    bool ShowFolder(const std::string& Path, std::string& Error);
     // The reader the library parses the information files with.
     dvd_reader_t* InfoReader() const;
+    // What the open may still read of the information files.
+    std::uint64_t InfoBytesLeft() const {
+        return FInfoBytes < kMaxInfoBytes ? kMaxInfoBytes - FInfoBytes : 0;
+    }
     ifo_handle_t* TitleSet(int Number);
     // The disc's sector of each title set's first title VOB, where the disc's file system tells it.
     void FindTitleVobs();
@@ -570,6 +607,9 @@ private:
     std::vector<int> ChapterCells(const pgc_t& Pgc, int Program, int Angle) const;
 
     std::shared_ptr<SharedDisc> FDisc = std::make_shared<SharedDisc>();
+    // One look at a DVD folder's files, for everything of the open that asks for one; null for an image
+    // or a disc.
+    std::shared_ptr<const TDvdFolder> FFolder;
     // The information files, parsed when the source opens and read no more: the source's own, so that
     // they go with it even where a read walked away from still holds the disc. Declared after the disc,
     // they go before its reader; closing one touches nothing of the reader a read may be using.
@@ -579,22 +619,30 @@ private:
     // that cannot be told).
     std::map<std::string, std::shared_ptr<ifo_handle_t>> FParsed;
     std::string FPath;
+    std::string FStamp; // MediaStamp of FPath, as opened
     std::map<int, TimeCount> FCounts;
     std::map<int, std::int64_t> FVobSectors; // by title set
     // Title sets whose information cannot be read (neither copy is sound), and what is wrong with each
     // copy.
     std::map<int, std::string> FSetFailures;
+    // The title sets the manager declares that have a sound copy of their information: the library is
+    // shown no other.
+    std::set<int> FReadableSets;
+    // What the open has read, and the library will read, of the information files.
+    std::uint64_t FInfoBytes = 0;
+    // The memory the check reads each information file into, while the source opens.
+    std::vector<std::uint8_t> FInfoBuffer;
     std::vector<Title> FTitles;
 };
 
 ifo_handle_t* DiscSource::TitleSet(int Number) {
     auto it = FTitleSets.find(Number);
     if (it != FTitleSets.end()) return it->second.get();
+    if (!FReadableSets.count(Number)) return nullptr;
     // Title sets whose information lies at one place share what the library made of it: each parse
     // costs the file's tables again, and keeps them as long as the source.
-    const std::string& root = FDisc->InfoReader ? FDisc->InfoReaderRoot : FDisc->ReaderRoot;
-    std::string place = InfoFilePlace(InfoReader(), root, Number, false);
-    if (place.empty()) place = InfoFilePlace(InfoReader(), root, Number, true);
+    std::string place = InfoFilePlace(InfoReader(), Number, false);
+    if (place.empty()) place = InfoFilePlace(InfoReader(), Number, true);
     const std::string key = place.empty() ? "set " + std::to_string(Number) : place;
     auto known = FParsed.find(key);
     if (known == FParsed.end()) {
@@ -620,6 +668,12 @@ bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& E
     // The library is never shown a title set whose information files failed their check.
     if (const auto failed = FSetFailures.find(Entry.title_set_nr); failed != FSetFailures.end()) {
         Error = failed->second;
+        return false;
+    }
+    // Nor one the manager does not declare: no check has seen its files.
+    if (!FReadableSets.count(Entry.title_set_nr)) {
+        Error =
+            "it is of title set " + std::to_string(Entry.title_set_nr) + ", which the disc does not declare";
         return false;
     }
     ifo_handle_t* vts = TitleSet(Entry.title_set_nr);
@@ -719,23 +773,28 @@ TimeCount DiscSource::CountOf(int Number, const ifo_handle_t& Vts) {
         std::uint32_t First; // sector of its first unit
         std::uint32_t Last;  // of its last unit
     };
+    // The longest few, longest first: a title set may hold thousands of chains of hundreds of cells.
     std::vector<Stretch> stretches;
+    const auto ticks = [](const Stretch& S) { return TimeCodeTicks(S.Code, TimeCount::RealSeconds); };
+    const auto consider = [&](const Stretch& S) {
+        // Only codes of 30000/1001 frames a second count either way.
+        if (!CountsEitherWay(S.Code)) return;
+        const auto at = std::find_if(stretches.begin(), stretches.end(),
+                                     [&](const Stretch& Known) { return ticks(S) > ticks(Known); });
+        if (at == stretches.end() && stretches.size() >= kCountProbeStretches) return;
+        stretches.insert(at, S);
+        if (stretches.size() > kCountProbeStretches) stretches.pop_back();
+    };
     for (int p = 0; p < Vts.vts_pgcit->nr_of_pgci_srp; ++p) {
         const pgc_t* pgc = Vts.vts_pgcit->pgci_srp[p].pgc;
         if (!pgc || !pgc->cell_playback || pgc->nr_of_cells == 0) continue;
-        stretches.push_back({TimeCodeOf(pgc->playback_time), pgc->cell_playback[0].first_sector,
-                             pgc->cell_playback[pgc->nr_of_cells - 1].last_vobu_start_sector});
+        consider({TimeCodeOf(pgc->playback_time), pgc->cell_playback[0].first_sector,
+                  pgc->cell_playback[pgc->nr_of_cells - 1].last_vobu_start_sector});
         for (int c = 0; c < pgc->nr_of_cells; ++c) {
             const cell_playback_t& cell = pgc->cell_playback[c];
-            stretches.push_back(
-                {TimeCodeOf(cell.playback_time), cell.first_sector, cell.last_vobu_start_sector});
+            consider({TimeCodeOf(cell.playback_time), cell.first_sector, cell.last_vobu_start_sector});
         }
     }
-    // Only codes of 30000/1001 frames a second count either way.
-    std::erase_if(stretches, [](const Stretch& S) { return !CountsEitherWay(S.Code); });
-    std::sort(stretches.begin(), stretches.end(), [](const Stretch& A, const Stretch& B) {
-        return TimeCodeTicks(A.Code, TimeCount::RealSeconds) > TimeCodeTicks(B.Code, TimeCount::RealSeconds);
-    });
     if (stretches.empty()) return count;
     FilePtr file(DVDOpenFile(FDisc->Reader.get(), Number, DVD_READ_TITLE_VOBS));
     std::array<std::uint8_t, kBlockSize> block{};
@@ -744,7 +803,7 @@ TimeCount DiscSource::CountOf(int Number, const ifo_handle_t& Vts) {
                ReadNavPack(block.data(), Out) && Out.HasLinks();
     };
     // A stretch's pictures show from its first unit's start to its last unit's end.
-    for (std::size_t c = 0; file && c < std::min(stretches.size(), kCountProbeStretches); ++c) {
+    for (std::size_t c = 0; file && c < stretches.size(); ++c) {
         const Stretch& stretch = stretches[c];
         NavPack first, last;
         if (!unitAt(stretch.First, first) || !unitAt(stretch.Last, last) || first.VobId != last.VobId)
@@ -787,13 +846,27 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         return false;
     }
     FPath = Path;
+    if (S_ISDIR(st.st_mode)) {
+        FFolder = std::make_shared<const TDvdFolder>(Path);
+        if (!FFolder->Conflict().empty()) {
+            Error = Path + ": " + FFolder->Conflict();
+            return false;
+        }
+        // Neither copy of the manager: nothing of the disc can be found, and the library is never asked.
+        if (!HoldsManager(*FFolder)) {
+            Error = FFolder->Error() != 0 ? LookupFailure(Path, FFolder->Error())
+                                          : Path + " holds no readable VIDEO_TS.IFO";
+            return false;
+        }
+    }
     FDisc->Reader.reset(DVDOpen2(nullptr, &kQuietLogger, Path.c_str()));
-    FDisc->ReaderRoot = Path;
     if (!FDisc->Reader) {
         Error = "cannot open " + Path;
         return false;
     }
-    if (!ReadFolderAsFolder(Path, Error) || !CheckInformationFiles(Path, Error)) return false;
+    const bool checked = ShowFolder(Path, Error) && CheckInformationFiles(Path, Error);
+    FInfoBuffer = {};
+    if (!checked) return false;
     FVmg.reset(ifoOpen(InfoReader(), 0));
     if (!FVmg || !FVmg->tt_srpt) {
         Error = Path + " holds no readable VIDEO_TS.IFO";
@@ -826,7 +899,8 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         return false;
     }
     FindTitleVobs();
-    OpenedOn(MediaStamp(Path) + "\n" + std::to_string(ContentHash()));
+    FStamp = MediaStamp(Path);
+    OpenedOn(FStamp + "\n" + std::to_string(ContentHash()));
     return true;
 }
 
@@ -859,21 +933,21 @@ void DiscSource::FindTitleVobs() {
     }
 }
 
-bool DiscSource::ReadFolderAsFolder(const std::string& Path, std::string& Error) {
-    // The library takes a folder at the root of a mount for the disc in the mount's source, and reads
-    // that source instead. Where the source is no disc (a bind mount's device, a FUSE file system's
-    // folder), neither copy of the manager can be found there, though the folder holds one: the
-    // folder is read through a view of its files.
-    if (!IsFolder(Path) || FindsManager(FDisc->Reader.get()) || !HoldsManager(Path)) return true;
+bool DiscSource::ShowFolder(const std::string& Path, std::string& Error) {
+    // The library takes the first entry of a file's name it meets in the folder, its VIDEO_TS and its
+    // video_ts folder, whatever the entry is; and it takes a folder at the root of a mount for the disc
+    // in the mount's source, and reads that source instead. Where the source is no disc (a bind mount's
+    // device, a FUSE file system's folder), neither copy of the manager can be found there, though the
+    // folder holds one. Either way the folder is read through a view of the disc's files.
+    if (!FFolder || (FFolder->LibraryFindsThem() && FindsManager(FDisc->Reader.get()))) return true;
     auto view = std::make_unique<BackupView>();
-    if (!view->Begin() || !view->Link(Path, {})) {
-        Error = Path +
-                " is read by the disc library as the device it is mounted from, and cannot be shown to "
-                "it as a folder";
+    if (!view->Begin() || !view->Link(*FFolder, {})) {
+        Error =
+            Path + ": the disc library cannot be shown its files (a folder of links to them cannot be made)";
         return false;
     }
     FDisc->Reader.reset(DVDOpen2(nullptr, &kQuietLogger, view->Root().c_str()));
-    FDisc->ReaderRoot = view->Root();
+    FDisc->ReaderOnView = true;
     FDisc->Backups = std::move(view);
     if (!FDisc->Reader) {
         Error = "cannot open " + Path;
@@ -886,7 +960,8 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
     // Which copy of each information file is sound: the file itself, or its backup copy in its place.
     // Only what is wrong is kept: the bytes of each file go once it is checked, so that an open holds
     // one file at a time however many title sets the manager declares. Files that lie at one place are
-    // read and checked once: an image may point every title set at one file, as large as a check reads.
+    // read and checked once: an image may point every title set at one file. What is read, and what the
+    // library will read of the files found sound, counts toward the open's bound.
     std::map<std::string, CheckedFile> checked;
     std::set<std::string> replaced;
     std::vector<bool> fromBackup;
@@ -896,8 +971,13 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
         std::vector<std::uint8_t>* bytes = set == 0 ? &manager : nullptr;
         const CheckedFile file = CheckInfoFile(set, false, checked, bytes);
         const std::string& trouble = file.Trouble;
+        const CheckedFile backup =
+            file.PastBound || trouble.empty() ? CheckedFile{} : CheckInfoFile(set, true, checked, bytes);
+        if (file.PastBound || backup.PastBound) {
+            Error = Path + ": " + PastInfoBound();
+            return false;
+        }
         if (!trouble.empty()) {
-            const CheckedFile backup = CheckInfoFile(set, true, checked, bytes);
             // Neither copy of the manager there: the library's open reports it.
             if (set == 0 && !file.Present && !backup.Present) return true;
             const std::string& backupTrouble = backup.Trouble;
@@ -920,16 +1000,22 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
         if (set == 0) {
             titleSets = IfoTitleSetCount(manager.data(), manager.size());
             manager = {};
+        } else {
+            FReadableSets.insert(set);
         }
         fromBackup.push_back(!trouble.empty());
     }
     if (replaced.empty()) return true;
     auto view = std::make_unique<BackupView>();
-    const bool folder = IsFolder(Path);
+    const bool folder = FFolder != nullptr;
     const std::string shown = !folder ? WriteSoundCopies(*view, fromBackup)
-                              : view->Begin() && view->Link(Path, replaced)
+                              : view->Begin() && view->Link(*FFolder, replaced)
                                   ? ""
                                   : "a folder of links to the other files cannot be made";
+    if (shown == PastInfoBound()) {
+        Error = Path + ": " + shown;
+        return false;
+    }
     if (!shown.empty()) {
         Error = Path + ": " + *replaced.begin() +
                 " is damaged, and its backup copy cannot be put in its place (" + shown + ")";
@@ -939,7 +1025,7 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
     // information files.
     ReaderPtr& reader = folder ? FDisc->Reader : FDisc->InfoReader;
     reader.reset(DVDOpen2(nullptr, &kQuietLogger, view->Root().c_str()));
-    (folder ? FDisc->ReaderRoot : FDisc->InfoReaderRoot) = view->Root();
+    FDisc->ReaderOnView = FDisc->ReaderOnView || folder;
     FDisc->Backups = std::move(view);
     if (!reader) {
         Error = "cannot open " + Path;
@@ -952,7 +1038,6 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
 
 std::string DiscSource::WriteSoundCopies(BackupView& View, const std::vector<bool>& FromBackup) {
     if (!View.Begin()) return "the folder for them cannot be made";
-    std::int64_t total = 0;
     // The copy written of each place read: sets whose files lie at one place share it.
     std::map<std::string, std::string> written;
     for (int set = 0; set < static_cast<int>(FromBackup.size()); ++set) {
@@ -967,15 +1052,17 @@ std::string DiscSource::WriteSoundCopies(BackupView& View, const std::vector<boo
         }
         const IfoKind kind = set == 0 ? IfoKind::VideoManager : IfoKind::TitleSet;
         // The copy found sound, read again: a drive may read it otherwise this time.
-        InfoFile file = ReadInfoFile(FDisc->Reader.get(), set, backup);
+        InfoFile file =
+            ReadInfoFile(FDisc->Reader.get(), set, backup, InfoBytesLeft(), std::move(FInfoBuffer));
+        if (file.PastBound) return PastInfoBound();
+        FInfoBytes += file.Bytes.size();
         const std::string name = InfoFileName(set, backup);
-        if (const std::string trouble = InfoFileTrouble(file, kind); !trouble.empty())
-            return name + " " + trouble + " when read again";
-        total += std::int64_t(file.Bytes.size());
-        if (total > kMaxViewBytes)
-            return "the information files hold more than " + std::to_string(kMaxViewBytes >> 20) + " MiB";
+        const std::string trouble =
+            InfoFileFindings(file, kind, std::numeric_limits<std::uint64_t>::max()).Trouble;
+        if (!trouble.empty()) return name + " " + trouble + " when read again";
         if (!View.Write(as, file.Bytes)) return "it cannot be written";
         written.emplace(place, as);
+        FInfoBuffer = std::move(file.Bytes);
     }
     return "";
 }
@@ -986,15 +1073,32 @@ CheckedFile DiscSource::CheckInfoFile(int Set, bool Backup, std::map<std::string
     const std::string place = CheckedPlace(Set, Backup);
     if (!Bytes && !place.empty())
         if (const auto known = Checked.find(place); known != Checked.end()) return known->second;
-    InfoFile file = ReadInfoFile(FDisc->Reader.get(), Set, Backup);
-    const CheckedFile result{file.Present, InfoFileTrouble(file, kind)};
+    InfoFile file = ReadInfoFile(FDisc->Reader.get(), Set, Backup, InfoBytesLeft(), std::move(FInfoBuffer));
+    CheckedFile result{file.Present, "", file.PastBound};
+    if (!file.PastBound) {
+        FInfoBytes += file.Bytes.size();
+        const IfoFindings found = InfoFileFindings(file, kind, InfoBytesLeft());
+        result.Trouble = found.Trouble;
+        result.PastBound = found.PastBound;
+        // The library parses a sound file once, however many title sets' files lie at its place.
+        if (found.Sound()) FInfoBytes += found.LibraryReads;
+    }
     if (!place.empty()) Checked[place] = result;
-    if (Bytes) *Bytes = std::move(file.Bytes);
+    (Bytes ? *Bytes : FInfoBuffer) = std::move(file.Bytes);
     return result;
 }
 
+std::string DiscSource::InfoFilePlace(dvd_reader_t* Reader, int Set, bool Backup) const {
+    const std::string name = InfoFileName(Set, Backup);
+    const bool onView = (FDisc->InfoReader && Reader == FDisc->InfoReader.get()) ||
+                        (Reader == FDisc->Reader.get() && FDisc->ReaderOnView);
+    if (onView) return FilePlace(FDisc->Backups->Find(name));
+    if (FFolder) return FilePlace(FFolder->Find(name));
+    return DiscPlace(Reader, name);
+}
+
 std::string DiscSource::CheckedPlace(int Set, bool Backup) const {
-    const std::string place = InfoFilePlace(FDisc->Reader.get(), FDisc->ReaderRoot, Set, Backup);
+    const std::string place = InfoFilePlace(FDisc->Reader.get(), Set, Backup);
     // The manager's check differs from a title set's.
     return place.empty() ? place : place + (Set == 0 ? " manager" : " title set");
 }
@@ -1017,7 +1121,8 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     places.Files = title.Place.TitleSet;
     const auto vob = FVobSectors.find(title.Place.TitleSet);
     places.DiscSector = vob != FVobSectors.end() ? vob->second : -1;
-    DiscMedium medium{FPath, IsFolder(FPath), places.DiscSector};
+    DiscMedium medium{FPath, FFolder != nullptr, places.DiscSector,
+                      FFolder ? TitleVobFiles(*FFolder, title.Place.TitleSet) : std::vector<std::string>{}};
     TitleMap map;
     map.Count = title.Place.Count;
     std::int64_t blocks = 0;

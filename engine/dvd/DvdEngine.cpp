@@ -8,7 +8,6 @@
 #include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/Languages.h"
-#include "engine/dvd/MediumRead.h"
 #include "engine/dvd/PreviewSound.h"
 #include "engine/dvd/PreviewWorker.h"
 #include "engine/dvd/ThreadedTitleReader.h"
@@ -44,14 +43,6 @@ bool HasExtension(const std::string& Path, const char* Ext) {
     return ext.size() == std::strlen(Ext) && std::equal(ext.begin(), ext.end(), Ext, [](char a, char b) {
                return std::tolower(a) == std::tolower(b);
            });
-}
-
-// Whether a run's failure Cause is its disc found no longer answering (TitleReader::GoneCause), which
-// a disc still found where it was may tell as well: a folder a mount stood on stays behind once the
-// mount is gone, and a drive that fails every read still opens.
-bool ToldStoppedAnswering(const std::string& Cause) {
-    const std::string stopped = StoppedAnswering(0);
-    return Cause.compare(0, stopped.size(), stopped) == 0;
 }
 
 } // namespace
@@ -101,20 +92,51 @@ bool DvdEngineImpl::Adopt(std::unique_ptr<Source> Opened, const std::string& Wha
         return false;
     }
     FLetGoDisc.clear();
+    FKeptNotAnswering = false;
     if (!Opened) {
         ReportFailure(What, Error);
         FLastOpenFailed = true;
         FLastFailure = FOpenFailure = Error;
+        // The source before may be gone with this one (the same mount, whose daemon died): it is let go
+        // now, not at the next open that succeeds.
+        LetGoIfGone();
         return false;
     }
     // The preview reads the old source: it ends before that source goes.
     EndPreview();
     FSource = std::move(Opened);
+    ClearOpenFailure();
+    return true;
+}
+
+void DvdEngineImpl::ClearOpenFailure() {
     FLastOpenFailed = false;
     FLastFailure.clear();
     FOpenFailure.clear();
     FSettings.Position = 0;
+}
+
+bool DvdEngineImpl::KeepNotAnswering(const std::string& Disc) {
+    if (FRun || FVideoRun || !FSource || FSource->DiscPath() != Disc ||
+        FSource->Damage()->NotAnswering() == 0 || FSource->Lookup() != 0)
+        return false;
+    EndPreview();
+    FLetGoDisc.clear();
+    FKeptNotAnswering = true;
+    ClearOpenFailure();
     return true;
+}
+
+void DvdEngineImpl::LetGoIfGone() {
+    if (FRun || FVideoRun || !FSource || FSource->Lookup() == 0) return;
+    // Every holder of the source lets it go: the preview's player and its reader, then the source with
+    // its information files and private folder. What the preview told of it stays told.
+    const std::string told = FPreviewFailure;
+    EndPreview();
+    FPreviewFailure = told;
+    FLetGoDisc = FSource->DiscPath();
+    FSource.reset();
+    FKeptNotAnswering = false;
 }
 
 void DvdEngineImpl::SetConvertOptions(const DVDConvertOptions* Options) {
@@ -132,6 +154,7 @@ bool DvdEngineImpl::OpenDVDFolder(const char* Path) {
     if (!Path || !*Path) return Adopt(nullptr, what, "no path");
     std::string real = MapDrivePath(Path);
     if (DriveLetterOf(real)) return Adopt(nullptr, what, "no such drive");
+    if (KeepNotAnswering(real)) return true;
     std::string error;
     auto source = OpenDiscSource(real, error);
     return Adopt(std::move(source), what, error);
@@ -144,13 +167,14 @@ bool DvdEngineImpl::OpenIFOFile(const char* Path) {
     if (!HasExtension(real, ".ifo")) return Adopt(nullptr, what, "not an IFO file");
     if (struct stat st{}; ::stat(real.c_str(), &st) != 0)
         return Adopt(nullptr, what, LookupFailure(real, errno));
+    std::size_t slash = real.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : real.substr(0, std::max<std::size_t>(slash, 1));
+    if (KeepNotAnswering(folder)) return true;
     char signature[kSignatureSize] = {};
     std::ifstream in(real, std::ios::binary);
     if (!in.read(signature, kSignatureSize) || (std::memcmp(signature, kVmgSignature, kSignatureSize) != 0 &&
                                                 std::memcmp(signature, kVtsSignature, kSignatureSize) != 0))
         return Adopt(nullptr, what, "not a DVD information file");
-    std::size_t slash = real.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : real.substr(0, std::max<std::size_t>(slash, 1));
     std::string error;
     auto source = OpenDiscSource(folder, error);
     return Adopt(std::move(source), what, error);
@@ -248,15 +272,23 @@ std::uint8_t DvdEngineImpl::Convert() {
         ReportFailure("converting", FLastFailure);
         return dcrDecoderInitFailure;
     }
-    if (!FSource && !FLetGoDisc.empty()) {
+    // A disc let go, or kept without being read again, is read anew: what it holds now is converted.
+    if (const std::string disc = !FSource            ? FLetGoDisc
+                                 : FKeptNotAnswering ? FSource->DiscPath()
+                                                     : "";
+        !disc.empty()) {
         std::string error;
-        FSource = OpenDiscSource(FLetGoDisc, error);
-        if (!FSource) {
+        auto opened = OpenDiscSource(disc, error);
+        if (!opened) {
             FLastFailure = "the source of the run could not be opened: " + error;
             ReportFailure("converting", FLastFailure);
+            LetGoIfGone();
             return dcrDecoderInitFailure;
         }
+        EndPreview();
+        FSource = std::move(opened);
         FLetGoDisc.clear();
+        FKeptNotAnswering = false;
     }
     if (!FSource) {
         FLastFailure = "no DVD source is open";
@@ -297,14 +329,12 @@ std::uint8_t DvdEngineImpl::Convert() {
     }
     if (result == dcrDone || result == dcrInterrupted) {
         FLastFailure.clear();
-    } else if (const std::string disc = FSource->DiscPath();
-               !disc.empty() && (ToldStoppedAnswering(FLastFailure) || ReadFromMedium(disc, -1) != 0)) {
-        // The disc stopped answering (a file system whose daemon died, a share gone, a drive unplugged):
-        // it is let go, so that what it holds open (its information files) keeps no dead mount from
-        // being unmounted. The next run opens it again.
-        EndPreview();
-        FSource.reset();
-        FLetGoDisc = disc;
+    } else {
+        // A source gone during the run (a file system whose daemon died, a share gone, a drive unplugged,
+        // a mount let go with its folder left behind) is let go, so that what it holds open keeps no dead
+        // mount from being unmounted; the next run opens it again. A disc that only fails its reads
+        // stays, told: reading it again costs one read (DamageRecord::NotAnswering).
+        LetGoIfGone();
     }
     return result;
 }
@@ -363,6 +393,7 @@ void DvdEngineImpl::CloseSource() {
     EndPreview();
     FSource.reset();
     FLetGoDisc.clear();
+    FKeptNotAnswering = false;
 }
 
 void DvdEngineImpl::SetVolume(double Factor) {

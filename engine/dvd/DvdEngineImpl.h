@@ -114,8 +114,23 @@ public:
     const PreviewPlayer* Preview() const;
 
 private:
-    // Makes Source the current one when it opened; a failed open keeps the previous source.
+    // Makes Source the current one when it opened; a failed open keeps the previous source unless that
+    // one is gone too (LetGoIfGone).
     bool Adopt(std::unique_ptr<Source> Opened, const std::string& What, const std::string& Error);
+    // The source asked for is the current one: nothing of the last failure stays.
+    void ClearOpenFailure();
+    // Opening the disc Disc (as the open source names it) again, when it is the open source, found not
+    // answering by its last reader and still found as it was opened (Source::Lookup): it is kept rather
+    // than read again, as each read of it costs a drive its retries on the window's thread, for every
+    // title the user selects. The preview tries it once more (one read: DamageRecord::NotAnswering), and
+    // tells the cause again or shows it answering; a run reads it anew first (FKeptNotAnswering). True
+    // when kept.
+    bool KeepNotAnswering(const std::string& Disc);
+    // The open source, when it is no longer found as it was opened (Source::Lookup), is let go at once
+    // with everything that holds it: the preview's player, its reader, the source's files and private
+    // folder. A run opens it again from its disc (FLetGoDisc); the window opens it again as it opens
+    // any source.
+    void LetGoIfGone();
 
     RunSettings FSettings;
     std::unique_ptr<Source> FSource;
@@ -126,6 +141,8 @@ private:
     // The disc of the open source, let go when a run found it no longer answering: the next run opens
     // it again from there (a share or a file system that came back reads as before).
     std::string FLetGoDisc;
+    // The source was kept by an open of its disc without being read again (KeepNotAnswering).
+    bool FKeptNotAnswering = false;
     int FClipsOverLimit = 0; // the clips last asked for, when more than a run takes
     // The preview: its player for the set title and angle (on a thread of its own), and while
     // playing, the clock reading and the title position at which play started.

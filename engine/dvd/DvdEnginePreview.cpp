@@ -118,7 +118,9 @@ void DvdEngineImpl::RunStep(StepFor Purpose) {
     FPictureBefore = player.CurrentTime();
     FPendingStale = false;
     FPreview->Start(step);
-    if (!FPreview->Wait()) {
+    // On a source told not answering the step's first read is all but sure to wait for a drive's
+    // retries: the window does not wait for it at all.
+    if (FSource->Damage()->NotAnswering() != 0 || !FPreview->Wait()) {
         FPending = Purpose;
         return;
     }
@@ -129,9 +131,11 @@ void DvdEngineImpl::FinishStep(StepFor Purpose) {
     const PreviewWorker::Outcome outcome = FPreview->Result();
     const PreviewPlayer& player = FPreview->Player();
     // Whatever the step was for, a disc that stopped answering shows nothing more: the run's rule found
-    // it (BlockTitleReader) after its few reads, and the player's reader asks it no more.
+    // it (BlockTitleReader) after its few reads, and the player's reader asks it no more. One that is
+    // gone is let go with everything that holds it.
     if (!outcome.Gone.empty()) {
         PreviewFailed(outcome.Gone);
+        LetGoIfGone();
         return;
     }
     switch (Purpose) {

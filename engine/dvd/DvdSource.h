@@ -104,6 +104,12 @@ public:
     // The disc (DVD folder, image or device) it was opened from, for OpenDiscSource to open it again;
     // empty for a source that holds no file open until it goes.
     virtual std::string DiscPath() const { return ""; }
+    // Whether the source is still found as it was opened, asked without reading a block: 0 when its
+    // files are looked up and opened anew where it was opened from, and that place holds the same media
+    // (MediaStamp); else the system's error, ESTALE where the place holds other media now (a mount let go
+    // with its folder left behind, an image written anew). A source not found any more is one nobody can
+    // read again: whoever holds it lets it go, so that no file of it keeps its mount from going.
+    virtual int Lookup() const { return 0; }
 
     // What this source found unreadable on its files: every reader it hands out keeps what it finds
     // there, for every reader after it (a run, its seeks, the preview). The record is the source's own:
@@ -121,6 +127,15 @@ protected:
 private:
     std::shared_ptr<DamageRecord> FDamage = std::make_shared<DamageRecord>();
 };
+
+// The most one open of a DVD reads of its information files: the bytes its check reads, and those the
+// disc library reads when it parses the files found sound. A DVD's information files hold well under
+// 1 MiB, but the library reads them a table or a program chain at a time, each read of one or two
+// whole sectors: a disc of 99 title sets, or of a thousand program chains, comes to some 20 MiB of such
+// reads. The bound leaves three times that. Past it an open is refused before it costs more: title
+// sets' files that each lie elsewhere or overlap, files that claim gigabytes, tables that name one
+// stretch of a file again and again would otherwise each be read, and kept, as often as they are named.
+constexpr std::uint64_t kMaxInfoBytes = std::uint64_t(64) << 20;
 
 // A DVD folder (or a VIDEO_TS folder), an image file or a disc device. Null on failure, with the
 // reason in Error.

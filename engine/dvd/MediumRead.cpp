@@ -4,6 +4,8 @@
 #include "platform/sys/DvdFolder.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,29 +78,43 @@ int ReadFromMedium(const std::string& Path, std::int64_t Offset) {
     return ReadBlockAt(plain.Get(), Offset, buffer.get());
 }
 
-int ReadTitleVobsFromMedium(const std::string& Folder, int TitleSet, std::int64_t Sector) {
+std::vector<std::string> TitleVobFiles(const TDvdFolder& Folder, int TitleSet) {
+    std::vector<std::string> files;
     for (int part = 1; part <= kTitleVobParts; ++part) {
         char name[32]; // room for any number the format may print
         std::snprintf(name, sizeof name, "VTS_%02d_%d.VOB", TitleSet, part);
-        int error = 0;
-        const std::string file = FindDvdFile(Folder, name, error);
-        // The set ends at its first part missing, as the library reads it: a sector past its end does
-        // not read.
-        if (file.empty()) return part > 1 && error == ENOENT ? EIO : error;
+        std::string file = Folder.Find(name);
+        if (file.empty()) break;
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+int ReadTitleVobsFromMedium(const std::vector<std::string>& Files, std::int64_t Sector) {
+    if (Files.empty()) return ENOENT;
+    for (const std::string& file : Files) {
         struct stat st {};
         if (::stat(file.c_str(), &st) != 0) return errno;
         const std::int64_t sectors = std::int64_t(st.st_size) / kBlockSize;
         if (Sector < sectors) return ReadFromMedium(file, Sector < 0 ? -1 : Sector * kBlockSize);
         Sector -= sectors;
     }
+    // A sector past the last file does not read, as the library reads the files.
     return EIO;
 }
 
 std::string MediaStamp(const std::string& Path) {
     struct stat st {};
     if (::stat(Path.c_str(), &st) != 0) return Path;
+    // A device's node tells nothing of the disc in it; the disc's size, which the system keeps from
+    // what the drive told when the disc came in, tells another disc of another size.
+    std::uint64_t bytes = std::uint64_t(st.st_size);
+    if (S_ISBLK(st.st_mode)) {
+        Descriptor device(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        if (device.Get() < 0 || ::ioctl(device.Get(), BLKGETSIZE64, &bytes) != 0) bytes = 0;
+    }
     return Path + " " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + " " +
-           std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+           std::to_string(bytes) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
            std::to_string(st.st_mtim.tv_nsec);
 }
 

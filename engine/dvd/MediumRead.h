@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class TDvdFolder;
 
 namespace dvd {
 
@@ -15,13 +18,16 @@ namespace dvd {
 // looked up again and opened anew.
 int ReadFromMedium(const std::string& Path, std::int64_t Offset);
 
-// As ReadFromMedium, for the sector Sector (-1: none) of the title VOBs of the title set TitleSet of
-// the DVD folder Folder (as the disc library was given it), found as FindDvdFile finds them: files
-// of up to a gigabyte, VTS_01_1.VOB on, whose sectors follow each other.
-int ReadTitleVobsFromMedium(const std::string& Folder, int TitleSet, std::int64_t Sector);
+// The title VOBs of the title set TitleSet of the DVD folder Folder, as the disc library reads them:
+// VTS_nn_1.VOB on, up to the first that is not there.
+std::vector<std::string> TitleVobFiles(const TDvdFolder& Folder, int TitleSet);
 
-// What tells the file or folder Path as it stands: its name, device, file number, size and the time of
-// its last change.
+// As ReadFromMedium, for the sector Sector (-1: none) of the title VOBs Files (as TitleVobFiles lists
+// them), whose sectors follow each other.
+int ReadTitleVobsFromMedium(const std::vector<std::string>& Files, std::int64_t Sector);
+
+// What tells the file or folder Path as it stands: its name, device, file number, size (a device's:
+// the size of the disc in it) and the time of its last change.
 std::string MediaStamp(const std::string& Path);
 
 // The cause of a read that failed because the source stopped answering, in words: "the disc stopped

@@ -63,6 +63,7 @@ SubPictureDecoder::SubPictureDecoder() = default;
 SubPictureDecoder::~SubPictureDecoder() = default;
 
 bool SubPictureDecoder::Open(const SubPicturePalette* Palette) {
+    ffmpeg::KeepQuiet();
     auto state = std::make_unique<State>();
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_DVD_SUBTITLE);
     if (!codec) return false;

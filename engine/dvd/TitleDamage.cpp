@@ -86,6 +86,8 @@ void DamageRecord::Offer(const DamageRecord& Before) {
     for (const auto& [files, stretches] : offered)
         for (const auto& [first, end] : stretches)
             Add(FOffered, files, first, end);
+    // The same media found not answering a moment ago: the new open's first failed read tells it.
+    if (const int error = Before.NotAnswering(); error != 0) NoteNotAnswering(error);
 }
 
 std::optional<DamageRecord::Stretch> DamageRecord::TakeToRetry(int Files, std::int64_t First,

@@ -20,6 +20,7 @@
 // title's units are counted from there; elsewhere (a DVD folder, a VOB set) they are counted from the
 // title's first block.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,16 @@ public:
     // a stretch, it is told once.
     bool FirstLanding(int Files, std::int64_t Sector);
 
+    // The source stopped answering, with the system's error, as a reader found it (every block it asked
+    // of the medium failed, or the system told the source gone). Each failed read costs a drive its
+    // retries: a reader that meets a failed read before it read a block takes it for the source still
+    // not answering at once, rather than asking the medium again at a few places, so that a source told
+    // failing costs each later reader (the preview of another title, a run) one read. The first block
+    // any reader reads forgets it. 0: the source answers.
+    void NoteNotAnswering(int Error) { FNotAnswering = Error; }
+    void NoteAnswering() { FNotAnswering = 0; }
+    int NotAnswering() const { return FNotAnswering; }
+
 private:
     using Stretches = std::map<int, std::map<std::int64_t, std::int64_t>>; // per file set: [first, end)
     static void Add(Stretches& To, int Files, std::int64_t First, std::int64_t End);
@@ -84,6 +95,7 @@ private:
     Stretches FRetrying;        // taken by a reader that tries them now
     std::uint64_t FRetries = 0; // tries that ended
     std::set<std::pair<int, std::int64_t>> FLandings;
+    std::atomic<int> FNotAnswering{0};
 };
 
 // Offers Record, the record of a source just opened on the media Media (its path and what tells its
@@ -134,6 +146,8 @@ public:
                       const std::function<bool()>& Stopping);
     // True the first time reading goes on at Block after damage (the title's end: TotalBlocks).
     bool FirstLanding(std::int64_t Block);
+    // The source's record of its not answering (DamageRecord::NoteNotAnswering).
+    DamageRecord& Record() { return *FPlaces.Record; }
 
 private:
     // The run that holds Block, and where it ends.

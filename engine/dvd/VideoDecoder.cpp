@@ -65,6 +65,7 @@ VideoDecoder::VideoDecoder() = default;
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::Open() {
+    ffmpeg::KeepQuiet();
     auto state = std::make_unique<State>();
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MPEG2VIDEO);
     if (!codec) return false;

@@ -158,6 +158,11 @@ public:
     int TitleCount() const override { return 1; }
     const DVDTitleInfo& TitleInfo(int) const override { return FInfo; }
     const TitleStreams& Streams(int) const override { return FStreams; }
+    int Lookup() const override {
+        for (const std::string& path : FPaths)
+            if (const int error = ReadFromMedium(path, -1); error != 0) return error;
+        return 0;
+    }
     std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) override {
         if (Title != 0 || Angle != 0) return nullptr;
         std::vector<std::int64_t> starts;
@@ -425,7 +430,7 @@ double VobSetSource::AddSegments(const FileScan& File, std::int64_t FirstBlock, 
 
 std::unique_ptr<Source> OpenVobSetSource(const std::vector<std::string>& Paths,
                                          const ScanCallbacks& Callbacks, std::string& Error) {
-    ffmpeg::SetLogLevel();
+    ffmpeg::KeepQuiet();
     auto source = std::make_unique<VobSetSource>();
     if (!source->Scan(Paths, Callbacks, Error)) return nullptr;
     return source;

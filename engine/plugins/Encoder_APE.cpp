@@ -42,8 +42,8 @@ class ApeEncoder : public AudioEncoder {
 public:
     AudioFormatDesc Open(const OpenRequest& R) override {
         const Params& p = R.Settings;
-        FLevel = p.Get(kLevel, kApeLevelNormal);
-        int32_t tagKind = p.Get(kTagKind, kTagApe);
+        FLevel = p.Get(kLevel);
+        int32_t tagKind = p.Get(kTagKind);
         if (!ApeLevelValid(FLevel) || (tagKind != kTagApe && tagKind != kTagId3))
             throw EncoderError("the APE settings are not valid");
         FRate = R.Input.SampleRate;
@@ -157,4 +157,4 @@ private:
 } // namespace
 } // namespace plugin
 
-VANTLOR_EXPORT_ENCODER(plugin::ApeEncoder)
+VANTLOR_EXPORT_ENCODER(plugin::ApeEncoder, "Encoder_APE")

@@ -68,7 +68,7 @@ public:
     AudioFormatDesc Open(const OpenRequest& R) override {
         const Params& p = R.Settings;
         int rate = NearestRate(kAdtsRates, R.Input.SampleRate);
-        int version = p.Get(kMpegVersion, kMpeg4);
+        int version = p.Get(kMpegVersion);
         std::string ext = LowerExtension(R.Path);
         bool adts = ext == "aac" || (ext != "mp4" && ext != "m4a" && version == kMpeg2);
         FMpeg2 = adts && version == kMpeg2;
@@ -77,19 +77,19 @@ public:
         s.CodecName = "aac";
         s.SampleRate = rate;
         s.Channels = kChannels;
-        int perChannel = p.Get(kBitratePerChannel, kAutomatic);
+        int perChannel = p.Get(kBitratePerChannel);
         if (perChannel > 0) s.BitRate = int64_t(perChannel) * kChannels;
-        int quality = p.Get(kQuantizerQuality, kAutomatic);
+        int quality = p.Get(kQuantizerQuality);
         if (quality > 0) s.GlobalQuality = quality * FF_QP2LAMBDA / kQualityUnit;
-        s.Cutoff = p.Get(kBandwidth, 0);
-        s.Profile = Profile(p.Get(kObjectType, kObjectLowComplexity));
+        s.Cutoff = p.Get(kBandwidth);
+        s.Profile = Profile(p.Get(kObjectType));
         // The encoder counts its long-term prediction among its experimental tools.
         s.Experimental = s.Profile == FF_PROFILE_AAC_LTP;
         if (p.Has(kMidSide)) s.Options.push_back({"aac_ms", p.Flag(kMidSide)});
         if (p.Has(kTns)) s.Options.push_back({"aac_tns", p.Flag(kTns)});
 
         if (adts) {
-            FAdtsProfile = p.Get(kObjectType, kObjectLowComplexity);
+            FAdtsProfile = p.Get(kObjectType);
             FRateIndex = int(std::find(kAdtsRates.begin(), kAdtsRates.end(), rate) - kAdtsRates.begin());
             FEncoder = std::make_unique<LavAudioEncoder>(s);
             FFile = std::make_unique<OutputFile>(R.Path);
@@ -148,4 +148,4 @@ private:
 } // namespace
 } // namespace plugin
 
-VANTLOR_EXPORT_ENCODER(plugin::AacEncoder)
+VANTLOR_EXPORT_ENCODER(plugin::AacEncoder, "Encoder_AacMp4")

@@ -38,4 +38,4 @@ private:
 } // namespace
 } // namespace plugin
 
-VANTLOR_EXPORT_ENCODER(plugin::FlacEncoder)
+VANTLOR_EXPORT_ENCODER(plugin::FlacEncoder, "Encoder_FLAC")

@@ -24,9 +24,6 @@ namespace plugin {
 namespace {
 
 enum : int32_t { kQuality = 0 };
-constexpr int32_t kDefaultQuality = 500; // the encoder's own default, "standard"
-constexpr int32_t kMinQuality = 1;
-constexpr int32_t kMaxQuality = 1000;
 constexpr double kQualityScale = 100.0; // the pair carries the quality times 100
 constexpr int kChannels = 2;
 constexpr int kBitsPerSample = 16;
@@ -174,9 +171,7 @@ private:
 class MusepackEncoder : public AudioEncoder {
 public:
     AudioFormatDesc Open(const OpenRequest& R) override {
-        int32_t quality = R.Settings.Get(kQuality, kDefaultQuality);
-        if (quality < kMinQuality || quality > kMaxQuality)
-            throw EncoderError("Musepack quality out of range");
+        int32_t quality = R.Settings.Get(kQuality);
         int rate = NearestRate(kRates, R.Input.SampleRate);
         // The program reports an output it cannot write only once it has read its input; creating the
         // file here makes Open fail as every plug-in's does.
@@ -217,4 +212,4 @@ private:
 } // namespace
 } // namespace plugin
 
-VANTLOR_EXPORT_ENCODER(plugin::MusepackEncoder)
+VANTLOR_EXPORT_ENCODER(plugin::MusepackEncoder, "Encoder_Musepack")

@@ -17,8 +17,6 @@ enum : int32_t { kModeQuality = 0, kModeVbr = 1, kModeAbr = 2, kModeCbr = 3 };
 
 // Quality arrives as the level (0 to 10) times 100; the encoder takes the level / 10.
 constexpr double kQualityScale = 1000.0;
-constexpr int32_t kDefaultQuality = 400;
-constexpr int32_t kDefaultKbps = 128;
 constexpr long kBitsPerKbit = 1000;
 constexpr TagKeys kVorbisKeys = {"TITLE", "ARTIST", "ALBUM", "DATE", "GENRE"};
 
@@ -79,18 +77,16 @@ public:
 
 private:
     int Setup(const Params& p, int Rate) {
-        auto kbps = [&](int32_t Id) { return p.Has(Id) ? long(p.Get(Id, 0)) * kBitsPerKbit : -1L; };
-        switch (p.Get(kMode, kModeQuality)) {
+        auto kbps = [&](int32_t Id) { return p.Has(Id) ? long(p.Get(Id)) * kBitsPerKbit : -1L; };
+        switch (p.Get(kMode)) {
         case kModeQuality:
-            return vorbis_encode_init_vbr(&FInfo, FChannels, Rate,
-                                          float(p.Get(kQuality, kDefaultQuality) / kQualityScale));
+            return vorbis_encode_init_vbr(&FInfo, FChannels, Rate, float(p.Get(kQuality) / kQualityScale));
         case kModeVbr:
             return vorbis_encode_init(&FInfo, FChannels, Rate, kbps(kMaxKbps), -1, kbps(kMinKbps));
         case kModeAbr:
-            return vorbis_encode_init(&FInfo, FChannels, Rate, -1,
-                                      p.Get(kNominalKbps, kDefaultKbps) * kBitsPerKbit, -1);
+            return vorbis_encode_init(&FInfo, FChannels, Rate, -1, p.Get(kNominalKbps) * kBitsPerKbit, -1);
         case kModeCbr: {
-            long bits = p.Get(kNominalKbps, kDefaultKbps) * kBitsPerKbit;
+            long bits = p.Get(kNominalKbps) * kBitsPerKbit;
             return vorbis_encode_init(&FInfo, FChannels, Rate, bits, bits, bits);
         }
         default:
@@ -135,4 +131,4 @@ private:
 } // namespace
 } // namespace plugin
 
-VANTLOR_EXPORT_ENCODER(plugin::VorbisEncoder)
+VANTLOR_EXPORT_ENCODER(plugin::VorbisEncoder, "Encoder_OggVorbis")

@@ -34,4 +34,4 @@ public:
 } // namespace
 } // namespace plugin
 
-VANTLOR_EXPORT_ENCODER(plugin::RealAudioEncoder)
+VANTLOR_EXPORT_ENCODER(plugin::RealAudioEncoder, "Encoder_RealMedia")

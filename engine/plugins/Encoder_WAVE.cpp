@@ -6,26 +6,29 @@
 #include "engine/plugins/WaveCodecs.h"
 
 #include <memory>
+#include <string>
 
 namespace plugin {
 namespace {
 
 enum : int32_t { kCoding = 0, kSampleRate = 1, kChannels = 2 };
 constexpr int32_t kAutomatic = -1;
-constexpr int kMinRate = 8000;
-constexpr int kMaxRate = 192000;
 
 class WaveEncoder : public AudioEncoder {
 public:
     AudioFormatDesc Open(const OpenRequest& R) override {
         const Params& p = R.Settings;
-        int rate = p.Get(kSampleRate, kAutomatic);
-        if (rate == kAutomatic) rate = R.Input.SampleRate;
-        FChannels = p.Get(kChannels, kAutomatic);
+        int rate = p.Get(kSampleRate);
+        // The source's rate where none is asked for: one the rate setting would take as well.
+        if (rate == kAutomatic) {
+            rate = R.Input.SampleRate;
+            if (rate <= 0 || !encoder_settings::SettingsOf("Encoder_WAVE")->Find(kSampleRate)->Takes(rate))
+                throw EncoderError("the source's sample rate of " + std::to_string(rate) +
+                                   " Hz cannot be written as WAVE");
+        }
+        FChannels = p.Get(kChannels);
         if (FChannels == kAutomatic) FChannels = 2;
-        if (rate < kMinRate || rate > kMaxRate || FChannels < 1 || FChannels > 2)
-            throw EncoderError("the WAVE settings are not valid");
-        FCoder = MakeWaveCoder(p.Get(kCoding, kWavePcm16), rate, FChannels);
+        FCoder = MakeWaveCoder(p.Get(kCoding), rate, FChannels);
         if (!FCoder) throw EncoderError("unknown WAVE sample format");
         FFile = std::make_unique<RiffWaveFile>(R.Path, FCoder->FormatBody(), FCoder->NeedsFact());
         FInfo = RiffInfoChunk(R.TagTexts);
@@ -58,4 +61,4 @@ private:
 } // namespace
 } // namespace plugin
 
-VANTLOR_EXPORT_ENCODER(plugin::WaveEncoder)
+VANTLOR_EXPORT_ENCODER(plugin::WaveEncoder, "Encoder_WAVE")

@@ -34,4 +34,4 @@ public:
 } // namespace
 } // namespace plugin
 
-VANTLOR_EXPORT_ENCODER(plugin::WmaEncoder)
+VANTLOR_EXPORT_ENCODER(plugin::WmaEncoder, "Encoder_WindowsMediaV9")

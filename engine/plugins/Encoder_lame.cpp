@@ -60,8 +60,6 @@ enum : int32_t {
 };
 
 constexpr std::array<int, 9> kMp3Rates = {48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000};
-constexpr int kDefaultCbrKbps = 128;
-constexpr int kDefaultQuality = 2;
 constexpr uint16_t kTagMpegLayer3 = 0x0055;
 constexpr uint16_t kMpegLayer3Extra = 12;
 constexpr uint16_t kMpegLayer3IdMpeg = 1;
@@ -79,9 +77,9 @@ public:
 
     AudioFormatDesc Open(const OpenRequest& R) override {
         const Params& p = R.Settings;
-        int channelMode = p.Get(kChannelMode, kChannelAuto);
+        int channelMode = p.Get(kChannelMode);
         FChannels = channelMode == kChannelMono ? 1 : 2;
-        int wanted = p.Get(kSampleRate, -1);
+        int wanted = p.Get(kSampleRate);
         // The MP3 rate closest to the asked one (the source's when automatic).
         FRate = NearestRate(kMp3Rates, wanted > 0 ? wanted : R.Input.SampleRate);
         FLame = lame_init();
@@ -91,7 +89,7 @@ public:
         Require(lame_set_out_samplerate(FLame, FRate), "rate");
         SetMode(p);
         SetChannels(channelMode);
-        Require(lame_set_quality(FLame, p.Get(kQuality, kDefaultQuality)), "quality");
+        Require(lame_set_quality(FLame, p.Get(kQuality)), "quality");
         SetFlags(p);
         SetFilters(p);
         lame_set_write_id3tag_automatic(FLame, 0);
@@ -148,22 +146,22 @@ public:
 
 private:
     void SetMode(const Params& p) {
-        switch (p.Get(kMode, kModeCbr)) {
+        switch (p.Get(kMode)) {
         case kModeAbr:
             Require(lame_set_VBR(FLame, vbr_abr), "mode");
-            Require(lame_set_VBR_mean_bitrate_kbps(FLame, p.Get(kAbrBitrate, kDefaultCbrKbps)), "bitrate");
+            Require(lame_set_VBR_mean_bitrate_kbps(FLame, p.Get(kAbrBitrate)), "bitrate");
             break;
         case kModeVbr:
-            Require(lame_set_VBR(FLame, p.Get(kVbrMethod, 1) == 0 ? vbr_rh : vbr_mtrh), "mode");
-            Require(lame_set_VBR_q(FLame, p.Get(kVbrLevel, 4)), "level");
-            if (p.Has(kVbrMin)) Require(lame_set_VBR_min_bitrate_kbps(FLame, p.Get(kVbrMin, 0)), "bitrate");
-            if (p.Has(kVbrMax)) Require(lame_set_VBR_max_bitrate_kbps(FLame, p.Get(kVbrMax, 0)), "bitrate");
+            Require(lame_set_VBR(FLame, p.Get(kVbrMethod) == 0 ? vbr_rh : vbr_mtrh), "mode");
+            Require(lame_set_VBR_q(FLame, p.Get(kVbrLevel)), "level");
+            if (p.Has(kVbrMin)) Require(lame_set_VBR_min_bitrate_kbps(FLame, p.Get(kVbrMin)), "bitrate");
+            if (p.Has(kVbrMax)) Require(lame_set_VBR_max_bitrate_kbps(FLame, p.Get(kVbrMax)), "bitrate");
             Require(lame_set_VBR_hard_min(FLame, p.Flag(kEnforceMin)), "minimum");
-            Require(lame_set_bWriteVbrTag(FLame, p.Flag(kVbrInfoTag, true)), "info tag");
+            Require(lame_set_bWriteVbrTag(FLame, p.Flag(kVbrInfoTag)), "info tag");
             break;
         case kModeCbr:
             Require(lame_set_VBR(FLame, vbr_off), "mode");
-            Require(lame_set_brate(FLame, p.Get(kCbrBitrate, kDefaultCbrKbps)), "bitrate");
+            Require(lame_set_brate(FLame, p.Get(kCbrBitrate)), "bitrate");
             Require(lame_set_free_format(FLame, p.Flag(kFreeFormat)), "free format");
             break;
         default:
@@ -194,14 +192,14 @@ private:
 
     void SetFlags(const Params& p) {
         Require(lame_set_copyright(FLame, p.Flag(kCopyright)), "copyright");
-        Require(lame_set_original(FLame, p.Flag(kOriginal, true)), "original");
+        Require(lame_set_original(FLame, p.Flag(kOriginal)), "original");
         Require(lame_set_error_protection(FLame, p.Flag(kCrc)), "crc");
         Require(lame_set_disable_reservoir(FLame, p.Flag(kNoReservoir)), "reservoir");
         Require(lame_set_strict_ISO(FLame, p.Flag(kStrictIso)), "strict");
         Require(lame_set_extension(FLame, p.Flag(kPrivate)), "private");
         Require(lame_set_noATH(FLame, p.Flag(kNoAth)), "ath");
         Require(lame_set_ATHonly(FLame, p.Flag(kOnlyAth)), "ath");
-        if (p.Flag(kLowerAthOn)) Require(lame_set_ATHlower(FLame, float(p.Get(kLowerAthDb, 0))), "ath");
+        if (p.Flag(kLowerAthOn)) Require(lame_set_ATHlower(FLame, float(p.Get(kLowerAthDb))), "ath");
         Require(lame_set_useTemporal(FLame, !p.Flag(kNoTemporalMasking)), "temporal masking");
         Require(lame_set_no_short_blocks(FLame, p.Flag(kNoShortBlocks)), "short blocks");
     }
@@ -215,16 +213,14 @@ private:
             return;
         }
         if (p.Has(kLowpassOn))
-            Require(
-                lame_set_lowpassfreq(FLame, p.Flag(kLowpassOn) ? p.Get(kLowpassHz, kFilterOff) : kFilterOff),
-                "lowpass");
-        if (p.Flag(kHighpassOn))
-            Require(lame_set_highpassfreq(FLame, p.Get(kHighpassHz, kFilterOff)), "highpass");
+            Require(lame_set_lowpassfreq(FLame, p.Flag(kLowpassOn) ? p.Get(kLowpassHz) : kFilterOff),
+                    "lowpass");
+        if (p.Flag(kHighpassOn)) Require(lame_set_highpassfreq(FLame, p.Get(kHighpassHz)), "highpass");
     }
 
     std::vector<uint8_t> RiffFormat(const Params& p) const {
         int kbps = lame_get_brate(FLame);
-        if (p.Get(kMode, kModeCbr) == kModeAbr) kbps = lame_get_VBR_mean_bitrate_kbps(FLame);
+        if (p.Get(kMode) == kModeAbr) kbps = lame_get_VBR_mean_bitrate_kbps(FLame);
         uint32_t bytesPerSecond = uint32_t(kbps) * 1000 / 8;
         ByteBuffer extra;
         extra.U16LE(kMpegLayer3Extra).U16LE(kMpegLayer3IdMpeg).U32LE(kMpegLayer3PaddingOff);
@@ -255,4 +251,4 @@ private:
 } // namespace
 } // namespace plugin
 
-VANTLOR_EXPORT_ENCODER(plugin::LameEncoder)
+VANTLOR_EXPORT_ENCODER(plugin::LameEncoder, "Encoder_lame")

@@ -13,7 +13,7 @@ constexpr int kSourceChannels = 2;
 AudioFormatDesc FormatListEncoder::Open(const OpenRequest& R) {
     ListedFormat format;
     if (R.Settings.Has(kFormatIndex)) {
-        int index = R.Settings.Get(kFormatIndex, 0);
+        int index = R.Settings.Get(kFormatIndex);
         if (index < 0 || index >= int(FList.Formats.size())) throw EncoderError("no such format");
         format = FList.Formats[size_t(index)];
     } else {

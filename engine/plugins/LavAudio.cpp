@@ -73,7 +73,7 @@ LavAudioEncoder::LavAudioEncoder(const LavEncoderSettings& Settings) {
 }
 
 void LavAudioEncoder::Setup(const LavEncoderSettings& Settings) {
-    ffmpeg::SetLogLevel();
+    ffmpeg::KeepQuiet();
     const AVCodec* codec = avcodec_find_encoder_by_name(Settings.CodecName.c_str());
     if (!codec) throw EncoderError("no encoder " + Settings.CodecName);
     FContext.reset(avcodec_alloc_context3(codec));

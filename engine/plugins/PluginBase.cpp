@@ -8,7 +8,8 @@
 
 namespace plugin {
 
-Params::Params(const AudioParamPair* Pairs, int32_t Count) {
+Params::Params(const AudioParamPair* Pairs, int32_t Count, const encoder_settings::PluginSettings* Table)
+    : FTable(Table) {
     if (Pairs && Count > 0) FPairs.assign(Pairs, Pairs + std::min(Count, int32_t(kMaxAudioParams)));
 }
 
@@ -16,10 +17,11 @@ bool Params::Has(int32_t Id) const {
     return std::any_of(FPairs.begin(), FPairs.end(), [Id](const AudioParamPair& p) { return p.Id == Id; });
 }
 
-int32_t Params::Get(int32_t Id, int32_t Default) const {
+int32_t Params::Get(int32_t Id) const {
     for (auto it = FPairs.rbegin(); it != FPairs.rend(); ++it)
         if (it->Id == Id) return it->Value;
-    return Default;
+    const encoder_settings::Setting* setting = FTable ? FTable->Find(Id) : nullptr;
+    return setting && setting->Default ? *setting->Default : 0;
 }
 
 namespace {
@@ -72,6 +74,7 @@ namespace {
 
 // The module serves one output file at a time; these live as long as the module is loaded.
 EncoderFactory gFactory = nullptr;
+const encoder_settings::PluginSettings* gSettings = nullptr;
 std::unique_ptr<AudioEncoder> gEncoder;
 AudioFormatDesc gOutput{};
 // The outcome of the last entry call and its cause.
@@ -133,13 +136,17 @@ int32_t OpenEntry(const char* Path, MyID3Tag* Tag, AudioFormatBlock* Block, cons
     if (!Block) return Failed("no audio block");
     if (PairCount < 0 || PairCount > kMaxAudioParams || (PairCount > 0 && !Pairs))
         return Failed("the parameter block is not valid");
+    // Settings the plug-in does not take are refused before anything is written, and named.
+    if (gSettings)
+        if (std::string why = encoder_settings::Refusal(*gSettings, Pairs, PairCount); !why.empty())
+            return Failed(std::move(why));
     OpenRequest request;
     request.Path = Path;
     std::replace(request.Path.begin(), request.Path.end(), '\\', '/');
     bool existed = FileExists(request.Path);
     try {
         request.TagTexts = Tags::Read(Tag);
-        request.Settings = Params(Pairs, PairCount);
+        request.Settings = Params(Pairs, PairCount, gSettings);
         request.Input = Block->Input;
         auto encoder = gFactory();
         AudioFormatDesc output = encoder->Open(request);
@@ -202,9 +209,10 @@ int32_t LastResult(char* Text, int32_t Size) {
     return gLastResult;
 }
 
-EncoderModule* ModuleTable(EncoderFactory Factory) {
+EncoderModule* ModuleTable(EncoderFactory Factory, const char* Name) {
     static EncoderModule table{{}, &OpenEntry, &EncodeEntry, &CloseEntry};
     gFactory = Factory;
+    gSettings = encoder_settings::SettingsOf(Name);
     return &table;
 }
 

@@ -3,6 +3,7 @@
 // application hands over, and the module table that routes the plain entry points to one encoder
 // object per output file.
 #include "engine/plugins/EncoderModule.h"
+#include "engine/plugins/EncoderSettings.h"
 
 #include <array>
 #include <cstdint>
@@ -20,18 +21,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The parameter pairs of one Open call. A later pair with the same id wins, as a setting dialog that
-// writes an id twice means its last value.
+// The parameter pairs of one Open call, which the plug-in's table of settings has let through. A later
+// pair with the same id wins, as a setting dialog that writes an id twice means its last value.
 class Params {
 public:
     Params() = default;
-    Params(const AudioParamPair* Pairs, int32_t Count);
+    Params(const AudioParamPair* Pairs, int32_t Count,
+           const encoder_settings::PluginSettings* Table = nullptr);
     bool Has(int32_t Id) const;
-    int32_t Get(int32_t Id, int32_t Default) const;
-    bool Flag(int32_t Id, bool Default = false) const { return Get(Id, Default ? 1 : 0) != 0; }
+    // The pair's value, else the table's default for the setting (0 where it names none).
+    int32_t Get(int32_t Id) const;
+    bool Flag(int32_t Id) const { return Get(Id) != 0; }
 
 private:
     std::vector<AudioParamPair> FPairs;
+    const encoder_settings::PluginSettings* FTable = nullptr;
 };
 
 // The tag texts a plug-in writes, read from the tag object during Open.
@@ -94,19 +98,20 @@ public:
 
 using EncoderFactory = std::unique_ptr<AudioEncoder> (*)();
 
-// The module's table, routing Open, Encode and Close to encoders made by Factory.
-EncoderModule* ModuleTable(EncoderFactory Factory);
+// The module's table, routing Open, Encode and Close to encoders made by Factory. Open refuses, before
+// it touches the file, settings that the table of settings of the plug-in Name breaks.
+EncoderModule* ModuleTable(EncoderFactory Factory, const char* Name);
 
 // The outcome of the table's last call (see GetEncoderResultProc).
 int32_t LastResult(char* Text, int32_t Size);
 
 } // namespace plugin
 
-// Defines the module's exports for encoder class Class.
-#define VANTLOR_EXPORT_ENCODER(Class)                                                                        \
+// Defines the module's exports for encoder class Class, of the plug-in Name ("Encoder_lame").
+#define VANTLOR_EXPORT_ENCODER(Class, Name)                                                                  \
     extern "C" __attribute__((visibility("default"))) EncoderModule* GetEncoderModule() {                    \
         return plugin::ModuleTable(                                                                          \
-            []() -> std::unique_ptr<plugin::AudioEncoder> { return std::make_unique<Class>(); });            \
+            []() -> std::unique_ptr<plugin::AudioEncoder> { return std::make_unique<Class>(); }, Name);      \
     }                                                                                                        \
     extern "C" __attribute__((visibility("default"))) int32_t GetEncoderResult(char* Text, int32_t Size) {   \
         return plugin::LastResult(Text, Size);                                                               \

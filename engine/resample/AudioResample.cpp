@@ -24,6 +24,7 @@ bool ValidFormat(int Channels, int Rate) {
 }
 
 ffmpeg::ResamplerPtr MakeContext(int InChannels, int InRate, int OutChannels, int OutRate) {
+    ffmpeg::KeepQuiet();
     AVChannelLayout inLayout, outLayout;
     av_channel_layout_default(&inLayout, InChannels);
     av_channel_layout_default(&outLayout, OutChannels);

@@ -188,6 +188,10 @@ VANTLOR_EXPORT void Real_GetAudioCodecName(VendorHandle, std::int32_t I, char* N
     vendor::CopyName(vendor::AudioCodecName(plugin::kRealFormats.Formats[std::size_t(format)]), N);
 }
 VANTLOR_EXPORT void Real_SetParamsMode(VendorHandle, std::uint8_t) {}
+VANTLOR_EXPORT void Real_GetLastFailure(VendorHandle H, char* N) {
+    vendor::CopyName("", N);
+    On(H, [&](RealEncoder& E) { vendor::CopyName(E.Writer.LastError(), N); });
+}
 
 #ifndef VANTLOR_VENDOR_WITHOUT_TWO_PASS
 VANTLOR_REAL_ENTRY_POINTS(VANTLOR_VENDOR_CHECK_SIGNATURE)

@@ -5,8 +5,9 @@
 // that the three cannot disagree on a signature.
 //
 // X(name, result, (parameters), (, arguments after the handle-or-not)) — every row in table order.
-// Names are written out into 1024-byte caller buffers as NUL-terminated 8-bit text. Results that the
-// application tests are tested on their low byte.
+// Names are written out into 1024-byte caller buffers as NUL-terminated 8-bit text, and so is why a
+// handle's last call failed (GetLastFailure; empty when none did): the results are flags alone. Results that
+// the application tests are tested on their low byte.
 #include <cstdint>
 
 using VendorHandle = void*;
@@ -97,7 +98,8 @@ inline constexpr int kVendorNameSize = 1024;
       (VendorHandle H, const char* T, const char* A, const char* C, const char* M, const char* E),           \
       (H, T, A, C, M, E))                                                                                    \
     X(WMV_GetAudioCodecGUID, void, (VendorHandle H, std::int32_t I, char* N), (H, I, N))                     \
-    X(WMV_GetVideoCodecGUID, void, (VendorHandle H, std::int32_t I, char* N), (H, I, N))
+    X(WMV_GetVideoCodecGUID, void, (VendorHandle H, std::int32_t I, char* N), (H, I, N))                     \
+    X(WMV_GetLastFailure, void, (VendorHandle H, char* N), (H, N))
 
 #define VANTLOR_REAL_ENTRY_POINTS(X)                                                                         \
     X(Real_CreateEncoderHandle, VendorHandle, (), ())                                                        \
@@ -131,7 +133,8 @@ inline constexpr int kVendorNameSize = 1024;
     X(Real_SetManualSettingsParams, void, (VendorHandle H, const RealManualSettings* S), (H, S))             \
     X(Real_GetAudioCodecCount, std::int32_t, (VendorHandle H), (H))                                          \
     X(Real_GetAudioCodecName, void, (VendorHandle H, std::int32_t I, char* N), (H, I, N))                    \
-    X(Real_SetParamsMode, void, (VendorHandle H, std::uint8_t V), (H, V))
+    X(Real_SetParamsMode, void, (VendorHandle H, std::uint8_t V), (H, V))                                    \
+    X(Real_GetLastFailure, void, (VendorHandle H, char* N), (H, N))
 
 // The function pointer type of an entry point: Name##Proc.
 #define VANTLOR_VENDOR_PROC_TYPE(Name, Result, Params, Args) using Name##Proc = Result(*) Params;

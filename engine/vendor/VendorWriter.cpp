@@ -1,7 +1,6 @@
 #include "engine/vendor/VendorWriter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace vendor {
@@ -44,11 +43,10 @@ VendorWriter::~VendorWriter() {
     CloseResampler(FResampler);
 }
 
-// The libraries' entry points answer with a flag only: the cause goes to the log (the standard
-// error stream), so that a failed file says why.
+// The libraries' entry points answer with a flag only: the cause is kept for the host, which asks for
+// it (GetLastFailure) and tells it where it tells its user.
 bool VendorWriter::Fail(const std::string& Reason) {
     FError = Reason;
-    std::fprintf(stderr, "video encoder library: %s\n", Reason.c_str());
     return false;
 }
 

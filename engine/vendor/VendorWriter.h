@@ -84,6 +84,7 @@ public:
     bool End();
     bool Begun() const { return FMuxer != nullptr; }
     std::int64_t OutputSize() const;
+    // Why the last call that failed did.
     const std::string& LastError() const { return FError; }
 
 private:

@@ -249,6 +249,10 @@ VANTLOR_EXPORT void WMV_SetVideoTag(VendorHandle H, const char* T, const char* A
 VANTLOR_EXPORT void WMV_GetAudioCodecGUID(VendorHandle, std::int32_t I, char* N) {
     vendor::CopyName(I == 0 ? plugin::kWmaFormats.CodecName : "", N);
 }
+VANTLOR_EXPORT void WMV_GetLastFailure(VendorHandle H, char* N) {
+    vendor::CopyName("", N);
+    On(H, [&](WmvEncoder& E) { vendor::CopyName(E.Writer.LastError(), N); });
+}
 // A build without this export stands for a library that lacks one entry point.
 #ifndef VANTLOR_VENDOR_WITHOUT_VIDEO_CODEC_GUID
 VANTLOR_EXPORT void WMV_GetVideoCodecGUID(VendorHandle, std::int32_t I, char* N) {

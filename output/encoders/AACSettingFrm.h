@@ -2,6 +2,7 @@
 // channel, MPEG version, bandwidth, object type, TNS and mid/side.
 #pragma once
 
+#include "engine/plugins/EncoderSettings.h"
 #include "output/encoders/SettingBaseFrm.h"
 
 class TLabel;
@@ -43,5 +44,5 @@ public:
     static constexpr int kClientWidth = 424;
     static constexpr int kClientHeight = 250;
     static constexpr int kMinQuality = 1;
-    static constexpr int kMaxQuality = 100;
+    static constexpr int kMaxQuality = encoder_settings::kAacQualityMax;
 };

@@ -2,6 +2,7 @@
 // variable bitrate, channel mode, filters, the absolute threshold of hearing, and the stream flags.
 #pragma once
 
+#include "engine/plugins/EncoderSettings.h"
 #include "output/encoders/SettingBaseFrm.h"
 
 class TLabel;
@@ -81,11 +82,12 @@ public:
     static constexpr const char* kSection = "LAMEMP3SETTINGS_FORM";
     static constexpr int kClientWidth = 666;
     static constexpr int kClientHeight = 511;
-    static constexpr int kMaxFrequency = 48000;
+    // The ranges of the spin edits are those the plug-in takes.
+    static constexpr int kMaxFrequency = encoder_settings::kLameFilterMaxHz;
     static constexpr int kFrequencyStep = 500;
     static constexpr int kDefaultLowpass = 19500;
     static constexpr int kDefaultHighpass = 800;
-    static constexpr int kMaxATHLowering = 50;
+    static constexpr int kMaxATHLowering = encoder_settings::kLameAthLoweringMaxDb;
 
 private:
     void BuildBitrateGroup();

@@ -2,6 +2,7 @@
 // named presets, which follow each other.
 #pragma once
 
+#include "engine/plugins/EncoderSettings.h"
 #include "output/encoders/SettingBaseFrm.h"
 
 class TBevel;
@@ -29,7 +30,7 @@ public:
     static constexpr int kWidth = 386;
     static constexpr int kHeight = 242;
     static constexpr int kMinQuality = 1;
-    static constexpr int kMaxQuality = 1000;
+    static constexpr int kMaxQuality = encoder_settings::kMusepackQualityMax;
     // Preset entry N stands for quality N * 100 + 200.
     static constexpr int kPresetBase = 200;
     static constexpr int kPresetStep = 100;

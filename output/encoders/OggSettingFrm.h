@@ -2,6 +2,7 @@
 // or a variable, average or constant bitrate.
 #pragma once
 
+#include "engine/plugins/EncoderSettings.h"
 #include "output/encoders/SettingBaseFrm.h"
 
 class TBevel;
@@ -54,7 +55,7 @@ public:
     static constexpr int kClientWidth = 398;
     static constexpr int kClientHeight = 259;
     static constexpr int kMinQuality = 1;
-    static constexpr int kMaxQuality = 1000;
+    static constexpr int kMaxQuality = encoder_settings::kVorbisQualityMax;
     static constexpr int kOpeningQuality = 400;
     static constexpr int kTickStep = 100;
 

@@ -67,6 +67,7 @@ TRzLabel* TSettingBaseForm::BuildFrame(const char* TitleName) {
     btnOK = MakeButton("btnOK", 0, mrOk);
     btnOK->SetDefault(true);
     btnCancel = MakeButton("btnCancel", 1, mrCancel);
+    btnCancel->Cancel = true;
     btnHelp = MakeButton("btnHelp", 2, mrNone);
     btnHelp->OnClick = [this](TObject* S) { btnHelpClick(S); };
     return Title;

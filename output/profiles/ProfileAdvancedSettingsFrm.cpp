@@ -50,6 +50,7 @@ TProfileAdvancedSettingsForm::TProfileAdvancedSettingsForm(TComponent* AOwner) :
     btnOk = Button("btnOk", "OK", 2 * kButtonGap + ButtonWidth, mrOk);
     btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
     btnCancel = Button("btnCancel", "Cancel", kButtonGap, mrCancel);
+    btnCancel->Cancel = true;
 
     RzPanel1 = new TRzPanel(this);
     RzPanel1->SetName("RzPanel1");

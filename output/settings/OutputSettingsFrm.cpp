@@ -405,6 +405,7 @@ void TOutputSettingsForm::CreateComponents() {
     btnOk->SetDefault(true);
     btnOk->OnClick = [this](TObject* S) { btnOkClick(S); };
     btnCancel = MakeButton("btnCancel", "Cancel", kOkWidth + kMargin, mrCancel);
+    btnCancel->Cancel = true;
 
     std::vector<std::string_view> MainSkinned;
     for (const FormatRow& Row : kFormats)

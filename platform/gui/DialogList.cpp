@@ -1,6 +1,7 @@
 #include "platform/gui/DialogList.h"
 
 #include "platform/gui/ControlsInternal.h"
+#include "platform/gui/SelectionRule.h"
 #include "platform/win/Input.h"
 #include "platform/win/Keys.h"
 #include "platform/win/ScrollBar.h"
@@ -146,35 +147,40 @@ void TDialogList::Changed() {
     if (OnChange) OnChange(this);
 }
 
-void TDialogList::SelectRange(int From, int To) {
-    FSelection.clear();
-    int Step = To >= From ? 1 : -1;
-    for (int I = From;; I += Step) {
-        FSelection.push_back(I);
-        if (I == To) break;
+namespace {
+// The list's rows as the shared selection rule sees them: a row selected joins the end of the order.
+class RuleRows final : public win::detail::SelectionRows {
+public:
+    RuleRows(const std::vector<TDialogListItem>& Items, std::vector<int>& Selection)
+        : FItems(Items), FSelection(Selection) {}
+    int RowCount() const override { return static_cast<int>(FItems.size()); }
+    bool RowSelected(int Row) const override {
+        return std::find(FSelection.begin(), FSelection.end(), Row) != FSelection.end();
     }
-}
+    void SelectRow(int Row, bool On) override {
+        auto It = std::find(FSelection.begin(), FSelection.end(), Row);
+        if (On && It == FSelection.end()) FSelection.push_back(Row);
+        if (!On && It != FSelection.end()) FSelection.erase(It);
+    }
 
-void TDialogList::Pick(int Index, TShiftState Shift) {
+private:
+    const std::vector<TDialogListItem>& FItems;
+    std::vector<int>& FSelection;
+};
+} // namespace
+
+void TDialogList::Pick(int Index, detail::SelectionGesture Gesture, TShiftState Shift) {
     if (Index < 0 || Index >= Count()) return;
-    if (MultiSelect && Shift.Contains(ssShift) && FAnchor >= 0) {
-        // A range runs from the anchor towards the row picked, in that order.
-        SelectRange(FAnchor, Index);
-    } else if (MultiSelect && Shift.Contains(ssCtrl)) {
-        auto It = std::find(FSelection.begin(), FSelection.end(), Index);
-        if (It != FSelection.end())
-            FSelection.erase(It);
-        else
-            FSelection.push_back(Index);
-        FAnchor = Index;
-    } else {
-        FSelection = {Index};
-        FAnchor = Index;
-    }
+    const detail::SelectionStep Step =
+        detail::StepFor(MultiSelect ? detail::SelectionKind::Extended : detail::SelectionKind::Single,
+                        FAnchor, Index, Gesture, Shift.Contains(ssShift), Shift.Contains(ssCtrl));
+    FAnchor = Step.Anchor;
+    RuleRows Rows(FItems, FSelection);
+    detail::ApplyStep(Rows, Step);
     FItemIndex = Index;
     MakeVisible(Index);
     Invalidate();
-    Changed();
+    if (Step.Action != detail::SelectionAction::Keep) Changed();
 }
 
 void TDialogList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -191,7 +197,7 @@ void TDialogList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         if (OnExpand) OnExpand(Index, !Item.Expanded);
         return;
     }
-    Pick(Index, Shift);
+    Pick(Index, detail::SelectionGesture::Click, Shift);
 }
 
 void TDialogList::KeyDown(WORD& Key, TShiftState Shift) {
@@ -224,10 +230,14 @@ void TDialogList::KeyDown(WORD& Key, TShiftState Shift) {
             OnExpand(FItemIndex, Key == VK_RIGHT);
         Key = 0;
         return;
+    case VK_SPACE:
+        Pick(FItemIndex, detail::SelectionGesture::Space, Shift);
+        Key = 0;
+        return;
     default:
         return;
     }
-    Pick(Target, Shift - TShiftState{ssCtrl});
+    Pick(Target, detail::SelectionGesture::Move, Shift);
     Key = 0;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/SelectionRule.h"
 
 #include <functional>
 #include <string>
@@ -69,8 +70,7 @@ protected:
     void KeyDown(win::WORD& Key, TShiftState Shift) override;
 
 private:
-    void Pick(int Index, TShiftState Shift);
-    void SelectRange(int From, int To);
+    void Pick(int Index, win::detail::SelectionGesture Gesture, TShiftState Shift);
     void MakeVisible(int Index);
     void UpdateScrollBar();
     int VisibleCount() const;

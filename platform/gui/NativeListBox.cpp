@@ -533,29 +533,32 @@ struct ListBox {
         return Extended() ? detail::SelectionKind::Extended : detail::SelectionKind::Toggle;
     }
 
-    void UserSelect(int I, bool Shift, bool Ctrl, bool Click) {
-        if (!Valid(I) || (Style & LBS_NOSEL)) return;
-        const detail::SelectionStep Step = detail::StepForRow(SelectionKind(), Anchor, I, Shift, Ctrl, Click);
-        switch (Step.Action) {
-        case detail::SelectionAction::Keep:
-            break;
-        case detail::SelectionAction::SelectOnly:
-            if (Multi())
-                SelectOnlyRange(Step.First, Step.Last);
-            else
-                SelectSingle(I);
-            break;
-        case detail::SelectionAction::AddRange:
-            for (int K = Step.First; K <= Step.Last; ++K)
-                SetSelected(K, true);
-            break;
-        case detail::SelectionAction::Toggle:
-            SetSelected(I, !Items.At(I).Selected);
-            break;
+    // The list's rows as the shared selection rule sees them.
+    struct RuleRows final : detail::SelectionRows {
+        ListBox& B;
+        explicit RuleRows(ListBox& Box) : B(Box) {}
+        int RowCount() const override { return B.Count(); }
+        bool RowSelected(int I) const override { return B.IsSelected(I); }
+        void SelectRow(int I, bool On) override {
+            if (B.Multi())
+                B.SetSelected(I, On);
+            else if (On)
+                B.SelectSingle(I);
+            else if (B.Cur == I)
+                B.SelectSingle(-1);
         }
+    };
+
+    // A gesture on row I, as the rule every list shares says; false when the selection stayed.
+    bool UserSelect(int I, detail::SelectionGesture Gesture, bool Shift, bool Ctrl) {
+        if (!Valid(I) || (Style & LBS_NOSEL)) return false;
+        const detail::SelectionStep Step = detail::StepFor(SelectionKind(), Anchor, I, Gesture, Shift, Ctrl);
         Anchor = Step.Anchor;
+        RuleRows R(*this);
+        detail::ApplyStep(R, Step);
         SetCaret(I);
         ScrollIntoView(I);
+        return Step.Action != detail::SelectionAction::Keep;
     }
 
     void MouseDown(POINT P, WPARAM Keys, bool Double) {
@@ -571,7 +574,7 @@ struct ListBox {
             Tracking = true;
         }
         if (Outside || !Valid(I)) return;
-        UserSelect(I, (Keys & MK_SHIFT) != 0, (Keys & MK_CONTROL) != 0, true);
+        UserSelect(I, detail::SelectionGesture::Click, (Keys & MK_SHIFT) != 0, (Keys & MK_CONTROL) != 0);
         Notify(LBN_SELCHANGE);
         if (Double && IsWindow(Self)) Notify(LBN_DBLCLK);
     }
@@ -601,8 +604,8 @@ struct ListBox {
             I = ItemFromPoint(P, Outside);
         }
         if (!Valid(I) || I == Caret) return;
-        UserSelect(I, Extended(), false, false);
-        Notify(LBN_SELCHANGE);
+        // A drag takes the range from where the press was, as Shift with a key does.
+        if (UserSelect(I, detail::SelectionGesture::Move, Extended(), false)) Notify(LBN_SELCHANGE);
     }
 
     void MouseUp() {
@@ -647,33 +650,17 @@ struct ListBox {
             To = Count() - 1;
             break;
         case VK_SPACE:
-            if (Multi() && Valid(Caret)) {
-                if (Extended() && !Ctrl)
-                    SelectOnlyRange(Caret, Caret);
-                else
-                    SetSelected(Caret, !Items.At(Caret).Selected);
-                Anchor = Caret;
-                Notify(LBN_SELCHANGE);
-            }
+            // A single-selection list leaves its selected row to the typed search.
+            if (!Valid(Caret) || (!Multi() && Caret == Cur)) return;
+            if (UserSelect(Caret, detail::SelectionGesture::Space, Shift, Ctrl)) Notify(LBN_SELCHANGE);
             return;
         default:
             return;
         }
         if (From < 0) To = 0;
         To = std::clamp(To, 0, Count() - 1);
-        if (Multi() && !Extended()) {
-            SetCaret(To);
-            ScrollIntoView(To);
-            return;
-        }
-        if (Extended() && Ctrl && !Shift) {
-            SetCaret(To);
-            ScrollIntoView(To);
-            return;
-        }
         if (!Multi() && To == Cur) return ScrollIntoView(To);
-        UserSelect(To, Shift, false, false);
-        Notify(LBN_SELCHANGE);
+        if (UserSelect(To, detail::SelectionGesture::Move, Shift, Ctrl)) Notify(LBN_SELCHANGE);
     }
 
     void Char(WPARAM Ch) {
@@ -687,13 +674,7 @@ struct ListBox {
         // One letter steps to the next row with it; a longer text may stay on the current row.
         int I = Find(Search.size() == 1 ? From : From - 1, Search.c_str(), false);
         if (I == LB_ERR) return;
-        if (Multi() && !Extended()) {
-            SetCaret(I);
-            ScrollIntoView(I);
-            return;
-        }
-        UserSelect(I, false, false, false);
-        Notify(LBN_SELCHANGE);
+        if (UserSelect(I, detail::SelectionGesture::Move, false, false)) Notify(LBN_SELCHANGE);
     }
 
     void Scroll(WORD Code, int Thumb, bool Horizontal) {

@@ -603,6 +603,7 @@ void ScrollBy(ListView& Lv, int Dx, int Dy) {
 
 // Changes the state bits of Mask; false when the parent vetoed or nothing changed.
 bool SetState(ListView& Lv, int I, UINT State, UINT Mask) {
+    if (!Valid(Lv, I)) return false;
     Item& It = Lv.Items[static_cast<size_t>(I)];
     UINT Old = It.State;
     UINT New = (Old & ~Mask) | (State & Mask);
@@ -614,7 +615,9 @@ bool SetState(ListView& Lv, int I, UINT State, UINT Mask) {
     if (NotifyItem(Lv, LVN_ITEMCHANGING, I, LVIF_STATE, Old, New)) return false;
     if ((New & LVIS_FOCUSED) && !(Old & LVIS_FOCUSED) && Valid(Lv, Lv.Focus) && Lv.Focus != I)
         SetState(Lv, Lv.Focus, 0, LVIS_FOCUSED);
-    // The item may have moved on during the notifications; look it up again.
+    // The handlers of the notifications may have deleted rows: the item may be gone, or another row
+    // now stands at its index.
+    if (!Valid(Lv, I)) return false;
     Item& Now = Lv.Items[static_cast<size_t>(I)];
     UINT Before = Now.State;
     Now.State = (Before & ~Mask) | (State & Mask);
@@ -629,40 +632,41 @@ bool SetState(ListView& Lv, int I, UINT State, UINT Mask) {
     return true;
 }
 
-void SelectOnly(ListView& Lv, int First, int Last) {
+// The list's rows as the shared selection rule sees them.
+class RuleRows final : public detail::SelectionRows {
+public:
+    explicit RuleRows(ListView& Lv) : FLv(Lv) {}
+    int RowCount() const override { return Count(FLv); }
+    bool RowSelected(int I) const override {
+        return Valid(FLv, I) && (FLv.Items[static_cast<size_t>(I)].State & LVIS_SELECTED);
+    }
+    void SelectRow(int I, bool On) override { SetState(FLv, I, On ? LVIS_SELECTED : 0, LVIS_SELECTED); }
+
+private:
+    ListView& FLv;
+};
+
+void SelectNone(ListView& Lv) {
+    RuleRows Rows(Lv);
     for (int J = 0; J < Count(Lv) && Lv.SelCount > 0; ++J)
-        if ((J < First || J > Last) && (Lv.Items[static_cast<size_t>(J)].State & LVIS_SELECTED))
-            SetState(Lv, J, 0, LVIS_SELECTED);
-    for (int J = std::max(0, First); J <= Last && J < Count(Lv); ++J)
-        SetState(Lv, J, LVIS_SELECTED, LVIS_SELECTED);
+        if (Rows.RowSelected(J)) Rows.SelectRow(J, false);
 }
 
-// A click or a key moved to item I, as the rule every list shares says; Click is false for a key.
-void PickItem(ListView& Lv, int I, bool Shift, bool Ctrl, bool Click) {
+// A gesture on item I, as the rule every list shares says.
+void PickItem(ListView& Lv, int I, detail::SelectionGesture Gesture, bool Shift, bool Ctrl) {
     const bool Multi = !(Style(Lv) & LVS_SINGLESEL);
     if (!Valid(Lv, I)) {
-        if (!(Multi && (Shift || Ctrl))) SelectOnly(Lv, 0, -1);
+        // A click beside the items clears the selection, unless it was to extend it.
+        if (Gesture == detail::SelectionGesture::Click && !(Multi && (Shift || Ctrl))) SelectNone(Lv);
         return;
     }
     const detail::SelectionStep Step =
-        detail::StepForRow(Multi ? detail::SelectionKind::Extended : detail::SelectionKind::Single, Lv.Anchor,
-                           I, Shift, Ctrl, Click);
-    switch (Step.Action) {
-    case detail::SelectionAction::Keep:
-        break;
-    case detail::SelectionAction::SelectOnly:
-        SelectOnly(Lv, Step.First, Step.Last);
-        break;
-    case detail::SelectionAction::AddRange:
-        for (int J = Step.First; J <= Step.Last; ++J)
-            SetState(Lv, J, LVIS_SELECTED, LVIS_SELECTED);
-        break;
-    case detail::SelectionAction::Toggle:
-        SetState(Lv, I, (Lv.Items[static_cast<size_t>(I)].State & LVIS_SELECTED) ? 0 : LVIS_SELECTED,
-                 LVIS_SELECTED);
-        break;
-    }
+        detail::StepFor(Multi ? detail::SelectionKind::Extended : detail::SelectionKind::Single, Lv.Anchor, I,
+                        Gesture, Shift, Ctrl);
+    // The anchor is set before the rows change, so that a handler deleting rows moves it with its row.
     Lv.Anchor = Step.Anchor;
+    RuleRows Rows(Lv);
+    detail::ApplyStep(Rows, Step);
     // The item may have gone during the notifications.
     if (!Valid(Lv, I)) return;
     SetState(Lv, I, LVIS_FOCUSED, LVIS_FOCUSED);
@@ -1100,18 +1104,14 @@ void OnKeyDown(ListView& Lv, WPARAM Key) {
     case VK_END:
         To = Count(Lv) - 1;
         break;
-    case VK_SPACE:
-        if (CheckW(Lv) && !KeyCtrl() && Valid(Lv, Lv.Focus)) {
-            ToggleCheck(Lv, Lv.Focus);
-            return;
-        }
-        if (KeyCtrl() && !(Style(Lv) & LVS_SINGLESEL) && Valid(Lv, Lv.Focus)) {
-            SetState(Lv, Lv.Focus,
-                     (Lv.Items[static_cast<size_t>(Lv.Focus)].State & LVIS_SELECTED) ? 0 : LVIS_SELECTED,
-                     LVIS_SELECTED);
-            Lv.Anchor = Lv.Focus;
-        }
+    case VK_SPACE: {
+        if (!Valid(Lv, Lv.Focus)) return;
+        const int Row = Lv.Focus;
+        // With check boxes plain Space also turns the focused row's box.
+        if (CheckW(Lv) && !KeyCtrl()) ToggleCheck(Lv, Row);
+        PickItem(Lv, Row, detail::SelectionGesture::Space, KeyShift(), KeyCtrl());
         return;
+    }
     default:
         return;
     }
@@ -1120,9 +1120,7 @@ void OnKeyDown(ListView& Lv, WPARAM Key) {
         return;
     }
     To = std::clamp(To, 0, Count(Lv) - 1);
-    // Ctrl and Shift with a key take the range alone, as Shift does.
-    const bool Shift = KeyShift();
-    PickItem(Lv, To, Shift, KeyCtrl() && !Shift, false);
+    PickItem(Lv, To, detail::SelectionGesture::Move, KeyShift(), KeyCtrl());
 }
 
 void OnButtonDown(ListView& Lv, WPARAM Keys, LPARAM L, bool Right) {
@@ -1132,10 +1130,10 @@ void OnButtonDown(ListView& Lv, WPARAM Keys, LPARAM L, bool Right) {
     if (Right) {
         // The right button selects what it hits unless that is already selected.
         if (Valid(Lv, Ht.iItem) && !(Lv.Items[static_cast<size_t>(Ht.iItem)].State & LVIS_SELECTED))
-            PickItem(Lv, Ht.iItem, false, false, true);
+            PickItem(Lv, Ht.iItem, detail::SelectionGesture::Click, false, false);
         return;
     }
-    PickItem(Lv, Ht.iItem, Keys & MK_SHIFT, Keys & MK_CONTROL, true);
+    PickItem(Lv, Ht.iItem, detail::SelectionGesture::Click, (Keys & MK_SHIFT) != 0, (Keys & MK_CONTROL) != 0);
 }
 
 void OnStyleChanged(ListView& Lv, const STYLESTRUCT* Ss) {

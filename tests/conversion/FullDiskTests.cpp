@@ -2,10 +2,10 @@
 // tools' files may not grow past a limit (the tools ignore the signal such a write raises, so the
 // write itself fails, as it does on a full disk). For every audio plug-in and every video family,
 // writes that fail while encoding and writes that fail only when the file is finished both end the run
-// with the encoding-failure result, and the log names the cause; the file that stood under the
-// output's name stays as it was, and no temporary file is left beside it. So it is where the disk
-// refuses the file only when it is flushed. A folder made read-only, a title cut short, requests the
-// tools refuse and a clip ending past the title follow.
+// with the encoding-failure result, and the log names the cause once, with no status line after it;
+// the file that stood under the output's name stays as it was, and no temporary file is left beside it. So it
+// is where the disk refuses the file only when it is flushed. A folder made read-only, a title cut short,
+// requests the tools refuse and a clip ending past the title follow.
 
 #include "tests/conversion/ToolProcess.h"
 #include "tests/engine/plugins/AudioProbe.h"
@@ -124,7 +124,8 @@ TEST_P(FullDiskTest, FailedWritesEndTheRunWithTheEncodingFailureAndTheirCause) {
         std::ofstream(output, std::ios::binary | std::ios::trunc) << earlier;
         ToolRun run = Convert(target.Tool, target.Encoder, output, limit, log);
         EXPECT_EQ(run.ExitCode, kEncodingError) << run.Log;
-        EXPECT_NE(run.Log.find(kFullDiskCause), std::string::npos) << run.Log;
+        EXPECT_EQ(testing_support::Count(run.Log, kFullDiskCause), 1u) << run.Log;
+        EXPECT_EQ(testing_support::Count(run.Log, "An error occurs when encoding"), 0u) << run.Log;
         std::ifstream in(output, std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier);
         for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
@@ -157,10 +158,8 @@ TEST(FailedFlushTest, AFileTheDiskRefusesAtItsFlushIsAWriteFailure) {
                                   if (testing_support::FailFileFlushes(error) != "") ::_exit(126);
                               });
         EXPECT_EQ(run.ExitCode, kEncodingError) << run.Log;
-        EXPECT_NE(run.Log.find(std::string("dvdconvert: title.wav could not be written to the disk: ") + why +
-                               "; the incomplete file was removed\n"),
-                  std::string::npos)
-            << run.Log;
+        EXPECT_EQ(run.Log, std::string("dvdconvert: title.wav could not be written to the disk: ") + why +
+                               "; the incomplete file was removed\n");
         EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"log.txt", "title.wav"}));
         EXPECT_EQ(folder.Read("title.wav"), earlier);
     }
@@ -175,8 +174,9 @@ std::string FileBeingWritten(const std::string& Folder) {
 }
 
 // A tool whose folder is made read-only while it writes (by its user, say): the finished title cannot
-// take its name, stays where it was written, whole, and stderr names it, with the encoding-failure
-// result; a second run in that folder, writable again, removes nothing of it. The tool runs as an
+// take its name, stays where it was written, whole, and stderr names it, as the one thing it says; the
+// tool exits with the status of a result kept under another name (nothing failed in the encoding); a
+// second run in that folder, writable again, removes nothing of it. The tool runs as an
 // ordinary user (permission bits do not stop the superuser) and is held still while the folder is
 // closed, so that it cannot end first.
 TEST(ReadOnlyFolderTest, AFinishedFileThatCannotTakeItsNameIsKeptAndNamed) {
@@ -217,12 +217,11 @@ TEST(ReadOnlyFolderTest, AFinishedFileThatCannotTakeItsNameIsKeptAndNamed) {
     ASSERT_EQ(::chmod(out.c_str(), 0755), 0);
     std::ifstream said(log);
     const std::string told((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(WEXITSTATUS(status), kEncodingError) << told;
-    EXPECT_NE(
-        told.find("dvdconvert: title.wav could not be given its name (Permission denied): the result is in " +
-                  kept + "\n"),
-        std::string::npos)
-        << told;
+    constexpr int kKeptElsewhere = 6;
+    EXPECT_EQ(WEXITSTATUS(status), kKeptElsewhere) << told;
+    EXPECT_EQ(told,
+              "dvdconvert: title.wav could not be given its name (Permission denied): the result is in " +
+                  kept + "\n");
     EXPECT_FALSE(std::filesystem::exists(output));
 
     ToolRun second = Convert("dvdconvert", "Encoder_WAVE.dll", output, kNoLimit, log);
@@ -314,8 +313,8 @@ bool SmallDisksAllowed() {
 // A run that fails (its source ends mid-title, its disk is full or fills) leaves under the name asked
 // for, where nothing stood, only a part that holds some of the title as its encoder wrote it, and
 // stderr names it as partial; a file its encoder could not write whole (a full disk), such as a lone
-// header, is removed, and stderr says so. An earlier file under the name stays as it was. Each case
-// runs in a process of its own, with its small disk mounted for it alone.
+// header, is removed, and stderr says so, and tells the full disk once. An earlier file under the name stays
+// as it was. Each case runs in a process of its own, with its small disk mounted for it alone.
 TEST(FailedRunTest, AFailedRunNamesThePartialFileItKeepsAndLeavesNoneWithoutSound) {
     enum class Left { Partial, Nothing, Earlier };
     struct Case {
@@ -399,6 +398,9 @@ TEST(FailedRunTest, AFailedRunNamesThePartialFileItKeepsAndLeavesNoneWithoutSoun
             }
             if (c.DiskBytes) left.insert(left.begin(), "filler");
             EXPECT_EQ(testing_support::EntriesOf(out), left) << run.Log;
+            // The full disk is told once, though the writes after the first meet it too.
+            if (c.DiskBytes)
+                EXPECT_EQ(testing_support::Count(run.Log, "No space left on device"), 1u) << run.Log;
         });
     }
     if (skipped)

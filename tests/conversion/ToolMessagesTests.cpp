@@ -3,9 +3,11 @@
 // the file asked for (an earlier file of that name stays, as the window says), and one numbering of
 // the audio streams for the lister and the converters.
 
+#include "engine/plugins/EncoderSettings.h"
 #include "tests/conversion/ToolProcess.h"
 #include "tests/engine/dvd/TestDvds.h"
 #include "tests/engine/plugins/AudioProbe.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 
@@ -28,7 +30,10 @@ const std::string Earlier = "an earlier file of that name";
 const std::string Multi = testing_support::DvdDir() + "/tests/multi";
 
 // A run that fails, and one that is refused before it begins: the tool says each cause once, in
-// words, and what became of the file asked for; an earlier file under that name stays as it was.
+// words, and what became of the file asked for; an earlier file under that name stays as it was. A
+// cause met again on the same file (a write, then the seek or the flush that closes the file) is told
+// once, and no general status line ("Encoder initialization failure", "An error occurs when
+// encoding") follows a cause told in words.
 TEST(ToolMessagesTest, AFailedOrRefusedRunSaysEachCauseOnceAndWhatBecameOfTheFile) {
     constexpr int kRefused = 2;
     constexpr int kEncoderInitFailure = 2;
@@ -38,8 +43,10 @@ TEST(ToolMessagesTest, AFailedOrRefusedRunSaysEachCauseOnceAndWhatBecameOfTheFil
         const char* Name;
         const char* Tool;
         std::vector<std::string> Args; // after the DVD, title and audio stream; OUT is the output
+        const char* Output;            // in the folder out/
         bool EarlierFile;              // an earlier file stands under the output's name
         rlim_t FileLimit;              // 0: none
+        bool ReadOnly;                 // the output's folder may not be written (by an ordinary user)
         int Exit;
         std::vector<std::string> Told; // each said once; OUT is the output's path
     };
@@ -47,39 +54,104 @@ TEST(ToolMessagesTest, AFailedOrRefusedRunSaysEachCauseOnceAndWhatBecameOfTheFil
         {"a write fails over an earlier file",
          "dvdconvert",
          {"Encoder_WAVE.dll", "OUT"},
+         "t.wav",
          true,
          kSmallFile,
+         false,
          kEncodingError,
-         {"OUT was not finished: the earlier file stays as it was\n", ": File too large\n",
-          "dvdconvert: An error occurs when encoding\n"}},
+         {"OUT was not finished: the earlier file stays as it was\n", "File too large"}},
         {"a write fails, nothing before",
          "dvdconvert",
          {"Encoder_WAVE.dll", "OUT"},
+         "t.wav",
          false,
          kSmallFile,
+         false,
          kEncodingError,
-         {"OUT was not finished and was removed\n", ": File too large\n"}},
+         {"OUT was not finished and was removed\n", "File too large"}},
+        {"MP3: a write fails, then the seek that finishes the file",
+         "dvdconvert",
+         {"Encoder_lame.dll", "OUT"},
+         "t.mp3",
+         false,
+         kSmallFile,
+         false,
+         kEncodingError,
+         {"dvdconvert: cannot write OUT: write failed: File too large\n", "File too large"}},
+        {"video: a picture's write fails, then the trailer's",
+         "dvdvideoconvert",
+         {"MP4_H264", "OUT"},
+         "t.mp4",
+         false,
+         kSmallFile,
+         false,
+         kEncodingError,
+         {"File too large"}},
+        {"a folder that is not there",
+         "dvdconvert",
+         {"Encoder_WAVE.dll", "OUT"},
+         "nodir/t.wav",
+         false,
+         0,
+         false,
+         kEncoderInitFailure,
+         {"dvdconvert: cannot write OUT: No such file or directory\n"}},
+        {"a folder that may not be written",
+         "dvdconvert",
+         {"Encoder_WAVE.dll", "OUT"},
+         "t.wav",
+         false,
+         0,
+         true,
+         kEncoderInitFailure,
+         {"dvdconvert: cannot write OUT: Permission denied\n"}},
         {"a plug-in that is not installed",
          "dvdconvert",
          {"Encoder_nope.dll", "OUT"},
+         "t.wav",
          true,
          0,
+         false,
          kRefused,
          {"dvdconvert: there is no encoder plug-in Encoder_nope.dll; the plug-ins are ", "Encoder_lame.dll",
           "Encoder_WAVE.dll"}},
-        {"a plug-in that refuses its settings",
+        {"a setting the plug-in does not take",
          "dvdconvert",
          {"Encoder_lame.dll", "OUT", "0=9"},
+         "t.mp3",
          true,
          0,
-         kEncoderInitFailure,
-         {"dvdconvert: cannot write OUT: unknown MP3 mode\n",
-          "dvdconvert: Encoder initialization failure\n"}},
+         false,
+         kRefused,
+         {"dvdconvert: setting 0 of Encoder_lame.dll (bitrate mode) cannot be 9: it takes 0 constant, 1 "
+          "average, 2 variable\n"}},
+        {"a setting's value out of range, where the encoder would take its nearest",
+         "dvdconvert",
+         {"Encoder_lame.dll", "OUT", "0=0", "1=99999"},
+         "t.mp3",
+         false,
+         0,
+         false,
+         kRefused,
+         {"dvdconvert: setting 1 of Encoder_lame.dll (constant bitrate, kbit/s) cannot be 99999: it takes "
+          "8, "}},
+        {"a setting's value that is no whole number",
+         "dvdconvert",
+         {"Encoder_WAVE.dll", "OUT", "1=44.1k"},
+         "t.wav",
+         false,
+         0,
+         false,
+         kRefused,
+         {"dvdconvert: setting 1 of Encoder_WAVE.dll (sample rate, Hz) cannot be \"44.1k\": it takes -1 the "
+          "source's, or 8000 to 192000\n"}},
         {"a profile that is not there",
          "dvdvideoconvert",
          {"nope", "OUT"},
+         "t.mp4",
          true,
          0,
+         false,
          kRefused,
          {"dvdvideoconvert: there is no video profile nope; the profiles in " + testing_support::BinDir() +
               "/profiles/ are ",
@@ -88,37 +160,62 @@ TEST(ToolMessagesTest, AFailedOrRefusedRunSaysEachCauseOnceAndWhatBecameOfTheFil
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         testing_support::TempFolder folder;
-        const std::string out = folder / (std::string(c.Tool) == "dvdconvert" ? "t.wav" : "t.mp4");
+        const std::filesystem::path out = std::filesystem::path(folder / "out") / c.Output;
+        const std::filesystem::path at = out.parent_path();
+        if (std::string(c.Output).find('/') == std::string::npos) std::filesystem::create_directories(at);
         if (c.EarlierFile) std::ofstream(out, std::ios::binary) << Earlier;
+        if (c.ReadOnly) {
+            testing_support::HandOver({folder.Path()});
+            std::filesystem::permissions(at, std::filesystem::perms(0555));
+        }
         std::vector<std::string> args = {Multi, "2", "1"};
         for (const std::string& arg : c.Args)
-            args.push_back(arg == "OUT" ? out : arg);
+            args.push_back(arg == "OUT" ? out.string() : arg);
         const auto [exit, told] = RunTool(c.Tool, args, folder / "log", [&] {
+            if (c.ReadOnly) testing_support::BecomeOrdinaryUser();
             if (c.FileLimit == 0) return;
             const rlimit limit{c.FileLimit, c.FileLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
+        if (c.ReadOnly) std::filesystem::permissions(at, std::filesystem::perms(0755));
         EXPECT_EQ(exit, c.Exit) << told;
         for (const std::string& line : c.Told) {
-            const std::string said = std::regex_replace(line, std::regex("OUT"), out);
+            const std::string said = std::regex_replace(line, std::regex("OUT"), out.string());
             EXPECT_EQ(Count(told, said), 1u) << said << " in:\n" << told;
         }
         // Nothing begun (refused, or an encoder that could not begin) is nothing unfinished; no cause
-        // comes twice or as a number.
+        // comes twice, as a number or as a status line after it.
         if (c.Exit == kRefused || c.Exit == kEncoderInitFailure)
             EXPECT_EQ(Count(told, "not finished"), 0u) << told;
-        for (const char* never : {"result", "DVD engine", "Encoder plug-in"})
+        for (const char* never : {"result", "DVD engine", "Encoder plug-in", "Encoder initialization failure",
+                                  "An error occurs when encoding"})
             EXPECT_EQ(Count(told, never), 0u) << never << " in:\n" << told;
-        // The log, and the earlier file as it was where there was one: nothing else, not even a part.
-        const std::string name = std::filesystem::path(out).filename().string();
+        // The earlier file as it was where there was one: nothing else, not even a part.
+        const std::string name = out.filename().string();
         const std::vector<std::string> left =
-            c.EarlierFile ? std::vector<std::string>{"log", name} : std::vector<std::string>{"log"};
-        EXPECT_EQ(testing_support::EntriesOf(folder.Path()), left);
-        if (c.EarlierFile) EXPECT_EQ(folder.Read(name), Earlier);
+            c.EarlierFile ? std::vector<std::string>{name} : std::vector<std::string>{};
+        if (std::filesystem::exists(at)) EXPECT_EQ(testing_support::EntriesOf(at.string()), left);
+        if (c.EarlierFile) EXPECT_EQ(folder.Read("out/" + name), Earlier);
     }
 }
 
-// A source that cannot be opened is told once, by the tool.
+// A run that completes with its file under another name than asked for (here a name too long for a
+// file, shortened) says where the file is, as the one thing it says, and exits with a status of its own:
+// nothing failed in the encoding. (A file left under its temporary name: FullDiskTests.)
+TEST(ToolMessagesTest, AResultUnderAnotherNameIsToldWithAStatusOfItsOwn) {
+    constexpr int kKeptElsewhere = 6;
+    testing_support::TempFolder folder;
+    const std::string stem(300, 'L');
+    const std::string asked = folder / (stem + ".wav");
+    const std::string written = folder / (stem.substr(0, 251) + ".wav");
+    const auto [exit, told] =
+        RunTool("dvdconvert", {Multi, "2", "1", "Encoder_WAVE.dll", asked}, folder / "log");
+    EXPECT_EQ(exit, kKeptElsewhere) << told;
+    EXPECT_EQ(told, "dvdconvert: " + stem + ".wav is too long for a file name: written as " + written + "\n");
+    EXPECT_GT(std::filesystem::file_size(written), 0u);
+}
+
+// A source that cannot be opened is told once, by the tool, and named once.
 TEST(ToolMessagesTest, ASourceThatCannotBeOpenedIsToldOnce) {
     testing_support::TempFolder folder;
     const std::string missing = folder / "missing";
@@ -129,8 +226,7 @@ TEST(ToolMessagesTest, ASourceThatCannotBeOpenedIsToldOnce) {
             args.insert(args.end(), {"1", "1", "Encoder_WAVE.dll", "t.wav"});
         const auto [exit, told] = RunTool(tool, args, folder / "log");
         EXPECT_EQ(exit, 1) << told;
-        EXPECT_EQ(told, std::string(tool) + ": " + missing + ": not a readable DVD source: " + missing +
-                            " does not exist\n");
+        EXPECT_EQ(told, std::string(tool) + ": not a readable DVD source: " + missing + " does not exist\n");
     }
 }
 
@@ -143,7 +239,7 @@ TEST(ToolMessagesTest, HelpTellsHowToUseTheTool) {
         {"dvdinfo", {"usage: dvdinfo SOURCE", "--vob", "numbered from 1"}},
         {"dvdconvert",
          {"usage: dvdconvert DVD TITLE AUDIO PLUGIN OUTPUT [ID=VALUE...]", "Encoder_lame.dll",
-          "Encoder_WAVE.dll", "ID=VALUE  a setting"}},
+          "Encoder_WAVE.dll", "ID=VALUE  a setting", "usage: dvdconvert --help PLUGIN"}},
         {"dvdvideoconvert",
          {"usage: dvdvideoconvert DVD TITLE AUDIO PROFILE OUTPUT [CLIPS [SUBTITLE]]",
           testing_support::BinDir() + "/profiles/", "MP4_H264", "START-END"}},
@@ -158,6 +254,38 @@ TEST(ToolMessagesTest, HelpTellsHowToUseTheTool) {
             for (const std::string& named : c.Named)
                 EXPECT_NE(told.find(named), std::string::npos) << named << " in:\n" << told;
         }
+}
+
+// dvdconvert --help PLUGIN lists every setting of the plug-in's table: its ID, what it sets and its
+// default, and below them the values it takes; a plug-in that is not installed is told with the ones
+// that are.
+TEST(ToolMessagesTest, HelpListsEachPluginsSettings) {
+    testing_support::TempFolder folder;
+    for (const encoder_settings::PluginSettings& plugin : encoder_settings::AllPlugins()) {
+        const std::string name = std::string(plugin.Plugin) + ".dll";
+        SCOPED_TRACE(name);
+        const auto [exit, told] = RunTool("dvdconvert", {"--help", name}, folder / "log");
+        EXPECT_EQ(exit, 0) << told;
+        if (plugin.Settings.empty()) {
+            EXPECT_EQ(told, name + " takes no settings.\n");
+            continue;
+        }
+        // The values as they read unwrapped.
+        const std::string read = std::regex_replace(told, std::regex("\n {6}"), " ");
+        for (const encoder_settings::Setting& s : plugin.Settings) {
+            std::string id = std::to_string(s.Id);
+            id.resize(4, ' ');
+            const std::string entry = "  " + id + s.Meaning + "; default " +
+                                      encoder_settings::DefaultText(s) + " " +
+                                      encoder_settings::ValuesText(s) + "\n";
+            EXPECT_EQ(Count(read, entry), 1u) << entry << " in:\n" << told;
+        }
+    }
+    const auto [exit, told] = RunTool("dvdconvert", {"--help", "Encoder_nope.dll"}, folder / "log");
+    EXPECT_EQ(exit, 2);
+    EXPECT_EQ(told.rfind("dvdconvert: there is no encoder plug-in Encoder_nope.dll; the plug-ins are ", 0),
+              0u)
+        << told;
 }
 
 // A run that completes says nothing: neither the tool nor the libraries under it (an encoder's

@@ -63,9 +63,9 @@ TEST(ToolStartTest, ASourceGoneFromTheStartIsToldWithItsCause) {
             if (!mountGone().empty()) ::_exit(126);
         });
         EXPECT_EQ(exit, 1) << told;
-        const std::string said = std::string(c.Tool) + ": " + dvd + ": not a readable DVD source: " + dvd +
-                                 " is gone: Transport endpoint is not connected\n";
-        EXPECT_NE(told.find(said), std::string::npos) << told;
+        // The source named once, by the cause.
+        EXPECT_EQ(told, std::string(c.Tool) + ": not a readable DVD source: " + dvd +
+                            " is gone: Transport endpoint is not connected\n");
     }
 }
 

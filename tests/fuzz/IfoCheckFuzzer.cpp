@@ -6,13 +6,21 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+// Small, so that the check often stops at it.
+constexpr std::uint64_t kFuzzBound = 64 * 1024;
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     static constexpr char kManagerSignature[] = "DVDVIDEO-VMG";
     const bool manager = Size >= sizeof(kManagerSignature) - 1 &&
                          std::memcmp(Data, kManagerSignature, sizeof(kManagerSignature) - 1) == 0;
     // A copy of exactly Size bytes, so that the address sanitizer sees any read past the end.
     const std::vector<std::uint8_t> bytes(Data, Data + Size);
-    dvd::CheckIfo(bytes.data(), bytes.size(), manager ? dvd::IfoKind::VideoManager : dvd::IfoKind::TitleSet);
+    const auto kind = manager ? dvd::IfoKind::VideoManager : dvd::IfoKind::TitleSet;
+    dvd::CheckIfo(bytes.data(), bytes.size(), kind);
+    // Stopped at the bound, as an open stops it, on the same bytes.
+    dvd::CheckIfo(bytes.data(), bytes.size(), kind, kFuzzBound);
     dvd::IfoTitleSetCount(bytes.data(), bytes.size());
     return 0;
 }

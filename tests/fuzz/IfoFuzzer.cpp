@@ -5,10 +5,14 @@
 // VTS_01_0.IFO, VTS_02_0.IFO and so on (the last record takes what is left when its length claims
 // more). Each title set gets a VOB of blank blocks. The seeds are cut so from the generated test DVDs.
 #include "engine/dvd/DVDEngine.h"
+#include "engine/dvd/DvdEngineImpl.h"
+#include "engine/dvd/ThreadedTitleReader.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -17,6 +21,7 @@ constexpr std::size_t kBlankVobBytes = 8 * 2048;
 // The moments moved to, as shares of a title's length, and the titles looked at.
 constexpr double kMoments[] = {0.0, 0.5, 1.0};
 constexpr int kMaxTitlesMoved = 4;
+constexpr int kThreadEndPollMs = 1;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
@@ -58,5 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         }
         engine->GetLanguageCount();
     }
+    // The preview's threads end with the input: what one of them still held when the next input's leak
+    // check ran was taken for a leak of that input.
+    static_cast<dvd::DvdEngineImpl*>(engine)->CloseSource();
+    while (dvd::JoinEndedReadingThreads() > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(kThreadEndPollMs));
     return 0;
 }

@@ -3,13 +3,17 @@
 #include "output/AudioPreset.h"
 
 #include "app/Multilang.h"
+#include "engine/plugins/EncoderSettings.h"
 #include "tests/app/AppFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 using testing_support::AppFolder;
 
@@ -162,6 +166,42 @@ TEST_F(PresetTest, ListFormatsTakeTheirPresetsFromTheListFiles) {
     RealPreset real; // an empty list: no presets at all
     EXPECT_EQ(real.GetPresetCount(), 0);
     EXPECT_EQ(real.GetPresetName(0), "");
+}
+
+// Every preset of every format writes settings its plug-in takes, as the plug-in's table of settings
+// has them; and the shipped format lists name, line by line, the formats the tables list.
+TEST_F(PresetTest, EveryPresetIsOneItsPluginTakes) {
+    const std::pair<const char*, const char*> Lists[] = {{"WMA9Format.Lst", "Encoder_WindowsMediaV9.dll"},
+                                                         {"Audiences.Lst", "Encoder_RealMedia.dll"}};
+    for (const auto& [List, Plugin] : Lists) {
+        std::ifstream In(testing_support::SourceDir() + "/data/" + List, std::ios::binary);
+        std::ostringstream Text;
+        Text << In.rdbuf();
+        FFolder.Write(List, Text.str());
+        const encoder_settings::Setting* Format = encoder_settings::SettingsOf(Plugin)->Find(0);
+        ASSERT_NE(Format, nullptr);
+        std::istringstream Lines(Text.str());
+        std::size_t Line = 0;
+        for (std::string Name; std::getline(Lines, Name); ++Line) {
+            if (!Name.empty() && Name.back() == '\r') Name.pop_back();
+            ASSERT_LT(Line, Format->Choices.size()) << List;
+            EXPECT_EQ(Name, Format->Choices[Line].Meaning) << List;
+        }
+        EXPECT_EQ(Line, Format->Choices.size()) << List;
+    }
+    for (const auto& f : kFormats) {
+        SCOPED_TRACE(f.Label);
+        auto preset = f.Make();
+        const encoder_settings::PluginSettings* Table = encoder_settings::SettingsOf(preset->GetPluginPath());
+        ASSERT_NE(Table, nullptr);
+        ASSERT_GT(preset->GetPresetCount(), 0);
+        for (int index = 0; index < preset->GetPresetCount(); ++index) {
+            AudioParamBlock block = Sentinel();
+            preset->ApplyPreset(index, &block);
+            EXPECT_EQ(encoder_settings::Refusal(*Table, block.Pairs, block.PairCount), "")
+                << preset->GetPresetName(index);
+        }
+    }
 }
 
 TEST_F(PresetTest, TheLanguageFileRenamesPresets) {

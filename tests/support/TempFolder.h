@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,18 @@ inline std::vector<std::string> EntriesOf(const std::string& Folder) {
         Names.push_back(Entry.path().filename().string());
     std::sort(Names.begin(), Names.end());
     return Names;
+}
+
+// Every entry below Folder with its bytes (a folder as "<folder>"): what must be left as it was found.
+inline std::map<std::string, std::string> SnapshotOf(const std::string& Folder) {
+    std::map<std::string, std::string> Entries;
+    for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder)) {
+        std::string& Bytes = Entries[Entry.path().string()] = "<folder>";
+        if (!Entry.is_regular_file()) continue;
+        std::ifstream In(Entry.path(), std::ios::binary);
+        Bytes.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+    return Entries;
 }
 
 class TempFolder {

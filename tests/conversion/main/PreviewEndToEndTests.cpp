@@ -22,12 +22,15 @@
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/form/SkinForm.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "tests/conversion/main/IdleEngine.h"
 #include "tests/conversion/main/PreviewFixture.h"
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/conversion/main/TitleClicks.h"
 #include "tests/engine/dvd/PictureClock.h"
 #include "tests/engine/dvd/ReadGate.h"
 #include "tests/engine/dvd/WatchedSource.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ServedFolder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
@@ -215,7 +218,14 @@ TEST(PreviewEndToEnd, TheTitleShowsItsFramePlaysStopsAndMovesByChapterAndJump) {
         ASSERT_NE(F, nullptr);
         ASSERT_NE(F->CurrentTask, nullptr);
         ASSERT_EQ(F->PreviewTask, F->CurrentTask);
-        H.Advance(20);
+        // The picture is decoded off the window's thread: on a busy machine it may take longer than
+        // any fixed step of the clock.
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return F->PreviewFrameBuffer != nullptr && !Engine->PreviewPending() &&
+                       !F->PreviewTimer->Enabled();
+            },
+            [&] { H.Advance(FrameMs / 2); }));
 
         // The middle of the first title, unsqueezed (a new task's default) to its 4:3 shape: the test
         // picture's colours, the source's size, standard and shape.
@@ -463,4 +473,84 @@ TEST(PreviewEndToEnd, ADriveThatFailsEveryReadIsToldAfterAFewReads) {
         dvd::WatchDiscReads({});
     });
     Engine->CloseSource();
+}
+
+// A drive whose title files fail every read (a disc that cannot be read; its information files still
+// read, as from the drive's cache), served through a daemon of the test's own that counts the reads and
+// the thread that made each. Once the preview told the drive failing, each further title selected and
+// the preview's play cost at most one more failed read before the cause shows again, and the window's
+// thread reads nothing of the drive: however long the drive takes over a read, every click is answered.
+TEST(PreviewEndToEnd, ADriveToldFailingCostsAtMostOneReadPerTitleAndNoneOnTheWindowsThread) {
+    TempFolder Temp;
+    const std::string Mount = Temp / "mount";
+    std::filesystem::create_directories(Mount);
+    const std::string Dvd = BinaryDir() + "/dvd/tests/multi"; // titles 1 and 3 shown, of two title sets
+    if (const std::string Why = WhyNotInChild([&] {
+            const std::string Private = MakeMountsPrivate();
+            return Private.empty() ? TServedFolder(Dvd, Mount).Why() : Private;
+        });
+        !Why.empty())
+        GTEST_SKIP() << Why;
+    LeaveEngineIdle();
+    ExpectInChild([&] {
+        ASSERT_EQ(MakeMountsPrivate(), "");
+        TServedFolder Drive(Dvd, Mount);
+        ASSERT_EQ(Drive.Why(), "");
+        AppHarness H;
+        SilentEngine Engine;
+        H.WriteDrives({{'D', Mount}}, {{'D', "VANTLOR_TEST"}});
+        std::atomic<int> Failed{0}, OnTheWindow{0};
+        std::atomic<pid_t> Window{0};
+        Drive.AnswerReads([&](const TServedFolder::TRead& R) {
+            if (R.Thread == Window) ++OnTheWindow;
+            if (R.Path.find(".VOB") == std::string::npos) return 0;
+            ++Failed;
+            return EIO;
+        });
+        H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+            ASSERT_NE(F, nullptr);
+            Window = static_cast<pid_t>(::gettid());
+            const auto Told = [&] {
+                EXPECT_TRUE(RunUntil([&] { return !Engine->PreviewPending() && !F->PreviewTimer->Enabled(); },
+                                     [&] { H.Advance(20); }));
+                H.Advance(100);
+                EXPECT_EQ(F->StatusPanel->Caption(), "The disc stopped answering: Input/output error");
+                EXPECT_EQ(F->PreviewFrameBuffer, nullptr);
+            };
+            OpenSampleDvd(H, F);
+            ASSERT_EQ(F->TaskList.size(), 5u);
+            Told();
+            // Three more selections, each of the other title the preview can show (the disc's titles
+            // of five seconds and more), then the preview's play.
+            std::vector<DVDConvertTask*> Shown;
+            for (DVDConvertTask* T : F->TaskList)
+                if (T->Available) Shown.push_back(T);
+            ASSERT_EQ(Shown.size(), 2u);
+            for (int Selected = 1; Selected <= 3; ++Selected) {
+                DVDConvertTask* Task = Shown[std::size_t(Selected % 2)];
+                SCOPED_TRACE("selection " + std::to_string(Selected) + ", title " +
+                             std::to_string(Task->TitleIndex + 1));
+                Failed = OnTheWindow = 0;
+                F->SetStatusText("");
+                ClickTitleRow(H, F, TitleRow(F, Task), 120);
+                EXPECT_EQ(F->CurrentTask, Task);
+                Told();
+                EXPECT_LE(Failed.load(), 1);
+                EXPECT_EQ(OnTheWindow.load(), 0);
+            }
+            SCOPED_TRACE("play");
+            Failed = OnTheWindow = 0;
+            H.WhenForm("PreviewPromptForm", [&](TCustomForm* Prompt) {
+                H.ClickCentre(dynamic_cast<TControl*>(Prompt->FindComponent("btnPlayOnlyVideo")));
+            });
+            H.ClickCentre(F->btnPlay);
+            H.Pump();
+            Told();
+            EXPECT_FALSE(Engine->IsPlaying());
+            EXPECT_LE(Failed.load(), 1);
+            EXPECT_EQ(OnTheWindow.load(), 0);
+        });
+        Engine->CloseSource();
+    });
 }

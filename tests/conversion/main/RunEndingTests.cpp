@@ -161,11 +161,11 @@ void MakeHeldFolderReadOnly() {
     FlushLetGo = true;
 }
 
-// The folder made read-only once the file is finished: the file keeps its temporary name, and
-// the task is no completed one (the command-line tools fail such a run too); the row's hint and the
-// status bar say where the result is. Permission bits do not stop the superuser, so the run is an
-// ordinary user's, in a child process.
-TEST(RunEndings, AResultLeftUnderItsTemporaryNameIsNoCompletedTask) {
+// The folder made read-only once the file is finished: the file keeps its temporary name, and the task
+// is completed all the same, as nothing of the conversion failed (the command-line tools exit with a
+// status of its own for it); the row's hint and the status bar say where the result is. Permission
+// bits do not stop the superuser, so the run is an ordinary user's, in a child process.
+TEST(RunEndings, AResultLeftUnderItsTemporaryNameIsCompletedAndToldWhereItIs) {
     TempFolder Out;
     const std::string Folder = Out / "out";
     fs::create_directories(Folder);
@@ -187,12 +187,13 @@ TEST(RunEndings, AResultLeftUnderItsTemporaryNameIsNoCompletedTask) {
             const std::vector<std::string> Left = HiddenEntries(Folder);
             ASSERT_EQ(Left.size(), 1u) << "the result";
             const std::string Writing = Folder + "/" + Left[0];
-            EXPECT_EQ(TaskStatusText(Task.Status), std::string("An error occurs when encoding"));
+            EXPECT_EQ(TaskStatusText(Task.Status), std::string("Completed"));
             const std::string Told =
                 "title.wav could not be given its name (Permission denied): the result is in " + Writing;
             EXPECT_EQ(Task.StatusCause.rfind(Told, 0), 0u) << Task.StatusCause;
-            EXPECT_EQ(F->StatusPanel->Caption(), "An error occurs when encoding: " + Task.StatusCause);
-            EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, &Task)), F->StatusPanel->Caption());
+            EXPECT_EQ(F->StatusPanel->Caption(), "Completed: " + Task.StatusCause);
+            const std::string Hint = HintOnStatus(H, F, TitleRow(F, &Task));
+            EXPECT_TRUE(Hint.ends_with(Task.StatusCause)) << Hint;
             H.Advance(600);
             H.Pump();
         });

@@ -12,12 +12,16 @@
 #include "conversion/main/MainFrm.h"
 #include "engine/dvd/DvdSource.h"
 #include "skin/controls/SkinStatusBar.h"
+#include "tests/conversion/main/IdleEngine.h"
 #include "tests/conversion/main/RunFaultSupport.h"
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/conversion/main/StatusHint.h"
+#include "tests/conversion/main/TitleClicks.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ServedFolder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -199,7 +203,8 @@ TEST(RunFaults, AFinishedFileThatCannotReplaceTheEarlierOneKeepsAFreeNameBesideI
 }
 
 // A task that fails at its open after a completed one shows its own progress, not the last figure of
-// the task before, and the system's reason for the failure.
+// the task before, and the system's reason for the failure; its row says that it wrote nothing, and the
+// status bar, the batch's last word, names the file the batch wrote before it.
 TEST(RunFaults, ATaskFailingAtItsOpenStartsAtZeroAndTellsWhy) {
     AppHarness H;
     TempFolder Out;
@@ -219,7 +224,7 @@ TEST(RunFaults, ATaskFailingAtItsOpenStartsAtZeroAndTellsWhy) {
         EXPECT_EQ(Failing.Progress, 0.0);
         EXPECT_EQ(Failing.StatusCause, "Not a directory. Nothing was written");
         EXPECT_EQ(F->StatusPanel->Caption(),
-                  "Encoder initialization failure: Not a directory. Nothing was written");
+                  "Encoder initialization failure: Not a directory. Written in this batch: first.wav");
         H.Advance(600);
         H.Pump();
     });
@@ -323,6 +328,111 @@ TEST(RunFaults, AFailedRunOnADiscWhoseMountWentHoldsNothingOpenOnIt) {
             H.Pump();
             EXPECT_EQ(FilesOpenUnder(Disk.st_dev), std::vector<std::string>{});
             EXPECT_EQ(DiscViewFolders(), std::vector<std::string>{});
+        });
+    });
+}
+
+// The disc's file system is served by a daemon (as a folder is through bindfs), whose process is killed
+// at one moment or another of what the window does with the disc: before Start (the run's own open
+// fails, the preview's open of the disc stays), at the run's first read of the title, in the middle of
+// the run, at the preview's next picture of the other title. However it ends, the window then holds
+// nothing open on the mount (the information files, the VOBs, the private folder it showed the disc
+// through), so that the mount goes while the window stays open; and once a daemon serves the disc
+// again, the disc opens, shows and converts as before. The DVD lies at the mount's root, in a process
+// whose mounts no other process sees; skipped where this machine gives it none.
+TEST(RunFaults, ADiscWhoseDaemonIsKilledIsLetGoAtAnyMoment) {
+    enum class TStrike { BeforeStart, FirstRead, MidRun, Preview };
+    struct TCase {
+        const char* Name;
+        TStrike Strike;
+        int Reads; // VOB reads off the window's thread after the strike is armed, before the daemon dies
+    };
+    const TCase Cases[] = {
+        {"before Start", TStrike::BeforeStart, 0},
+        {"at the run's first read", TStrike::FirstRead, 0},
+        {"in the middle of the run", TStrike::MidRun, 3},
+        {"at the preview's next picture", TStrike::Preview, 0},
+    };
+    TempFolder Out;
+    const std::string Mount = Out / "mount";
+    fs::create_directories(Mount);
+    const auto Serve = [&] { return std::make_unique<TServedFolder>(CellsDvd(), Mount); };
+    if (const std::string Why = WhyNotInChild([&] {
+            const std::string Private = MakeMountsPrivate();
+            return Private.empty() ? Serve()->Why() : Private;
+        });
+        !Why.empty())
+        GTEST_SKIP() << Why;
+    LeaveEngineIdle();
+    ExpectInChild([&] {
+        ASSERT_EQ(MakeMountsPrivate(), "");
+        std::unique_ptr<TServedFolder> Served = Serve();
+        ASSERT_EQ(Served->Why(), "");
+        AppHarness H;
+        H.WriteDrives({{'D', Mount}}, {{'D', kCellsLabel}});
+        H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+            ASSERT_NE(F, nullptr);
+            const pid_t Window = static_cast<pid_t>(::gettid());
+            for (const TCase& C : Cases) {
+                SCOPED_TRACE(C.Name);
+                DVDConvertTask& Task = OpenForWav(H, F, Out / "title.wav");
+                // A picture read slowly comes through the preview's pump.
+                ASSERT_TRUE(
+                    RunUntil([&] { return F->PreviewFrameBuffer != nullptr; }, [&] { H.Advance(20); }))
+                    << "the preview shows the disc";
+                ASSERT_FALSE(FilesOpenIn(Mount).empty());
+                ASSERT_FALSE(DiscViewFolders().empty());
+                // The daemon dies at the VOB read that comes after the given number of reads made off the
+                // window's thread (by a run's or the preview's reading thread).
+                std::atomic<int> Left{C.Reads};
+                std::atomic<bool> Armed{false};
+                TServedFolder* Daemon = Served.get();
+                Served->AnswerReads([&, Daemon](const TServedFolder::TRead& R) {
+                    if (!Armed || R.Thread == Window || R.Path.find(".VOB") == std::string::npos ||
+                        Left-- > 0)
+                        return 0;
+                    Daemon->Kill();
+                    return EIO;
+                });
+                if (C.Strike == TStrike::BeforeStart) Served->Kill();
+                Armed = true;
+                if (C.Strike == TStrike::Preview) {
+                    ClickTitleRow(H, F, TitleRow(F, F->TaskList[1]), 120);
+                    EXPECT_TRUE(RunUntil(
+                        [&] {
+                            return F->StatusPanel->Caption().find("stopped answering") != std::string::npos;
+                        },
+                        [&] { H.Advance(20); }))
+                        << F->StatusPanel->Caption();
+                } else {
+                    ConvertStriking(H, F, Out.Path(), {});
+                    EXPECT_NE(TaskStatusText(Task.Status), std::string("Completed"));
+                    EXPECT_NE(Task.StatusCause.find(C.Strike == TStrike::BeforeStart
+                                                        ? "is gone: Transport endpoint is not connected"
+                                                        : "The disc stopped answering"),
+                              std::string::npos)
+                        << Task.StatusCause;
+                    H.Advance(600); // the end of the batch
+                }
+                // What was let go goes as soon as the reads in progress end.
+                EXPECT_TRUE(RunUntil([&] { return FilesOpenIn(Mount).empty() && DiscViewFolders().empty(); },
+                                     [&] { H.Advance(20); }))
+                    << testing::PrintToString(FilesOpenIn(Mount))
+                    << testing::PrintToString(DiscViewFolders());
+                Served->Kill();
+                EXPECT_EQ(::umount2(Mount.c_str(), 0), 0) << std::strerror(errno);
+                // The disc comes back: the next case opens it as before.
+                Served.reset();
+                Served = Serve();
+                ASSERT_EQ(Served->Why(), "");
+            }
+            // And converts it.
+            DVDConvertTask& Task = OpenForWav(H, F, Out / "title.wav");
+            ConvertStriking(H, F, Out.Path(), {});
+            EXPECT_EQ(TaskStatusText(Task.Status), std::string("Completed")) << Task.StatusCause;
+            H.Advance(600);
+            H.Pump();
         });
     });
 }

@@ -178,8 +178,8 @@ TEST(TaskOutputs, AFinishedFileThatCannotTakeItsNameKeepsAFreeOneBesideIt) {
 }
 
 // A finished file whose folder takes no new name when the task ends (made read-only meanwhile) stays
-// where it was written; the task does not complete, as the file has no name of its own, and its cause
-// names where the result is. No later task sweeps the file away,
+// where it was written; the task completes all the same (nothing of the conversion failed), and its
+// note names where the result is. No later task sweeps the file away,
 // once the folder is writable again: it carries the mark of a kept result, or, on a file system that
 // cannot hold the mark, it is on the program's list in the user's state folder. Where neither can be,
 // the cause names the list and why it failed; the file stays all the same, as the list that cannot be
@@ -211,13 +211,13 @@ TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
             ASSERT_NE(Temporary, "") << Cause;
             Append(Temporary, "new whole");
             ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
-            EXPECT_FALSE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
+            EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
             const std::string Unmarked =
                 ", which could not be marked as kept (the list of kept results " + List +
                 " cannot be read: Is a directory): move it before the next run there";
-            EXPECT_EQ(Cause, "Title.mp3 could not be given its name (Permission denied): the result is in " +
-                                 Temporary + (C.ListIsAFolder ? Unmarked : ""));
-            EXPECT_EQ(Note, "Written: " + ExtractFileName(Temporary));
+            EXPECT_EQ(Note, "Title.mp3 could not be given its name (Permission denied): the result is in " +
+                                Temporary + (C.ListIsAFolder ? Unmarked : ""));
+            EXPECT_EQ(Cause, "");
             std::ofstream(Dir / "kept") << Temporary;
         });
         ASSERT_EQ(::chmod(Folder.c_str(), 0755), 0);

@@ -5,8 +5,10 @@
 // the files; a title set whose copies both fail costs only its own titles, told by the files' names.
 
 #include "engine/dvd/DvdEngineImpl.h"
+#include "engine/dvd/DvdSource.h"
 #include "engine/dvd/IfoCheck.h"
 #include "tests/engine/dvd/ConvertHarness.h"
+#include "tests/engine/dvd/CraftedDvds.h"
 #include "tests/engine/dvd/DvdFiles.h"
 #include "tests/engine/dvd/TestDvds.h"
 
@@ -101,6 +103,19 @@ const DamageCase Damages[] = {
      }},
     {"chapters past their table", "VTS_01_0.IFO", RecordOffsetPastTheTable(kChapterTableField, 1, 0)},
     {"time map past its table", "VTS_01_0.IFO", RecordOffsetPastTheTable(kTimeMapTableField, 0, 100)},
+    // The library cannot open these, and then opens the other copy.
+    {"title set without an address map", "VTS_01_0.IFO",
+     [](std::vector<std::uint8_t>& B) { PutU32(B, kAddressMapField, 0); }},
+    {"title set whose chapter search table lists no title", "VTS_01_0.IFO",
+     [](std::vector<std::uint8_t>& B) {
+         PutU16(B, std::size_t(U32(B, kChapterTableField)) * kSectorSize, 0);
+     }},
+    {"title set attributes listing no title set", "VIDEO_TS.IFO",
+     [](std::vector<std::uint8_t>& B) {
+         PutU16(B, std::size_t(U32(B, kAttributeTableField)) * kSectorSize, 0);
+     }},
+    {"manager declaring more title sets than a DVD holds", "VIDEO_TS.IFO",
+     [](std::vector<std::uint8_t>& B) { PutU16(B, kTitleSetCount, kMostTitleSets + 1); }},
 };
 
 TEST(DamagedIfoTest, TheTestDvdsFilesPassTheCheck) {
@@ -112,7 +127,7 @@ TEST(DamagedIfoTest, TheTestDvdsFilesPassTheCheck) {
             if (name.ends_with(".VOB")) continue;
             auto bytes = ReadBytes(entry.path());
             auto kind = name.starts_with("VIDEO_TS") ? dvd::IfoKind::VideoManager : dvd::IfoKind::TitleSet;
-            EXPECT_EQ(dvd::CheckIfo(bytes.data(), bytes.size(), kind), "") << name;
+            EXPECT_EQ(dvd::CheckIfo(bytes.data(), bytes.size(), kind).Trouble, "") << name;
         }
     }
 }
@@ -131,7 +146,7 @@ TEST(DamagedIfoTest, AFolderIsReadFromTheBackupOfADamagedFile) {
         WriteBytes(file, bytes);
         auto kind =
             std::string(c.File).starts_with("VIDEO_TS") ? dvd::IfoKind::VideoManager : dvd::IfoKind::TitleSet;
-        EXPECT_NE(dvd::CheckIfo(bytes.data(), bytes.size(), kind), "");
+        EXPECT_NE(dvd::CheckIfo(bytes.data(), bytes.size(), kind).Trouble, "");
 
         dvd::DvdEngineImpl engine;
         ASSERT_TRUE(engine.OpenDVDFolder(dvd.string().c_str()));
@@ -294,6 +309,59 @@ TEST(DamagedIfoTest, AFileThatCannotBeReadIsReadFromItsBackupCopyInAFolderAndAnI
             ASSERT_EQ(out.Files.size(), 1u);
             EXPECT_NEAR(out.Files[0].Seconds(), c.Seconds, 0.05);
         }
+}
+
+// A manager that declares fewer title sets than its titles name: the titles of the others are told, and
+// the library never parses their files, which no check has seen (it leaked what it made of a damaged
+// one).
+TEST(DamagedIfoTest, TheTitlesOfATitleSetTheManagerDoesNotDeclareAreToldAndNotParsed) {
+    constexpr int kDeclared = 1;
+    TempDir temp;
+    const fs::path dvd = CopyDvd(temp);
+    for (const char* name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP"}) {
+        auto bytes = ReadBytes(dvd / "VIDEO_TS" / name);
+        PutU16(bytes, kTitleSetCount, kDeclared);
+        WriteBytes(dvd / "VIDEO_TS" / name, bytes);
+    }
+    std::vector<int> parsed;
+    dvd::WatchInfoParses([&parsed](int Set) { parsed.push_back(Set); });
+    dvd::DvdEngineImpl engine;
+    testing::internal::CaptureStderr();
+    const bool opened = engine.OpenDVDFolder(dvd.string().c_str());
+    testing::internal::GetCapturedStderr();
+    dvd::WatchInfoParses({});
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(parsed, std::vector<int>{kDeclared});
+    const Manifest manifest = ReadManifest("multi");
+    ASSERT_EQ(engine.GetTitleCount(), static_cast<int>(manifest.Titles.size()));
+    for (int t = 0; t < engine.GetTitleCount(); ++t) {
+        const std::string failure = engine.GetTitleFailure(t);
+        if (manifest.Titles[t].TitleSet == kDeclared)
+            EXPECT_EQ(failure, "") << "title " << t + 1;
+        else
+            EXPECT_NE(failure.find("which the disc does not declare"), std::string::npos) << failure;
+    }
+}
+
+// The check counts what the library reads when it parses a file: chains that overlap are each read
+// anew, a sector or more a table, and past the bound the check stops, the file neither sound nor
+// damaged.
+TEST(DamagedIfoTest, TheCheckCountsTheLibrarysReadsUpToTheBound) {
+    constexpr std::uint64_t kChainBytes = 236 + 255 * 24;
+    const auto largest = OverlappingChains(kLargestTableSeen);
+    const dvd::IfoFindings sound = dvd::CheckIfo(largest.data(), largest.size(), dvd::IfoKind::TitleSet);
+    EXPECT_TRUE(sound.Sound()) << sound.Trouble;
+    EXPECT_GT(sound.LibraryReads, kLargestTableSeen * kChainBytes);
+    EXPECT_LT(sound.LibraryReads, dvd::kMaxInfoBytes);
+    const auto many = OverlappingChains(kManyChains);
+    const dvd::IfoFindings past =
+        dvd::CheckIfo(many.data(), many.size(), dvd::IfoKind::TitleSet, dvd::kMaxInfoBytes);
+    EXPECT_TRUE(past.PastBound);
+    EXPECT_EQ(past.Trouble, "");
+    EXPECT_FALSE(past.Sound());
+    EXPECT_GT(past.LibraryReads, dvd::kMaxInfoBytes);
+    EXPECT_LT(past.LibraryReads, dvd::kMaxInfoBytes + kChainBytes + 4 * kSectorSize)
+        << "it stops at the bound";
 }
 
 // Neither copy of an image's manager can be read: nothing of the disc can be found, and it is refused

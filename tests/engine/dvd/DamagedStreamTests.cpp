@@ -266,6 +266,7 @@ struct Converted {
     std::uint8_t Result = 0;
     std::string Told;
     std::string Failure;
+    std::string Log; // what it wrote on stderr
     double Seconds = 0;
     double Silence = 0; // the longest
 };
@@ -277,7 +278,7 @@ Converted ConvertThroughEngine(dvd::DvdEngineImpl& Engine) {
     Converted c;
     testing::internal::CaptureStderr();
     c.Result = Engine.Convert();
-    testing::internal::GetCapturedStderr();
+    c.Log = testing::internal::GetCapturedStderr();
     c.Told = Engine.GetLastGaps();
     c.Failure = Engine.GetLastFailure();
     if (!out.Files.empty()) {
@@ -411,8 +412,9 @@ TEST(DamagedStreamTest, ALaterTaskOfTheSameDiscPaysTwoReadsForKnownDamage) {
 // whose daemon died) fails the run with the cause, though the blocks it read before are still served
 // from the system's cache; and what it failed is no damage: once it answers again, the next run of the
 // same open reads it all, and tells nothing. A source that fails every read from its first block on is
-// told so after a few failed reads, not after a search of the whole title. A stretch that fails while
-// the rest of the source answers is damage, at the title's start too.
+// told so after a few failed reads, not after a search of the whole title, and each run of it after
+// that after one. A stretch that fails while the rest of the source answers is damage, at the title's
+// start too.
 TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
     struct Case {
         const char* Name;
@@ -469,6 +471,13 @@ TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
         // A source gone from the start is told so at its first read, one that fails every read after a
         // few, not after a search for readable blocks.
         if (stopsAt == 0) EXPECT_LE(source.FailedReads(), c.Answer < 0 ? 0 : kFewFailedReads);
+        // Still not answering, it costs the next run of it one read before the cause is told again; where
+        // the blocks before still read from the cache, that read and the medium's answer for the last of
+        // them.
+        const std::int64_t failedFirst = source.FailedReads();
+        const Converted again = ConvertThroughEngine(engine);
+        EXPECT_EQ(again.Failure, c.Cause);
+        EXPECT_LE(source.FailedReads() - failedFirst, stopsAt == 0 ? 1 : 2);
 
         *answering = true;
         source.Watch = {};
@@ -591,6 +600,41 @@ TEST(DamagedStreamTest, ADamagedFolderReadsThroughWhateverTheCaseOfItsNames) {
         EXPECT_EQ(damaged.Told, upper.Told);
         EXPECT_DOUBLE_EQ(damaged.Seconds, upper.Seconds);
         EXPECT_DOUBLE_EQ(damaged.Silence, upper.Silence);
+    }
+}
+
+// A damaged stretch cuts the sound's blocks, and the decoders' library has its own words for that
+// ("[ac3 @ 0x55c1309acb80] exponent -1 is out-of-range"); the run tells the gap in the engine's words
+// alone, in an audio run and in a video run.
+TEST(DamagedStreamTest, ADamagedRunTellsItsGapInTheEnginesWordsAlone) {
+    constexpr int kLongTitle = 0;
+    std::int64_t blocks = 0;
+    {
+        std::string error;
+        auto source = dvd::OpenDiscSource(testdvd::Folder() + "cells", error);
+        ASSERT_TRUE(source) << error;
+        blocks = source->OpenTitle(kLongTitle, 0)->TotalBlocks();
+    }
+    for (const int kind : {kOutputKindAudio, kOutputKindVideo}) {
+        SCOPED_TRACE(KindName(kind));
+        dvd::DvdEngineImpl engine;
+        ASSERT_TRUE(engine.OpenDVDFolder((testdvd::Folder() + "cells").c_str()));
+        engine.SetTitle(kLongTitle);
+        engine.SetOutputKind(kind);
+        // Stretches that end inside a sound frame, each a few blocks past the last.
+        dvd::WatchDiscReads([blocks](std::int64_t At, int Count) {
+            for (std::int64_t stretch = blocks / 5; stretch < blocks; stretch += blocks / 5) {
+                const std::int64_t end = stretch + 7 + stretch % 13;
+                if (At + Count > stretch && At < end) return int(std::max<std::int64_t>(0, stretch - At));
+            }
+            return Count;
+        });
+        const Converted damaged = ConvertThroughEngine(engine);
+        dvd::WatchDiscReads({});
+        ASSERT_EQ(damaged.Result, dcrDone) << damaged.Failure;
+        EXPECT_NE(damaged.Told, "");
+        EXPECT_NE(damaged.Log.find("cannot be read"), std::string::npos) << damaged.Log;
+        EXPECT_EQ(damaged.Log.find(" @ 0x"), std::string::npos) << damaged.Log;
     }
 }
 

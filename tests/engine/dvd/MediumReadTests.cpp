@@ -2,15 +2,12 @@
 // the system's cache, wherever the file system takes such a read or not (the test's temporary folder
 // may refuse O_DIRECT); a file gone, or a block past a file's end, does not answer. A device whose
 // blocks the cache still holds is asked itself. A DVD folder's title VOBs are asked in the file that
-// holds the sector, found where the disc library finds it, whatever the case of its names.
+// holds the sector, of the parts the disc library reads, whatever the case of their names.
 
 #include "engine/dvd/MediumRead.h"
 #include "engine/dvd/ProgramStream.h"
+#include "platform/sys/DvdFolder.h"
 #include "tests/support/TempFolder.h"
-
-extern "C" {
-#include <dvdread/dvd_reader.h>
-}
 
 #include <fcntl.h>
 #include <linux/loop.h>
@@ -20,7 +17,6 @@ extern "C" {
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -162,51 +158,18 @@ TEST(MediumReadTest, AFoldersTitleVobsAreAskedInTheFileThatHoldsTheSector) {
         std::filesystem::create_directories(videoTs);
         WriteBlocks((videoTs / VobName(s.Vob, 2, 1)).string(), 3);
         WriteBlocks((videoTs / VobName(s.Vob, 2, 2)).string(), 2);
-        const std::string given = s.GivenItself ? videoTs.string() : folder.Path();
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(given, 2, 4), 0) << "in the second file";
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(given, 2, -1), 0);
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(given, 2, 5), EIO) << "past the last file";
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(given, 3, 0), ENOENT) << "a title set without files";
-    }
-}
-
-void Quiet(void*, dvd_logger_level_t, const char*, va_list) {}
-
-// The title VOBs' first file of title set 2 in blocks, as the disc library opens it from Folder.
-std::int64_t LibraryFileBlocks(const std::string& Folder) {
-    const dvd_logger_cb quiet{Quiet};
-    std::unique_ptr<dvd_reader_t, void (*)(dvd_reader_t*)> reader(DVDOpen2(nullptr, &quiet, Folder.c_str()),
-                                                                  DVDClose);
-    dvd_stat_t stat{};
-    if (!reader || DVDFileStat(reader.get(), 2, DVD_READ_TITLE_VOBS, &stat) != 0) return -1;
-    return stat.parts_size[0] / dvd::kBlockSize;
-}
-
-// Where two of a folder's files answer to one name, the medium is asked in the one the disc library
-// reads: its blocks end where the library's file ends.
-TEST(MediumReadTest, OfTwoFilesOfOneNameTheOneTheDiscLibraryReadsIsAsked) {
-    struct Case {
-        const char* Name;
-        const char* First;  // a file of 3 blocks
-        const char* Second; // one of 5
-    } cases[] = {
-        {"two spellings in one folder", "VIDEO_TS/VTS_02_1.VOB", "VIDEO_TS/vts_02_1.vob"},
-        {"a VIDEO_TS and a video_ts folder", "video_ts/VTS_02_1.VOB", "VIDEO_TS/VTS_02_1.VOB"},
-        {"the folder given and its VIDEO_TS folder", "VIDEO_TS/VTS_02_1.VOB", "vts_02_1.vob"},
-        {"a VIDEO_TS and a Video_ts folder", "VIDEO_TS/VTS_02_1.VOB", "Video_ts/VTS_02_1.VOB"},
-        {"a video_ts and a Video_Ts folder", "video_ts/VTS_02_1.VOB", "Video_Ts/VTS_02_1.VOB"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        TempFolder folder;
-        for (const auto& [name, blocks] : {std::pair{c.First, 3}, std::pair{c.Second, 5}}) {
-            std::filesystem::create_directories(std::filesystem::path(folder / name).parent_path());
-            WriteBlocks(folder / name, blocks);
-        }
-        const std::int64_t blocks = LibraryFileBlocks(folder.Path());
-        ASSERT_GT(blocks, 0);
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(folder.Path(), 2, blocks - 1), 0);
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(folder.Path(), 2, blocks), EIO);
+        // A part after a missing one is not read, as the disc library reads the parts.
+        WriteBlocks((videoTs / VobName(s.Vob, 2, 4)).string(), 2);
+        const TDvdFolder dvd(s.GivenItself ? videoTs.string() : folder.Path());
+        const std::vector<std::string> files = dvd::TitleVobFiles(dvd, 2);
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(files, 4), 0) << "in the second file";
+        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(files, -1), 0);
+        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(files, 5), EIO) << "past the last file";
+        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(dvd::TitleVobFiles(dvd, 3), 0), ENOENT)
+            << "a title set without files";
+        std::filesystem::remove(files[0]);
+        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(files, 0), ENOENT) << "a file gone";
     }
 }
 

@@ -7,10 +7,13 @@
 // the cases are skipped.
 
 #include "engine/dvd/DvdEngineImpl.h"
+#include "engine/dvd/ThreadedTitleReader.h"
 #include "tests/engine/dvd/AcceptingOutput.h"
 #include "tests/engine/dvd/DvdFiles.h"
 #include "tests/engine/dvd/TestDvds.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ServedFolder.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +196,76 @@ TEST(MountedDvdTest, ARunWhoseSourceStoppedAnsweringLetsItGo) {
         ASSERT_EQ(testing_support::MountSmallDisk(mount, kDiskBytes), "");
         ::setenv(kMountVariable, mount.c_str(), 1);
         testing_support::RunTestAgain("MountedDvdTest.DISABLED_RunsOnAMountThatGoes");
+        ADD_FAILURE() << "the test program cannot be run again: " << std::strerror(errno);
+    });
+}
+
+// The DVD's file system is served by a daemon, which is killed while the preview shows the DVD: every
+// way in to it (its folder, an information file, its VOB files) opened again then fails with the
+// lookup's cause, and the source opened before on that mount is let go with the preview's reader, so
+// that nothing of the mount stays open and it goes. The preview and its reading threads start threads:
+// it runs in a process of its own, made by the test below in a mount namespace of its own.
+TEST(MountedDvdTest, DISABLED_AnyOpenThatFindsTheDaemonKilledLetsItsSourceGo) {
+    const char* variable = std::getenv(kMountVariable);
+    ASSERT_NE(variable, nullptr);
+    const std::string mount = variable;
+    const std::string vob = mount + "/VIDEO_TS/VTS_02_1.VOB";
+    const std::string ifo = mount + "/VIDEO_TS/VTS_02_0.IFO";
+    struct Case {
+        const char* Name;
+        std::function<bool(DVDEngine&)> Open;
+    } const cases[] = {
+        {"the folder", [&](DVDEngine& E) { return E.OpenDVDFolder(mount.c_str()); }},
+        {"an information file", [&](DVDEngine& E) { return E.OpenIFOFile(ifo.c_str()); }},
+        {"its VOB files",
+         [&](DVDEngine& E) {
+             const char* paths[] = {vob.c_str()};
+             return E.OpenVOBFiles(paths, 1, nullptr, nullptr, nullptr, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testing_support::TServedFolder served(Cells, mount);
+        ASSERT_EQ(served.Why(), "");
+        dvd::DvdEngineImpl engine;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(c.Open(engine));
+        DVDEngineCallbacks preview{};
+        preview.PreviewFrame = [](void*, const std::uint8_t*, const VideoFrameDesc*) { return true; };
+        engine.SetCallbacks(&preview);
+        engine.SetTitle(engine.GetTitleCount() - 1);
+        engine.RefreshFrame();
+        ASSERT_TRUE(testing_support::RunUntil([&] { return !engine.PreviewPending(); },
+                                              [&] { engine.PumpPreview(); }));
+        ASSERT_FALSE(testing_support::FilesOpenIn(mount).empty()) << "the preview holds the title";
+        served.Kill();
+        EXPECT_FALSE(c.Open(engine));
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(engine.CurrentSource(), nullptr);
+        EXPECT_TRUE(testing_support::RunUntil(
+            [&] {
+                return dvd::JoinEndedReadingThreads() == 0 && testing_support::FilesOpenIn(mount).empty();
+            },
+            [] {}));
+        EXPECT_EQ(::umount2(mount.c_str(), 0), 0) << std::strerror(errno);
+    }
+}
+
+TEST(MountedDvdTest, AnyOpenThatFindsTheDaemonKilledLetsItsSourceGo) {
+    TempDir temp;
+    const std::string mount = temp / "mount";
+    fs::create_directories(mount);
+    if (const std::string why = testing_support::WhyNotInChild([&] {
+            const std::string own = testing_support::MakeMountsPrivate();
+            return own.empty() ? testing_support::TServedFolder(Cells, mount).Why() : own;
+        });
+        !why.empty())
+        GTEST_SKIP() << why;
+    testing_support::ExpectInChild([&] {
+        ASSERT_EQ(testing_support::MakeMountsPrivate(), "");
+        ::setenv(kMountVariable, mount.c_str(), 1);
+        testing_support::RunTestAgain(
+            "MountedDvdTest.DISABLED_AnyOpenThatFindsTheDaemonKilledLetsItsSourceGo");
         ADD_FAILURE() << "the test program cannot be run again: " << std::strerror(errno);
     });
 }

@@ -1,6 +1,7 @@
 // What the plug-ins do with the settings the setting dialogs send beyond the presets, and how a
 // missing plug-in, settings a plug-in refuses and an output it cannot write fail: cleanly, with a
 // negative open result and no file left behind.
+#include "engine/plugins/EncoderSettings.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/engine/plugins/PluginFolder.h"
 #include "tests/engine/plugins/ToneConversion.h"
@@ -183,49 +184,41 @@ TEST_P(PluginSettings, AreHonouredInTheFile) {
 INSTANTIATE_TEST_SUITE_P(Plugins, PluginSettings, ::testing::ValuesIn(kSettings),
                          [](const ::testing::TestParamInfo<SettingsCase>& Info) { return Info.param.Label; });
 
-struct RefusedCase {
-    const char* Label;
-    const char* Plugin;
-    const char* Extension;
-    std::vector<AudioParamPair> Pairs;
-};
-
-void PrintTo(const RefusedCase& C, std::ostream* Out) {
-    *Out << C.Label;
+// Every plug-in refuses, in its Open, a pair its table of settings does not take (a value past each
+// setting's highest, an id it has no setting for), naming the setting, the value and what it takes, and
+// leaves no file: what the window hands it is held to the same table as what a user types for the tools.
+TEST(RefusedSettings, FailTheOpenNamingTheSettingAndLeaveNoFile) {
+    PluginFolder folder;
+    const std::pair<const char*, const char*> extensions[] = {
+        {"Encoder_lame", "mp3"},      {"Encoder_WindowsMediaV9", "wma"}, {"Encoder_WAVE", "wav"},
+        {"Encoder_OggVorbis", "ogg"}, {"Encoder_RealMedia", "ra"},       {"Encoder_AacMp4", "aac"},
+        {"Encoder_APE", "ape"},       {"Encoder_Musepack", "mpc"},       {"Encoder_FLAC", "flac"}};
+    for (const auto& [plugin, extension] : extensions) {
+        SCOPED_TRACE(plugin);
+        const encoder_settings::PluginSettings* table = encoder_settings::SettingsOf(plugin);
+        ASSERT_NE(table, nullptr);
+        std::vector<std::vector<AudioParamPair>> refused;
+        for (const encoder_settings::Setting& s : table->Settings) {
+            int32_t past = s.Max;
+            for (const encoder_settings::Choice& c : s.Choices)
+                past = std::max(past, c.Value);
+            refused.push_back({{s.Id, past + 1}});
+        }
+        int32_t unknown = 0;
+        while (table->Find(unknown))
+            ++unknown;
+        refused.push_back({{unknown, 1}});
+        const std::string path = folder.Output(std::string("out.") + extension);
+        for (const std::vector<AudioParamPair>& pairs : refused) {
+            SCOPED_TRACE(pairs[0].Id);
+            ToneConversion run;
+            EXPECT_FALSE(run.Convert(Scheme(folder, plugin, pairs), path, StereoTone(0.1)));
+            EXPECT_LT(run.LastOpenResult, 0);
+            EXPECT_EQ(run.LastOpenError, encoder_settings::Refusal(*table, pairs.data(), 1));
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+    }
 }
-
-const std::vector<RefusedCase> kRefused = {
-    {"ApeUnknownLevel", "Encoder_APE", "ape", {{1, 5000}}},
-    {"ApeUnknownTagKind", "Encoder_APE", "ape", {{0, 2}}},
-    {"MpcQualityZero", "Encoder_Musepack", "mpc", {{0, 0}}},
-    {"MpcQualityPastTen", "Encoder_Musepack", "mpc", {{0, 1001}}},
-    {"Mp3UnknownMode", "Encoder_lame", "mp3", {{0, 9}}},
-    {"Mp3UnknownChannelMode", "Encoder_lame", "mp3", {{6, 7}}},
-    {"OggUnknownMode", "Encoder_OggVorbis", "ogg", {{0, 7}}},
-    {"WavUnknownFormat", "Encoder_WAVE", "wav", {{0, 99}}},
-    {"WavThreeChannels", "Encoder_WAVE", "wav", {{2, 3}}},
-    {"WavRateOutOfRange", "Encoder_WAVE", "wav", {{1, 100}}},
-    {"AacUnknownObjectType", "Encoder_AacMp4", "aac", {{4, 7}}},
-    {"WmaPastTheList", "Encoder_WindowsMediaV9", "wma", {{0, 8}}},
-    {"RaNegativeIndex", "Encoder_RealMedia", "ra", {{0, -1}}},
-};
-
-class RefusedSettings : public ::testing::TestWithParam<RefusedCase> {
-protected:
-    PluginFolder FFolder;
-};
-
-TEST_P(RefusedSettings, FailTheOpenAndLeaveNoFile) {
-    const RefusedCase& c = GetParam();
-    std::string path = FFolder.Output(std::string("out.") + c.Extension);
-    ToneConversion run;
-    EXPECT_FALSE(run.Convert(Scheme(FFolder, c.Plugin, c.Pairs), path, StereoTone(0.1)));
-    EXPECT_LT(run.LastOpenResult, 0);
-    EXPECT_FALSE(std::filesystem::exists(path));
-}
-
-INSTANTIATE_TEST_SUITE_P(Plugins, RefusedSettings, ::testing::ValuesIn(kRefused),
-                         [](const ::testing::TestParamInfo<RefusedCase>& Info) { return Info.param.Label; });
 
 const char* const kPlugins[] = {"Encoder_lame",      "Encoder_OggVorbis", "Encoder_FLAC",
                                 "Encoder_WAVE",      "Encoder_AacMp4",    "Encoder_WindowsMediaV9",

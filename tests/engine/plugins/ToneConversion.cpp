@@ -43,6 +43,7 @@ bool ToneConversion::OpenOutput(const TAudioEncoderScheme& Scheme, const std::st
         LastOpenResult = FPlugin->Open(Path, &tag, &Block, Scheme.Params.Pairs, Scheme.Params.PairCount);
     }
     if (LastOpenResult < 0) {
+        LastOpenError = FPlugin->LastError();
         FPlugin.reset();
         FContainer.reset();
         return false;

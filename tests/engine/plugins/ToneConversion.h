@@ -49,6 +49,7 @@ public:
     // The exchange block lives as long as the main window: across outputs.
     AudioExchangeBlock Block;
     int32_t LastOpenResult = 0;
+    std::string LastOpenError; // the plug-in's cause where Open failed
 
 private:
     std::unique_ptr<EncoderPlugin> FPlugin;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/Multilang.h"
+#include "engine/plugins/EncoderSettings.h"
 #include "output/encoders/SettingBaseFrm.h"
 #include "platform/gui/NativeComboBox.h"
 #include "rz/controls/RzComboBox.h"
@@ -35,7 +36,18 @@ protected:
         Pump();
         return F;
     }
-    // What GetSettings writes, checking that it returns the count and clears every later slot.
+    // The plug-in a dialog sets.
+    static const encoder_settings::PluginSettings* PluginOf(TSettingBaseForm* F) {
+        const std::pair<const char*, const char*> Plugins[] = {
+            {"LameSettingForm", "Encoder_lame"}, {"OggSettingForm", "Encoder_OggVorbis"},
+            {"WaveSettingForm", "Encoder_WAVE"}, {"AACSettingForm", "Encoder_AacMp4"},
+            {"APESettingForm", "Encoder_APE"},   {"MusePackSettingForm", "Encoder_Musepack"}};
+        for (const auto& [Form, Plugin] : Plugins)
+            if (F->Name() == Form) return encoder_settings::SettingsOf(Plugin);
+        return nullptr;
+    }
+    // What GetSettings writes, checking that it returns the count and clears every later slot, and
+    // that the plug-in takes every pair of it.
     static Pairs Settings(TSettingBaseForm* F) {
         AudioParamBlock Block;
         for (AudioParamPair& P : Block.Pairs)
@@ -43,6 +55,9 @@ protected:
         Block.PairCount = 77;
         const int Count = F->GetSettings(Block.Pairs);
         EXPECT_EQ(Block.PairCount, 77) << "the caller stores the count";
+        const encoder_settings::PluginSettings* Plugin = PluginOf(F);
+        EXPECT_NE(Plugin, nullptr) << F->Name();
+        if (Plugin) EXPECT_EQ(encoder_settings::Refusal(*Plugin, Block.Pairs, Count), "") << F->Name();
         Pairs Written;
         for (int I = 0; I < kMaxAudioParams; ++I) {
             if (I < Count)

@@ -38,21 +38,30 @@ protected:
 
 TEST_F(DialogDemoTest, OpenDialogWithSeveralFilesPicked) {
     testing_support::TempFolder Folder;
-    for (const char* Name : {"VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_3.VOB", "notes.txt", "extras/a.vob"})
+    for (const char* Name : {"VTS_01_1.VOB", "VTS_01_2.VOB", "VTS_01_3.VOB", "VTS_01_4.VOB", "VTS_01_5.VOB",
+                             "notes.txt", "extras/a.vob"})
         Folder.Write(Name, "x");
     TOpenDialog Dlg(nullptr);
     Dlg.Filter = "VOB, VRO Files(*.vob, *.vro)|*.vob;*.vro|All files|*.*";
     Dlg.Options = {ofAllowMultiSelect, ofFileMustExist};
     Dlg.InitialDir = Folder.Path();
+    // A row, another added with Ctrl, and the range from there added with Ctrl+Shift.
     std::deque<std::function<void()>> Steps{
-        [this] { ClickRow(Part<TDialogList>("FileList"), "VTS_01_3.VOB"); },
-        [this] { ClickRow(Part<TDialogList>("FileList"), "VTS_01_1.VOB", VK_CONTROL); }};
+        [this] { ClickRow(Part<TDialogList>("FileList"), "VTS_01_1.VOB"); },
+        [this] { ClickRow(Part<TDialogList>("FileList"), "VTS_01_3.VOB", VK_CONTROL); },
+        [this] {
+            Display().KeyDown(VK_SHIFT);
+            ClickRow(Part<TDialogList>("FileList"), "VTS_01_5.VOB", VK_CONTROL);
+            Display().KeyUp(VK_SHIFT);
+        }};
     for (auto& S : ShotThenClose("gui-dialog-open.png", [this] {
              TDialogList* L = Part<TDialogList>("FileList");
-             TRect R = L->ItemRect(3);
-             EXPECT_EQ(ScreenColor(L, R.Left + 45, R.Top + 2), Rgb(clHighlight));
-             R = L->ItemRect(2);
-             EXPECT_EQ(ScreenColor(L, R.Left + 45, R.Top + 2), Rgb(clWindow));
+             // Rows: the folder, then the files 1 to 5.
+             for (int Row = 1; Row <= 5; ++Row) {
+                 const TRect R = L->ItemRect(Row);
+                 EXPECT_EQ(ScreenColor(L, R.Left + 45, R.Top + 2), Rgb(Row == 2 ? clWindow : clHighlight))
+                     << Row;
+             }
          }))
         Steps.push_back(std::move(S));
     Script(std::move(Steps));

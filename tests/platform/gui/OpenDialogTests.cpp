@@ -46,10 +46,11 @@ protected:
 };
 
 TEST_F(OpenDialogTest, SeveralFilesComeBackInTheOrderTheUserPickedThem) {
-    // A row clicked, or without a row the Down key, with a modifier held.
+    // A row clicked, or without a row the Down key, with a modifier (and a second one) held.
     struct Pick {
         const char* Row;
         unsigned Modifier;
+        unsigned Also = 0;
     };
     struct Case {
         std::vector<Pick> Picks;
@@ -69,6 +70,12 @@ TEST_F(OpenDialogTest, SeveralFilesComeBackInTheOrderTheUserPickedThem) {
         {{{"A.VOB", 0}, {nullptr, VK_SHIFT}, {nullptr, VK_SHIFT}},
          "\"A.VOB\" \"b.vob\" \"c.vro\"",
          {"A.VOB", "b.vob", "c.vro"}},
+        // Ctrl+Shift+click adds the range from the anchor to the rows chosen before.
+        {{{"c.vro", 0}, {"A.VOB", VK_CONTROL}, {"b.vob", VK_CONTROL, VK_SHIFT}},
+         "\"c.vro\" \"A.VOB\" \"b.vob\"",
+         {"c.vro", "A.VOB", "b.vob"}},
+        // Ctrl+Down moves the focus only: the row clicked stays the one chosen.
+        {{{"A.VOB", 0}, {nullptr, VK_CONTROL}}, "A.VOB", {"A.VOB"}},
     };
     Dlg->Options = {ofAllowMultiSelect, ofFileMustExist};
     for (const Case& C : Cases) {
@@ -77,13 +84,15 @@ TEST_F(OpenDialogTest, SeveralFilesComeBackInTheOrderTheUserPickedThem) {
         std::deque<std::function<void()>> Steps{[&] { Rows = RowTexts(FileList()); }};
         for (const Pick& P : C.Picks)
             Steps.push_back([this, P] {
+                if (P.Also) Display().KeyDown(P.Also);
                 if (P.Row) {
                     ClickRow(FileList(), P.Row, P.Modifier);
-                    return;
+                } else {
+                    Display().KeyDown(P.Modifier);
+                    Display().KeyPress(VK_DOWN);
+                    Display().KeyUp(P.Modifier);
                 }
-                Display().KeyDown(P.Modifier);
-                Display().KeyPress(VK_DOWN);
-                Display().KeyUp(P.Modifier);
+                if (P.Also) Display().KeyUp(P.Also);
             });
         Steps.push_back([&] {
             NameText = Part<TEdit>("FileNameEdit")->Text();

@@ -2,6 +2,7 @@
 // deletion, the horizontal extent, item hints and the painted frame.
 #include "rz/controls/RzLstBox.h"
 #include "tests/rz/controls/RzEditFixture.h"
+#include "tests/support/SelectionGestures.h"
 
 #include "platform/gdi/DC.h"
 #include "platform/gui/Messages.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,48 @@ TEST_F(RzLstBoxTest, ExtendedSelectionTakesCtrlAndShiftClicks) {
             for (int I = 0; I < L->Items()->Count(); ++I)
                 if (L->Selected(I)) Rows.push_back(I);
             EXPECT_EQ(Rows, S.Selected);
+        }
+    }
+}
+
+// The framed list box and the check list select by the rule every list shares: the table of
+// gestures and generated gestures, Space included (a Space that searches selects nothing more).
+TEST_F(RzLstBoxTest, ClicksArrowsAndSpaceSelectByTheSharedRule) {
+    constexpr int kGeneratedGestures = 60;
+    for (bool CheckList : {false, true}) {
+        auto MakeList = [&] {
+            const TRect R = Rect(10, 10, 200, 230); // every row on show
+            // Each list's own Items: the check list keeps a record beside each row.
+            auto Fill = [](TStrings* Items) {
+                for (int I = 0; I < testing_support::kGestureRows; ++I)
+                    Items->Add("item " + std::to_string(I));
+            };
+            TRzCustomListBox* L = nullptr;
+            if (CheckList) {
+                auto* C = Child<TRzCheckList>(Form, "Checks", R);
+                Fill(C->Items());
+                L = C;
+            } else {
+                auto* B = Child<TRzListBox>(Form, "List", R);
+                Fill(B->Items());
+                L = B;
+            }
+            L->SetMultiSelect(true);
+            L->SetExtendedSelect(true);
+            Pump();
+            return std::unique_ptr<TRzCustomListBox>(L);
+        };
+        const char* Name = CheckList ? "check list" : "list box";
+        {
+            auto L = MakeList();
+            testing_support::ListBoxGestures List(L.get(), Name);
+            testing_support::ExpectExtendedTable(*FSession, List);
+        }
+        for (unsigned Seed : {11u, 12u}) {
+            auto L = MakeList();
+            testing_support::ListBoxGestures List(L.get(), Name);
+            testing_support::ExpectFollowsTheRule(*FSession, List, win::detail::SelectionKind::Extended, Seed,
+                                                  kGeneratedGestures);
         }
     }
 }

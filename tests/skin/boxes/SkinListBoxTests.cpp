@@ -3,15 +3,19 @@
 #include "skin/controls/SkinScrollBar.h"
 #include "skin/form/SkinForm.h"
 #include "tests/skin/boxes/BoxTestSupport.h"
+#include "tests/support/SelectionGestures.h"
 
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 
 #include <functional>
+#include <memory>
 
 using namespace skin_boxes_test;
 
 namespace {
+
+constexpr int kGeneratedGestures = 60;
 
 class ListBoxTest : public BoxTest {
 protected:
@@ -176,6 +180,39 @@ TEST_F(ListBoxTest, ExtendedSelectionTakesCtrlAndShiftClicks) {
             EXPECT_EQ(Rows, S.Selected);
         }
         delete L;
+    }
+}
+
+// The skinned lists select by the rule every list shares: the table of gestures with extended
+// selection, and generated gestures with rows that toggle (their default) and with extended selection.
+TEST_F(ListBoxTest, ClicksArrowsAndSpaceSelectByTheSharedRule) {
+    using Kind = win::detail::SelectionKind;
+    for (Kind K : {Kind::Extended, Kind::Toggle}) {
+        for (bool CheckList : {false, true}) {
+            const std::string Name = std::string(CheckList ? "check list box" : "list box") +
+                                     (K == Kind::Extended ? ", extended" : ", toggled rows");
+            auto MakeList = [&] {
+                const TRect R{10, 10, 210, 250}; // every row on show
+                TspSkinCustomListBox* L =
+                    CheckList ? static_cast<TspSkinCustomListBox*>(Make<TspSkinCheckListBox>("", R))
+                              : Make<TspSkinListBox>("", R);
+                Fill(L->Items(), testing_support::kGestureRows);
+                L->SetMultiSelect(true);
+                L->SetExtandedSelect(K == Kind::Extended);
+                Pump();
+                return std::unique_ptr<TspSkinCustomListBox>(L);
+            };
+            if (K == Kind::Extended) {
+                auto L = MakeList();
+                testing_support::ListBoxGestures List(L->ListBox(), Name);
+                testing_support::ExpectExtendedTable(*FSession, List);
+            }
+            for (unsigned Seed : {7u, 8u}) {
+                auto L = MakeList();
+                testing_support::ListBoxGestures List(L->ListBox(), Name);
+                testing_support::ExpectFollowsTheRule(*FSession, List, K, Seed, kGeneratedGestures);
+            }
+        }
     }
 }
 

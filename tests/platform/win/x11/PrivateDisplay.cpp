@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
@@ -26,10 +27,9 @@ constexpr int kThrowawaySide = 16;
 // A throwaway window, which asks not to take the focus, is mapped and looked at until the manager
 // has reparented it into a frame of its own. It asks to start as an icon: the manager never puts it
 // on the screen, where it would lie over what a test looks at next, and still be there, or painted
-// there by a compositor, a while after the helper has gone.
-bool ManagerFramesAWindow(const std::string& name) {
-    ::Display* d = XOpenDisplay(name.c_str());
-    if (!d) return false;
+// there by a compositor, a while after the helper has gone. Made on a connection kept for these
+// looks, each throwaway has a window id of its own (see ManagerCaughtUp).
+bool ManagerFramesAWindow(::Display* d) {
     const ::Window root = DefaultRootWindow(d);
     const ::Window throwaway = XCreateSimpleWindow(d, root, 0, 0, kThrowawaySide, kThrowawaySide, 0, 0, 0);
     const long noFocus = 0;
@@ -52,7 +52,7 @@ bool ManagerFramesAWindow(const std::string& name) {
         },
         LookAgainLater);
     XDestroyWindow(d, throwaway);
-    XCloseDisplay(d);
+    XSync(d, False);
     return framed;
 }
 
@@ -107,7 +107,11 @@ std::string PrivateDisplay::Start(Manager manager, const std::string& screen) {
         // It writes a folder of settings into its home at its first start: a home of its own, which
         // goes with the server.
         FManagerHome = "/tmp/vantlor-test-home-" + std::to_string(getpid()) + "-" + number;
-        std::filesystem::create_directories(FManagerHome);
+        // Its style's background would be set by a helper program which, finding no program to set it
+        // with, puts up a message box of its own at the middle of the screen, taking the focus at a
+        // moment of its own in the middle of a test: the background is left as it is.
+        std::filesystem::create_directories(FManagerHome + "/.fluxbox");
+        std::ofstream(FManagerHome + "/.fluxbox/overlay") << "background: unset\n";
         managing = FManager.Start({"fluxbox"}, {display, "HOME=" + FManagerHome}, true);
         break;
     }
@@ -129,7 +133,9 @@ std::string PrivateDisplay::Start(Manager manager, const std::string& screen) {
     // From the moment the manager frames a window it redirects every top-level window mapped on the
     // display (the one mapped before it took the display is adopted by its start-up scan, so the
     // throwaway is framed either way).
-    if (!managing || !ManagerFramesAWindow(FName)) return "";
+    if (!managing) return "";
+    FLooks = XOpenDisplay(FName.c_str());
+    if (!FLooks || !ManagerFramesAWindow(FLooks)) return "";
     const bool composites = manager == Manager::Xfwm4 || manager == Manager::Metacity;
     if (composites && !ManagerComposites(FName)) return "";
     return FName;
@@ -146,11 +152,17 @@ void PrivateDisplay::HoldManager(bool hold) {
 }
 
 bool PrivateDisplay::ManagerCaughtUp() {
-    // The manager handles what it is sent in order: the throwaway's map comes after all of it.
-    return ManagerFramesAWindow(FName);
+    // The manager handles what it is sent in order: the throwaway's map comes after all of it. A
+    // connection opened for each look would have the ids of the one before, its throwaway the id of the
+    // last one; and a busy manager may keep its record of a window destroyed just after it framed it
+    // (fluxbox does), and take a new window of that id for that one back from its icon: mapped on the
+    // root at the old frame's place, never framed, so the look waited in vain.
+    return FLooks && ManagerFramesAWindow(FLooks);
 }
 
 void PrivateDisplay::StopServer() {
+    if (FLooks) XCloseDisplay(FLooks);
+    FLooks = nullptr;
     // Killed: nothing of the manager needs a clean end here, and a manager may hang in its own handler
     // of the polite signal (one quits its main loop from inside it), keeping the test from ending.
     FManager.Stop(SIGKILL);

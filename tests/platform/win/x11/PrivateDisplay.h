@@ -6,6 +6,8 @@
 
 #include <string>
 
+struct _XDisplay;
+
 namespace x11test {
 
 // The window managers a private server can run (scripts/setup installs them): a reparenting one
@@ -37,7 +39,8 @@ public:
 private:
     wintest::ChildProcess FServer, FBus, FManager;
     std::string FName, FBusPath;
-    std::string FManagerHome; // a manager that writes its settings on its first start: a home of its own
+    std::string FManagerHome;    // a manager that writes its settings on its first start: a home of its own
+    _XDisplay* FLooks = nullptr; // the looks at whether the manager caught up: their throwaways' connection
 };
 
 // A window manager or a server is another process: a look at what it did, then a short pause before

@@ -18,6 +18,36 @@
 
 namespace x11test {
 
+namespace {
+
+int NoFault(::Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The windows another program names (a client in the manager's list, a child in the tree) may be gone
+// by the moment they are read: the manager lists a client a while after it went, and windows come and
+// go between two requests. Such a read finds nothing; its error is nobody's fault, and Xlib's own
+// handler would end the process (the window system's counts it as one of ours).
+class GoneWindowsRead {
+public:
+    explicit GoneWindowsRead(::Display* d) : FDisplay(d) {
+        XSync(FDisplay, False);
+        FPrevious = XSetErrorHandler(NoFault);
+    }
+    ~GoneWindowsRead() {
+        XSync(FDisplay, False);
+        XSetErrorHandler(FPrevious);
+    }
+    GoneWindowsRead(const GoneWindowsRead&) = delete;
+    GoneWindowsRead& operator=(const GoneWindowsRead&) = delete;
+
+private:
+    ::Display* FDisplay;
+    int (*FPrevious)(::Display*, XErrorEvent*) = nullptr;
+};
+
+} // namespace
+
 std::string TestDisplayName() {
     if (const char* file = std::getenv("VANTLOR_X11_TEST_DISPLAY_FILE")) {
         std::ifstream in(file);
@@ -205,6 +235,7 @@ unsigned long Probe::Root() {
 std::vector<unsigned long> Probe::FrameWindows() {
     std::vector<unsigned long> frames;
     const long pid = static_cast<long>(getpid());
+    const GoneWindowsRead reads(FDisplay);
     for (unsigned long w : StackingOrder()) {
         XWindowAttributes a{};
         if (!XGetWindowAttributes(FDisplay, w, &a) || !a.override_redirect || a.map_state != IsViewable)
@@ -243,6 +274,7 @@ unsigned long Probe::TopLevelOf(unsigned long window) {
 }
 
 unsigned long Probe::Named(const std::string& title) {
+    const GoneWindowsRead reads(FDisplay);
     std::vector<::Window> pending{DefaultRootWindow(FDisplay)};
     while (!pending.empty()) {
         const ::Window at = pending.back();
@@ -259,7 +291,7 @@ unsigned long Probe::Named(const std::string& title) {
 }
 
 unsigned long Probe::Client(const std::string& title) {
-    Sync();
+    const GoneWindowsRead reads(FDisplay); // synced: the list as it is after all asked before
     for (long w : Cardinals(Root(), "_NET_CLIENT_LIST", "WINDOW"))
         if (Text(static_cast<unsigned long>(w), "_NET_WM_NAME") == title)
             return static_cast<unsigned long>(w);

@@ -1,0 +1,138 @@
+#include "conversion/SourceGuard.h"
+
+#include "platform/core/Files.h"
+#include "platform/core/WholeFile.h"
+#include "platform/sys/Drives.h"
+#include "platform/sys/DvdFolder.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+namespace {
+
+using TIdentity = std::pair<dev_t, ino_t>;
+
+constexpr const char* kNeverWritten = ": a conversion never writes over its DVD";
+
+// The files and folders of the sources, each with the path it is named by.
+struct TSourcePlaces {
+    std::vector<std::pair<TIdentity, std::string>> Files;
+    std::vector<std::pair<TIdentity, std::string>> Folders;
+};
+
+bool IdentityOf(const std::string& Path, TIdentity& Identity, struct stat* Info = nullptr) {
+    struct stat St;
+    if (::stat(Path.c_str(), &St) != 0) return false;
+    Identity = {St.st_dev, St.st_ino};
+    if (Info) *Info = St;
+    return true;
+}
+
+// A folder of the disc's files: a VIDEO_TS folder (Named), or one that holds a DVD's files itself. It
+// and all its files are the source's. Another folder is only listed, its entries not looked at: an
+// image may lie among thousands of files, a device among the system's.
+void AddDiscFolder(const std::string& Folder, bool Named, TSourcePlaces& Places) {
+    std::unique_ptr<DIR, int (*)(DIR*)> Dir(::opendir(Folder.c_str()), ::closedir);
+    if (!Dir) return;
+    std::vector<std::string> Names;
+    bool Disc = Named;
+    while (const dirent* Entry = ::readdir(Dir.get())) {
+        Names.push_back(Entry->d_name);
+        Disc = Disc || IsDvdFileName(Entry->d_name);
+    }
+    if (!Disc) return;
+    TIdentity Identity;
+    if (IdentityOf(Folder, Identity)) Places.Folders.push_back({Identity, Folder});
+    for (const std::string& Name : Names) {
+        const std::string File = Folder + "/" + Name;
+        struct stat Info;
+        if (IdentityOf(File, Identity, &Info) && S_ISREG(Info.st_mode))
+            Places.Files.push_back({Identity, File});
+    }
+}
+
+void AddSource(const std::string& Given, TSourcePlaces& Places) {
+    std::string Source = MapDrivePath(Given);
+    while (Source.size() > 1 && Source.back() == '/')
+        Source.pop_back();
+    TIdentity Identity;
+    struct stat Info;
+    if (!IdentityOf(Source, Identity, &Info)) return;
+    if (S_ISDIR(Info.st_mode)) {
+        // The folder given and every VIDEO_TS folder in it, whatever its case: a folder that holds two
+        // spellings is opened by neither, yet each is the user's disc all the same.
+        AddDiscFolder(Source, IsVideoTsName(ExtractFileName(Source)), Places);
+        std::unique_ptr<DIR, int (*)(DIR*)> Dir(::opendir(Source.c_str()), ::closedir);
+        if (!Dir) return;
+        while (const dirent* Entry = ::readdir(Dir.get()))
+            if (IsVideoTsName(Entry->d_name)) AddDiscFolder(Source + "/" + Entry->d_name, true, Places);
+        return;
+    }
+    // An image, a device, an information file or a VOB: the file itself, and the folder it lies in
+    // where that holds a disc's files.
+    Places.Files.push_back({Identity, Source});
+    const std::string Folder = ExtractFilePath(Source);
+    const std::string In =
+        Folder.empty() ? "." : Folder.substr(0, std::max<std::size_t>(Folder.size() - 1, 1));
+    AddDiscFolder(In, IsVideoTsName(ExtractFileName(In)), Places);
+}
+
+// The folders Path lies in, from its own up to the root, as they resolve: the nearest one that exists
+// and each one above it.
+std::vector<TIdentity> FoldersAbove(const std::string& Path) {
+    std::string Folder = ExtractFilePath(Path);
+    if (Folder.empty()) Folder = ".";
+    std::unique_ptr<char, void (*)(void*)> Real(nullptr, std::free);
+    while (!(Real = {::realpath(Folder.c_str(), nullptr), std::free}) && Folder != "/" && Folder != ".") {
+        while (Folder.size() > 1 && Folder.back() == '/')
+            Folder.pop_back();
+        const std::string Above = ExtractFilePath(Folder);
+        Folder = Above.empty() ? "." : Above;
+    }
+    std::vector<TIdentity> Folders;
+    if (!Real) return Folders;
+    for (std::string At = Real.get();;) {
+        TIdentity Identity;
+        if (IdentityOf(At, Identity)) Folders.push_back(Identity);
+        if (At == "/") break;
+        const std::size_t Slash = At.find_last_of('/');
+        At = Slash == 0 ? "/" : At.substr(0, Slash);
+    }
+    return Folders;
+}
+
+} // namespace
+
+std::string OutputOverSource(const std::string& Output, const std::vector<std::string>& Sources) {
+    TSourcePlaces Places;
+    for (const std::string& Source : Sources)
+        AddSource(Source, Places);
+    if (Places.Files.empty() && Places.Folders.empty()) return "";
+    // The file the output would replace: a link is followed as the writer follows it.
+    std::string Target;
+    if (!ResolveFileLinks(Output, Target)) Target = NormalizePath(Output);
+    TIdentity Identity{};
+    const bool Exists = IdentityOf(Target, Identity);
+    if (Exists)
+        for (const auto& [File, Path] : Places.Files)
+            if (File == Identity) {
+                // Named once where the output is the source's file under its own name.
+                const std::string Which =
+                    ExtractFileName(Output) == ExtractFileName(Path) ? "" : " (" + Path + ")";
+                return Output + " is a file of the DVD being converted" + Which + kNeverWritten;
+            }
+    for (const auto& [Own, Path] : Places.Folders)
+        if (Exists && Own == Identity)
+            return Output + " is the folder of the DVD being converted" + kNeverWritten;
+    for (const TIdentity& Folder : FoldersAbove(Target))
+        for (const auto& [Own, Path] : Places.Folders)
+            if (Own == Folder)
+                return Output + " lies in " + Path + ", the folder of the DVD being converted" +
+                       kNeverWritten;
+    return "";
+}

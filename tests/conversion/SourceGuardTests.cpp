@@ -1,0 +1,112 @@
+// Nothing is written over the DVD being converted: every way of giving a source (the folder that
+// holds VIDEO_TS, VIDEO_TS itself in any case, an information file, a flat folder of a disc's files,
+// an image, a VOB of a set) against every way of naming a file of it or a place in its folder (its own
+// name, another spelling through "..", a link to it, a hard link elsewhere, a linked folder, a folder
+// not made yet), and the places beside the disc that stay open to outputs.
+#include "conversion/SourceGuard.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A disc's files: only their names and places matter here.
+void MakeDiscFiles(const fs::path& Folder) {
+    fs::create_directories(Folder);
+    for (const char* Name : {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "VTS_01_0.BUP", "VTS_01_1.VOB"})
+        std::ofstream(Folder / Name) << Name;
+}
+
+TEST(SourceGuard, NoSpellingOfTheDiscsFilesOrFolderIsWrittenAndTheirNeighboursAre) {
+    testing_support::TempFolder Root;
+    const fs::path Dir = Root.Path();
+    // The disc: dvd/VIDEO_TS; a copy spelled in lower case; a flat copy; an image; a VOB set apart.
+    const fs::path Dvd = Dir / "dvd", VideoTs = Dvd / "VIDEO_TS";
+    MakeDiscFiles(VideoTs);
+    fs::create_directories(Dvd / "AUDIO_TS");
+    const fs::path Lower = Dir / "lower", LowerTs = Lower / "video_ts";
+    MakeDiscFiles(LowerTs);
+    const fs::path Flat = Dir / "flat";
+    MakeDiscFiles(Flat);
+    std::ofstream(Dir / "disc.iso") << "image";
+    fs::create_directories(Dir / "vobs");
+    std::ofstream(Dir / "vobs" / "movie.vob") << "vob";
+    // Other names of the disc's files and folder.
+    fs::create_symlink(VideoTs / "VTS_01_0.IFO", Dir / "link.wav");
+    fs::create_hard_link(VideoTs / "VTS_01_0.BUP", Dir / "hard.wav");
+    fs::create_directory_symlink(VideoTs, Dir / "linked-folder");
+
+    struct Source {
+        const char* Name;
+        std::vector<std::string> Paths;
+    };
+    const Source Disc[] = {
+        {"the folder that holds VIDEO_TS", {Dvd.string()}},
+        {"the folder, with a slash", {Dvd.string() + "/"}},
+        {"VIDEO_TS itself", {VideoTs.string()}},
+        {"its information file", {(VideoTs / "VIDEO_TS.IFO").string()}},
+        {"a VOB of it, as a VOB set", {(VideoTs / "VTS_01_1.VOB").string()}},
+    };
+    // Outputs over the disc, however named.
+    const std::string Over[] = {
+        (VideoTs / "VTS_01_0.IFO").string(),
+        (VideoTs / "VTS_01_1.VOB").string(),
+        (VideoTs / "new.wav").string(),
+        (VideoTs / "vts_02_1.vob").string(),
+        (VideoTs / "sub" / "not-made" / "x.wav").string(),
+        (Dvd / "AUDIO_TS" / ".." / "VIDEO_TS" / "x.wav").string(),
+        (Dir / "link.wav").string(),
+        (Dir / "hard.wav").string(),
+        (Dir / "linked-folder" / "x.wav").string(),
+    };
+    // Outputs beside it.
+    const std::string Beside[] = {
+        (Dvd / "title.wav").string(), (Dir / "title.wav").string(),
+        (Dir / "out" / "not-made" / "title.wav").string(),
+        (Flat / "title.wav").string(), // another disc's folder
+    };
+    for (const Source& S : Disc) {
+        SCOPED_TRACE(S.Name);
+        for (const std::string& Output : Over) {
+            const std::string Why = OutputOverSource(Output, S.Paths);
+            EXPECT_NE(Why, "") << Output;
+            EXPECT_EQ(Why.rfind(Output + " ", 0), 0u) << "the output named first: " << Why;
+            EXPECT_NE(Why.find("a conversion never writes over its DVD"), std::string::npos) << Why;
+        }
+        for (const std::string& Output : Beside)
+            EXPECT_EQ(OutputOverSource(Output, S.Paths), "") << Output;
+    }
+
+    // The disc spelled in lower case, and a flat one: their folders are the disc's own.
+    EXPECT_NE(OutputOverSource((LowerTs / "x.wav").string(), {Lower.string()}), "");
+    EXPECT_EQ(OutputOverSource((Lower / "x.wav").string(), {Lower.string()}), "");
+    EXPECT_NE(OutputOverSource((Flat / "x.wav").string(), {Flat.string()}), "");
+    EXPECT_NE(OutputOverSource((Flat / "VTS_01_1.VOB").string(), {(Flat / "VIDEO_TS.IFO").string()}), "");
+    // An image or a VOB set is its files alone: what lies beside them is no disc's.
+    const std::string Image = (Dir / "disc.iso").string();
+    EXPECT_EQ(OutputOverSource(Image, {Image}), Image + " is a file of the DVD being converted: a conversion "
+                                                        "never writes over its DVD");
+    EXPECT_EQ(OutputOverSource((Dir / "disc.wav").string(), {Image}), "");
+    const std::string Vob = (Dir / "vobs" / "movie.vob").string();
+    EXPECT_NE(OutputOverSource(Vob, {(Dir / "other.vob").string(), Vob}), "");
+    EXPECT_EQ(OutputOverSource((Dir / "vobs" / "movie.wav").string(), {Vob}), "");
+    // The messages: the file named once where the output is its own name, the disc's file where not.
+    EXPECT_EQ(OutputOverSource((VideoTs / "VTS_01_0.IFO").string(), {Dvd.string()}),
+              (VideoTs / "VTS_01_0.IFO").string() +
+                  " is a file of the DVD being converted: a conversion never writes over its DVD");
+    EXPECT_EQ(OutputOverSource((Dir / "hard.wav").string(), {Dvd.string()}),
+              (Dir / "hard.wav").string() + " is a file of the DVD being converted (" +
+                  (VideoTs / "VTS_01_0.BUP").string() + "): a conversion never writes over its DVD");
+    // A source that is not there guards nothing, and refuses nothing.
+    EXPECT_EQ(OutputOverSource((Dir / "x.wav").string(), {(Dir / "gone").string()}), "");
+}
+
+} // namespace
