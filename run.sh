@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds vantlor, the demo programs and the sample DVD (drive D: of
+# Installs what building and running need and is missing (scripts/setup; the tests' packages are
+# test.sh's), builds vantlor, the demo programs and the sample DVD (drive D: of
 # build/bin/Drives.ini) and starts the application on the X display. Without a display (DISPLAY
 # unset, or no server answers) it starts a private Xvfb, saves a picture of the main window to
 # build/run-screenshot.png, stops the server and prints the picture's path.
@@ -13,10 +14,11 @@ cd "$(dirname "$0")"
 
 # Configured when there is no build yet, and again when packages were installed or removed since
 # (what the configuration found may have changed). A changed CMakeLists or cmake file needs nothing
-# here: the build configures itself again first.
+# here: the build configures itself again first. Without the tests and benchmarks, whose packages
+# only test.sh installs.
 configured=build/run-configured.stamp
 if [ ! -f build/build.ninja ] || [ ! -f "$configured" ] || [ /var/lib/dpkg/status -nt "$configured" ]; then
-  cmake -S . -B build -G Ninja
+  cmake -S . -B build -G Ninja -DVANTLOR_TESTS=OFF -DVANTLOR_BENCH=OFF
   touch "$configured"
 fi
 # As many jobs as the machine has processors, unless CMAKE_BUILD_PARALLEL_LEVEL says how many.

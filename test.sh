@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: the normal build makes the application, its
-# tools and the benchmarks; the sanitizer build (address + undefined behaviour) makes everything with
+# Installs what is missing (scripts/setup --test: what running needs, and what the tests add), builds
+# and runs every test: the normal build makes the application, its tools and the benchmarks; the
+# sanitizer build (address + undefined behaviour) makes everything with
 # the tests and runs them; then a thread-sanitizer build runs the tests whose code runs on several
 # threads (the engine's conversion worker and the callbacks on the caller's thread, the window system's
 # signal thread and its queue). The tests are
@@ -70,7 +71,7 @@ shared_dvds=(-DVANTLOR_DVDS_FROM="$PWD/build/dvd")
 # load).
 tsan_targets=(engine_dvd_tests conversion_tests engine_video_tests win_tests)
 build_tsan() {
-  cmake -S . -B build-tsan -G Ninja -DSANITIZE=thread -DVANTLOR_BENCH=OFF "${shared_dvds[@]}" >/dev/null
+  cmake -S . -B build-tsan -G Ninja -DSANITIZE=thread -DVANTLOR_TESTS=ON -DVANTLOR_BENCH=OFF "${shared_dvds[@]}" >/dev/null
   cmake --build build-tsan -j "$jobs" --target "${tsan_targets[@]}"
 }
 # Tests of the programs not built there are left out (gtest's discovery names them *_NOT_BUILT), and so
@@ -99,14 +100,14 @@ test_tsan() {
     run_tests build-tsan -L "engine|app|win" -E "$tsan_left_out"
 }
 
-stage setup ./scripts/setup
+stage setup ./scripts/setup --test
 
 if [ "${SKIP_SANITIZE:-0}" = 1 ]; then
-  stage build configure_and_build build -DVANTLOR_TESTS=ON
+  stage build configure_and_build build -DVANTLOR_TESTS=ON -DVANTLOR_BENCH=ON
   stage test run_tests build
 else
-  stage build configure_and_build build -DVANTLOR_TESTS=OFF
-  stage build-sanitize configure_and_build build-sanitize -DSANITIZE=ON -DVANTLOR_BENCH=OFF "${shared_dvds[@]}"
+  stage build configure_and_build build -DVANTLOR_TESTS=OFF -DVANTLOR_BENCH=ON
+  stage build-sanitize configure_and_build build-sanitize -DSANITIZE=ON -DVANTLOR_TESTS=ON -DVANTLOR_BENCH=OFF "${shared_dvds[@]}"
   stage test-sanitize run_tests build-sanitize
   stage build-tsan build_tsan
   stage test-tsan test_tsan

@@ -72,7 +72,7 @@ void BM_OtherWindowMoves(benchmark::State& state, x11test::Manager manager) {
     x11test::PrivateDisplay server;
     const std::string name = server.Start(manager);
     if (name.empty()) {
-        state.SkipWithError("no X server with this window manager (scripts/setup installs them)");
+        state.SkipWithError("no X server with this window manager (scripts/setup --test installs them)");
         return;
     }
     int toParent[2], toChild[2];

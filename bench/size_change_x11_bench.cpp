@@ -90,7 +90,7 @@ void BM_ClickToWholePictureAtTheNewSize(benchmark::State& State) {
     x11test::PrivateDisplay Display;
     const std::string Name = Display.Start(Run.Manager);
     if (Name.empty()) {
-        State.SkipWithError("no X server with that window manager (scripts/setup installs them)");
+        State.SkipWithError("no X server with that window manager (scripts/setup --test installs them)");
         return;
     }
     auto Backend = win::backend::X11Backend::Open(Name.c_str());

@@ -26,6 +26,8 @@
 #include "skin/form/SkinForm.h"
 #include "skin/model/SpPngImageList.h"
 
+#include <algorithm>
+
 namespace {
 
 struct FormatRow {
@@ -56,10 +58,14 @@ constexpr FormatRow kFormats[kOutputFormatCount] = {
     {"btnFLAC", "FLAC Settings", 17},
 };
 
-// The two rows of each notebook page, left to right.
-constexpr int kVideoRows[2][4] = {{ofcAVI, ofcWMV, ofcReal, ofcMP4}, {ofcMPEG, ofcMOV, ofc3GP, ofcFLV}};
-constexpr int kAudioRows[2][5] = {{ofcMP3, ofcWMA, ofcWAV, ofcOGG, ofcRA},
-                                  {ofcAAC, ofcM4A, ofcAPE, ofcMPC, ofcFLAC}};
+// The buttons of each notebook page, left to right and row by row.
+constexpr int kVideoPage[] = {ofcAVI, ofcWMV, ofcReal, ofcMP4, ofcMPEG, ofcMOV, ofc3GP, ofcFLV};
+constexpr int kVideoPerRow = 4;
+constexpr int kAudioPage[] = {ofcMP3, ofcWMA, ofcWAV, ofcOGG, ofcRA, ofcAAC, ofcM4A, ofcAPE, ofcMPC, ofcFLAC};
+constexpr int kAudioPerRow = 5;
+// The radio group of each page's buttons.
+constexpr int kPageButtonGroups[] = {10, 20};
+constexpr int kFormatPages = 2;
 
 // The order in which the pressed button of a family is looked for.
 constexpr int kVideoSearchOrder[] = {ofc3GP, ofcAVI, ofcMPEG, ofcMP4, ofcWMV, ofcReal, ofcMOV, ofcFLV};
@@ -92,7 +98,9 @@ constexpr const char* kCustomDefault = "Custom...";
 
 constexpr int kMargin = 10;
 constexpr int kButtonGap = 4;
-constexpr int kNotebookHeight = 2 * TOutputSettingsForm::FormatButtonHeight + kButtonGap + 2 * kMargin;
+constexpr int kButtonRows = 2;
+constexpr int kNotebookHeight =
+    kButtonRows * TOutputSettingsForm::FormatButtonHeight + (kButtonRows - 1) * kButtonGap + 2 * kMargin;
 constexpr int kProfilesTop = kMargin + kNotebookHeight + 8;
 constexpr int kRowHeight = 21;
 constexpr int kTitleTop = kProfilesTop + kRowHeight + 10;
@@ -316,33 +324,25 @@ void TOutputSettingsForm::CreateComponents() {
     Notebook->SetBounds(kMargin, kMargin, kSettingsWidth, kNotebookHeight);
     Notebook->Pages()->Insert(0, "Video");
     Notebook->Pages()->Insert(1, "Audio");
-    auto PlaceButtons = [this](TspSkinPage* Page, const int* Row, int Count, int Top, int Group) {
-        const int Span = Count * FormatButtonWidth + (Count - 1) * kButtonGap;
-        int Left = (kSettingsWidth - Span) / 2;
-        for (int I = 0; I < Count; ++I, Left += FormatButtonWidth + kButtonGap) {
-            const int Code = Row[I];
+    for (int Page = 0; Page < kFormatPages; ++Page)
+        for (const TFormatButtonPlace& Place : FormatButtonGrid(FormatFamily(Page))) {
+            const int Code = Place.Code;
             auto* B = new TspSkinButton(this);
             B->SetName(kFormats[Code].Button);
             B->SkinDataName = "FormatButton";
-            B->SetGroupIndex(Group);
+            B->SetGroupIndex(kPageButtonGroups[Page]);
             B->SetImageList(FormatButtonsPNGImageList);
             B->SetImageIndex(kFormats[Code].Picture);
             B->SetLayout(blGlyphTop);
             B->SetCanFocused(false);
-            B->SetParent(Page);
-            B->SetBounds(Left, Top, FormatButtonWidth, FormatButtonHeight);
+            B->SetParent(Notebook->Page(Page));
+            B->SetBounds(Place.Bounds.Left, Place.Bounds.Top, Place.Bounds.Width(), Place.Bounds.Height());
             FFormatButtons[static_cast<std::size_t>(Code)] = B;
             if (Code < kVideoFormatCount)
                 B->OnClick = [this](TObject* S) { btnAVIClick(S); };
             else
                 B->OnClick = [this, Code](TObject*) { AudioFormatClick(Code); };
         }
-    };
-    for (int Row = 0; Row < 2; ++Row) {
-        const int Top = kMargin + Row * (FormatButtonHeight + kButtonGap);
-        PlaceButtons(Notebook->Page(0), kVideoRows[Row], 4, Top, 10);
-        PlaceButtons(Notebook->Page(1), kAudioRows[Row], 5, Top, 20);
-    }
     TspSkinButton** Named[kOutputFormatCount] = {&btn3GP, &btnAVI, &btnMPEG, &btnMP4, &btnWMV, &btnReal,
                                                  &btnMOV, &btnFLV, &btnMP3,  &btnWMA, &btnWAV, &btnRA,
                                                  &btnOGG, &btnAAC, &btnM4A,  &btnAPE, &btnMPC, &btnFLAC};
@@ -423,6 +423,26 @@ void TOutputSettingsForm::CreateProfileEditor() {
     MyCursor Busy(crHourGlass);
     FProfileEditor = new TEditProfileForm(this);
     btnAVIClick(btnAVI);
+}
+
+TFormatFamily TOutputSettingsForm::FormatFamily(int Page) {
+    if (Page == 0) return {kVideoPage, kVideoPerRow};
+    return {kAudioPage, kAudioPerRow};
+}
+
+std::vector<TFormatButtonPlace> TOutputSettingsForm::FormatButtonGrid(const TFormatFamily& Family) {
+    std::vector<TFormatButtonPlace> Places;
+    const int Count = static_cast<int>(Family.Codes.size());
+    for (int First = 0; First < Count; First += Family.PerRow) {
+        const int InRow = std::min(Family.PerRow, Count - First);
+        const int Span = InRow * FormatButtonWidth + (InRow - 1) * kButtonGap;
+        const int Top = kMargin + First / Family.PerRow * (FormatButtonHeight + kButtonGap);
+        int Left = (kSettingsWidth - Span) / 2;
+        for (int I = First; I < First + InRow; ++I, Left += FormatButtonWidth + kButtonGap)
+            Places.push_back({Family.Codes[static_cast<std::size_t>(I)],
+                              Bounds(Left, Top, FormatButtonWidth, FormatButtonHeight)});
+    }
+    return Places;
 }
 
 int TOutputSettingsForm::PressedFormat() const {

@@ -13,11 +13,14 @@
 
 #include "app/base/BaseForm.h"
 #include "output/AudioEncoderScheme.h"
+#include "platform/gdi/GraphicsTypes.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 class PresetBase;
 class TEditProfileForm;
@@ -60,6 +63,18 @@ inline constexpr int kFirstAudioFormat = ofcMP3;
 // A new preset object of an audio format code (null for a video code).
 std::unique_ptr<PresetBase> MakeAudioPreset(int Code);
 
+// The format buttons of one notebook page (0 the video family, 1 the audio family): its codes in the
+// order the page shows them, left to right and row by row, PerRow to a row.
+struct TFormatFamily {
+    std::span<const int> Codes;
+    int PerRow;
+};
+// A format button's place on its page.
+struct TFormatButtonPlace {
+    int Code;
+    TRect Bounds;
+};
+
 class TOutputSettingsForm : public TBaseForm {
 public:
     explicit TOutputSettingsForm(TComponent* AOwner);
@@ -81,6 +96,10 @@ public:
 
     // The code of the pressed button of the shown family.
     int PressedFormat() const;
+    // The buttons of notebook page Page (0 video, 1 audio).
+    static TFormatFamily FormatFamily(int Page);
+    // Where Family's buttons go on its page: each row centred, the rows from the top.
+    static std::vector<TFormatButtonPlace> FormatButtonGrid(const TFormatFamily& Family);
     TspSkinButton* FormatButton(int Code) const { return FFormatButtons[static_cast<std::size_t>(Code)]; }
 
     // ---- handlers

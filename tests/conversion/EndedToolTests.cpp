@@ -72,6 +72,7 @@ std::vector<std::string> RunInto(const std::string& Out, const std::string& Disc
 // at its first read of the disc once the first clip has its name; the 90-second title then ends at the
 // signal, however busy the machine.
 TEST(EndedToolTest, ASignalRemovesTheFileBeingWrittenAndKeepsTheFinishedOnes) {
+    if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
     struct Case {
         const char* Name;
         const char* Tool;
@@ -239,6 +240,7 @@ int SignalDuringAFlush(const testing_support::TempFolder& Folder, const FlushCas
 // with 128 + the signal's number, rather than exiting as if nothing had come; a clip's flush ends the
 // run before the next clip.
 TEST(EndedToolTest, ASignalDuringAFlushKeepsTheWholeFile) {
+    if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
     const std::string wave = "Encoder_WAVE.dll";
     const FlushCase cases[] = {
         {"audio, SIGTERM", "dvdconvert", wave, "2", nullptr, "title.wav", 6.0, {SIGTERM}},
@@ -271,6 +273,7 @@ TEST(EndedToolTest, ASignalDuringAFlushKeepsTheWholeFile) {
 // new one, and the complete result stays under its temporary name, which stderr tells; the next run
 // in that folder, which removes the temporaries of ended runs, leaves it.
 TEST(EndedToolTest, TheThirdSignalDuringAFlushEndsTheToolKeepingTheWholeFile) {
+    if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
     const std::string wave = "Encoder_WAVE.dll";
     struct Case {
         FlushCase Flush;
@@ -355,6 +358,7 @@ TEST(EndedToolTest, TheThirdSignalDuringAFlushEndsTheToolKeepingTheWholeFile) {
 // under its temporary name, recorded, which the next run's sweep leaves; or the result under its
 // name, with no mark, no record and no word of a temporary.
 TEST(EndedToolTest, TheThirdSignalWhileTheFileIsKeptOrNamedTellsWhereTheResultIs) {
+    if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
     enum class THold { RecordFlush, FolderFlush };
     struct Case {
         const char* Name;
@@ -500,6 +504,7 @@ std::vector<std::string> ToldPlaces(const std::string& Told) {
 // temporary, where it failed (the next run leaves it); where it never returned, the temporary, and the
 // name should that renaming yet go through.
 TEST(EndedToolTest, WhileTheFileTakesItsNameEveryPathToldHoldsTheResult) {
+    if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
     enum class TRenaming { Done, Failed, Never };
     struct Case {
         const char* Name;
@@ -585,6 +590,7 @@ std::string DiscReadFromItsBackups(const std::string& Dvd, const std::string& Fo
 // sanitizer build no report of the disc's tables, which the hung read still holds, as leaked); by two
 // at once. Either way the private folder of the backup copies goes with it.
 TEST(EndedToolTest, ASignalWhileAReadHangsLeavesNoPrivateFolder) {
+    if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
     struct Case {
         const char* Name;
         std::vector<int> Signals; // sent together, while the tool is held still

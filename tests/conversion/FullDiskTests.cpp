@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(EveryFormat, FullDiskTest, ::testing::ValuesIn(Targets(
 // file and the cause and that the file was removed, and ends with the encoding-failure result; the
 // file is not given another name as if its own were taken, and the earlier file under it stays.
 TEST(FailedFlushTest, AFileTheDiskRefusesAtItsFlushIsAWriteFailure) {
+    if (const std::string why = testing_support::WhyCallsCannotBeFiltered(); !why.empty())
+        GTEST_SKIP() << why;
     const std::pair<int, const char*> refusals[] = {
         {ENOSPC, "No space left on device"}, {EDQUOT, "Disk quota exceeded"}, {EIO, "Input/output error"}};
     for (const auto& [error, why] : refusals) {

@@ -253,6 +253,63 @@ inline std::string InstallSystemCallFilter(std::vector<sock_filter> Filter, int*
     return "";
 }
 
+// Lets the call Id held through Listener go on; false (errno telling why) where it cannot: ENOENT when
+// a signal cut the call short.
+inline bool LetHeldCallGo(int Listener, std::uint64_t Id) {
+    seccomp_notif_resp Go{};
+    Go.id = Id;
+    Go.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+    return ::ioctl(Listener, SECCOMP_IOCTL_NOTIF_SEND, &Go) == 0;
+}
+
+// Why no system-call filter can be installed here, "" where one can: asked once per program, of a
+// child. A test that filters its child's calls skips with this where it is not "".
+inline std::string WhyCallsCannotBeFiltered() {
+    static const std::string Why = WhyNotInChild([] {
+        return InstallSystemCallFilter(
+            CallFilter({__NR_getpgid}, {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW)}), nullptr);
+    });
+    return Why;
+}
+
+// Why no call of a child can be held for the test here, "" where one can: the system must give the
+// filter's listener to the test (user notification, Linux 5.0) and let a held call go on at the test's
+// word (Linux 5.5). Asked once per program, of a child that holds a call of its own child and lets it
+// go. A test that holds its child's calls skips with this where it is not "".
+inline std::string WhyCallsCannotBeHeld() {
+    static const std::string Why = WhyNotInChild([]() -> std::string {
+        int Listener = -1;
+        const std::string Installed = InstallSystemCallFilter(
+            CallFilter({__NR_getpgid}, {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF)}), &Listener);
+        if (!Installed.empty()) return "no call can be held for the test: " + Installed;
+        // The filter is this child's and its children's: the grandchild's call is held, this child
+        // answers it.
+        const pid_t Held = ::fork();
+        if (Held == 0) {
+            // Only this child keeps the listener: should it end without an answer, the call fails.
+            ::close(Listener);
+            ::syscall(__NR_getpgid, 0);
+            ::_exit(0);
+        }
+        if (Held < 0) return std::string("no child process: ") + std::strerror(errno);
+        std::string Why;
+        const bool Ended = RunUntil([&] { return !Why.empty() || ::waitpid(Held, nullptr, WNOHANG) == Held; },
+                                    [&] {
+                                        pollfd Ready{Listener, POLLIN, 0};
+                                        if (::poll(&Ready, 1, 1) != 1) return;
+                                        seccomp_notif Call{};
+                                        if (::ioctl(Listener, SECCOMP_IOCTL_NOTIF_RECV, &Call) != 0) return;
+                                        if (!LetHeldCallGo(Listener, Call.id) && errno != ENOENT)
+                                            Why = std::string("a held call cannot be let go on here: ") +
+                                                  std::strerror(errno);
+                                    });
+        // Ending, this child closes the listener: a call still held then fails, and its process ends.
+        if (Why.empty() && !Ended) Why = "a held call was never let go on";
+        return Why;
+    });
+    return Why;
+}
+
 // In a child (and the programs it runs): every fsync (with Data, every fdatasync too) is answered with
 // Action from now on. With Listener, the filter's listener, through which the test answers, goes there;
 // Flags as InstallSystemCallFilter's. "" when done, else why it cannot be.
@@ -450,10 +507,7 @@ public:
     }
     // Lets the held flush go on.
     void Release() {
-        seccomp_notif_resp Answer{};
-        Answer.id = FHeld.id;
-        Answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
-        (void)::ioctl(FListener, SECCOMP_IOCTL_NOTIF_SEND, &Answer); // gone when a signal ended it
+        (void)LetHeldCallGo(FListener, FHeld.id); // gone when a signal ended it
     }
     // Lets every flush go on until the child ends; its wait status.
     int Finish() {

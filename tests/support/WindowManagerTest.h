@@ -22,7 +22,8 @@ protected:
     void SetUp() override {
         FServer = std::make_unique<x11test::PrivateDisplay>();
         FName = FServer->Start(FWindowManager);
-        if (FName.empty()) GTEST_SKIP() << "no X server with a window manager (scripts/setup installs both)";
+        if (FName.empty())
+            GTEST_SKIP() << "no X server with a window manager (scripts/setup --test installs both)";
         auto Backend = win::backend::X11Backend::Open(FName.c_str());
         ASSERT_NE(Backend, nullptr);
         FX11 = Backend.get();

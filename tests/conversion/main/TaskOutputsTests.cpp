@@ -241,6 +241,8 @@ TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
 // and says it was removed; the file is not given another name as if its own were taken, and the file
 // that stood under the name stays as it was.
 TEST(TaskOutputs, AFileTheDiskRefusesAtItsFlushFailsTheTask) {
+    if (const std::string Why = testing_support::WhyCallsCannotBeFiltered(); !Why.empty())
+        GTEST_SKIP() << Why;
     struct Case {
         int Error;
         const char* Why;

@@ -21,9 +21,12 @@
 #include "tests/support/DialogTestSupport.h"
 #include "tests/support/TestPaths.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -456,6 +459,71 @@ TEST_F(OutputSettingsTest, TheButtonsSwitchFormatsAndEndTheDialog) {
     Script({[&] { Display().KeyPress(win::VK_ESCAPE); }});
     EXPECT_EQ(Form->ShowModal(), mrCancel);
     EXPECT_EQ(Form->PressedFormat(), ofcOGG);
+}
+
+// The first place of Places outside Client or over another one, told; "" when every place fits.
+std::string Misfit(const std::vector<TFormatButtonPlace>& Places, const TRect& Client) {
+    auto Told = [](const TFormatButtonPlace& P) {
+        const TRect& R = P.Bounds;
+        return "format " + std::to_string(P.Code) + " at (" + std::to_string(R.Left) + ", " +
+               std::to_string(R.Top) + ", " + std::to_string(R.Right) + ", " + std::to_string(R.Bottom) + ")";
+    };
+    for (std::size_t I = 0; I < Places.size(); ++I) {
+        const TRect& R = Places[I].Bounds;
+        if (R.Left < Client.Left || R.Top < Client.Top || R.Right > Client.Right || R.Bottom > Client.Bottom)
+            return Told(Places[I]) + " is cut off by its page's edge";
+        for (std::size_t J = 0; J < I; ++J) {
+            const TRect& O = Places[J].Bounds;
+            if (R.Left < O.Right && O.Left < R.Right && R.Top < O.Bottom && O.Top < R.Bottom)
+                return Told(Places[I]) + " lies over " + Told(Places[J]);
+        }
+    }
+    return "";
+}
+
+// Every output format has one button, on the page of its family, whole inside the page's client area
+// and over no other button, where the dialog's grid puts it. The grid with one format more on a page
+// (the next format a contributor adds) no longer fits: the check sees a button cut off.
+TEST_F(OutputSettingsTest, EveryFormatButtonFitsItsPage) {
+    struct Case {
+        const char* Name;
+        int Page;
+        int More; // formats added to the page's own
+        bool Fits;
+    } Cases[] = {
+        {"the video formats", 0, 0, true},
+        {"the audio formats", 1, 0, true},
+        {"one video format more", 0, 1, false},
+        {"one audio format more", 1, 1, false},
+    };
+    Open();
+    Form->Show();
+    std::vector<int> Listed;
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Form->Notebook->SetPageIndex(C.Page);
+        TspSkinPage* Page = Form->Notebook->Page(C.Page);
+        const TFormatFamily Family = TOutputSettingsForm::FormatFamily(C.Page);
+        std::vector<int> Codes(Family.Codes.begin(), Family.Codes.end());
+        for (int I = 0; I < C.More; ++I)
+            Codes.push_back(Codes.back()); // stands in for the new format's code
+        const std::vector<TFormatButtonPlace> Grid =
+            TOutputSettingsForm::FormatButtonGrid({Codes, Family.PerRow});
+        ASSERT_EQ(Grid.size(), Codes.size());
+        EXPECT_EQ(Misfit(Grid, Page->ClientRect()).empty(), C.Fits) << Misfit(Grid, Page->ClientRect());
+        if (C.More > 0) continue;
+        for (const TFormatButtonPlace& Place : Grid) {
+            Listed.push_back(Place.Code);
+            TspSkinButton* Button = Form->FormatButton(Place.Code);
+            EXPECT_EQ(Button->Parent(), Page) << Place.Code;
+            EXPECT_EQ(Button->BoundsRect(), Place.Bounds) << Place.Code;
+            EXPECT_EQ(Place.Code < kVideoFormatCount, C.Page == 0) << Place.Code;
+        }
+    }
+    std::sort(Listed.begin(), Listed.end());
+    std::vector<int> EveryFormat(kOutputFormatCount);
+    std::iota(EveryFormat.begin(), EveryFormat.end(), 0);
+    EXPECT_EQ(Listed, EveryFormat) << "each format once, on one page";
 }
 
 } // namespace

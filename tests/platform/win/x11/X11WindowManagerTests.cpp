@@ -163,7 +163,8 @@ protected:
         setenv("VANTLOR_X11_DEBUG", "1", 1);
         FDisplay = std::make_unique<x11test::PrivateDisplay>();
         FName = FDisplay->Start(FManager);
-        if (FName.empty()) GTEST_SKIP() << "no X server with a window manager (scripts/setup installs both)";
+        if (FName.empty())
+            GTEST_SKIP() << "no X server with a window manager (scripts/setup --test installs both)";
         FProbe = std::make_unique<Probe>(FName);
     }
     void TearDown() override {

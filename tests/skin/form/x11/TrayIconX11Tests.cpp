@@ -74,7 +74,7 @@ protected:
                                  "--height", "24", "--transparent", "false", "--tint", "0x404040",
                                  "--SetDockType", "false", "--SetPartialStrut", "false"},
                                 {"DISPLAY=" + FDisplayName}, true))
-            << "trayer is not installed (scripts/setup installs it)";
+            << "trayer is not installed (scripts/setup --test installs it)";
         ASSERT_TRUE(PumpUntil([&] { return x11test::TrayOwner(FDisplayName) != 0; }));
     }
     void StopTray() {
