@@ -307,7 +307,9 @@ TEST(RunFaults, AFailedRunOnADiscWhoseMountWentHoldsNothingOpenOnIt) {
             auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
             ASSERT_NE(F, nullptr);
             DVDConvertTask& Task = OpenForWav(H, F, Out / "title.wav");
-            ASSERT_NE(F->PreviewFrameBuffer, nullptr) << "the preview shows the disc";
+            // The preview's first picture is drawn off the window's thread: it is awaited.
+            ASSERT_TRUE(RunUntil([&] { return F->PreviewFrameBuffer != nullptr; }, [&] { H.Advance(20); }))
+                << "the preview shows the disc";
             ASSERT_FALSE(FilesOpenUnder(Disk.st_dev).empty());
             ASSERT_FALSE(DiscViewFolders().empty());
             // The mount goes at the run's first read of the title, which fails, as every read after it.
