@@ -147,8 +147,9 @@ void TMainForm::edtOutputFolderChange(TObject*) {
 
 void TMainForm::btnOpenOutputFolderClick(TObject*) {
     const std::string Folder = ResolveOutputFolder(edtOutputFolder->Text());
-    // A folder that cannot be made is still handed to the shell, which then shows nothing.
-    ForceDirectories(Folder);
+    // A folder that cannot be made, or that would lie in a DVD to convert, is still handed to the
+    // shell, which then shows nothing.
+    if (FolderInSource(Folder, false).empty()) ForceDirectories(Folder);
     ShellOpen(this, Folder, win::SW_SHOWNORMAL);
 }
 

@@ -174,12 +174,10 @@ void TMainForm::btnStartConvertClick(TObject*) {
         GetVantlorSettings()->DefaultOutputFolder = Folder;
     }
     // Not even the folder is made in the DVD a task converts.
-    for (const DVDConvertTask* Task : TaskList)
-        if (Task->Checked && Task->Available)
-            if (const std::string Over = OutputOverSource(Folder, TaskSourcePaths(*Task)); !Over.empty()) {
-                ShowMessageBox(CauseSentence(Over), AppTitle, kMessageBoxInformation);
-                return;
-            }
+    if (const std::string Over = FolderInSource(Folder, true); !Over.empty()) {
+        ShowMessageBox(CauseSentence(Over), AppTitle, kMessageBoxInformation);
+        return;
+    }
     if (!DirectoryExists(Folder) && !ForceDirectories(Folder)) {
         ShowMessageBox("Output folder not exists!", AppTitle, kMessageBoxInformation);
         return;
@@ -190,7 +188,18 @@ void TMainForm::btnStartConvertClick(TObject*) {
     ConvertTasks();
 }
 
+std::string TMainForm::FolderInSource(const std::string& Folder, bool ToConvert) const {
+    for (const DVDConvertTask* Task : TaskList)
+        if (Task->Available && (Task->Checked || !ToConvert))
+            if (std::string Over = OutputOverSource(Folder, TaskSourcePaths(*Task)); !Over.empty())
+                return Over;
+    return "";
+}
+
 void TMainForm::ConvertTasks() {
+    // The end of the batch before is not shown over this one: its folder opened, the task list
+    // reset while this batch runs.
+    ShowResultTimer->SetEnabled(false);
     SetConvertingState(true);
     BatchOutputs.clear();
     BatchWritten.clear();
@@ -424,7 +433,8 @@ void TMainForm::ShowResultTimerTimer(TObject*) {
         ShowShutDownForm();
     } else {
         const std::string Folder = edtOutputFolder->Text();
-        ForceDirectories(Folder);
+        // The folder may have been changed since the batch began: none is made in a DVD.
+        if (FolderInSource(Folder, false).empty()) ForceDirectories(Folder);
         win::ShellExecute(reinterpret_cast<const void*>(Handle()), "open", Folder.c_str(), nullptr, nullptr,
                           win::SW_SHOWNORMAL);
     }

@@ -277,6 +277,30 @@ TEST_F(RunBatchTest, BatchWritesStatusesAndOpensTheFolder) {
     EXPECT_EQ(Files, 2);
 }
 
+// A batch started again before the one before has shown its end: that end is not shown over the new
+// batch (the current task let go and the folder opened while the new batch runs); the new batch's is.
+TEST_F(RunBatchTest, ABatchStartedAtOnceAfterAnotherRunsWithoutTheEndOfTheOneBefore) {
+    RunMain({Title(60)}, [&](TMainForm* F) {
+        F->TaskList[0]->Checked = true;
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        ASSERT_TRUE(F->ShowResultTimer->Enabled());
+        const DVDConvertTask* During = nullptr;
+        Engine.DuringConvert = [&] {
+            H.Advance(600);
+            During = F->CurrentTask;
+        };
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+        Engine.DuringConvert = {};
+        EXPECT_EQ(During, F->TaskList[0]);
+        EXPECT_EQ(F->TaskList[0]->Status, tsCompleted);
+        EXPECT_TRUE(F->ShowResultTimer->Enabled());
+        H.Advance(600);
+        EXPECT_NE(H.ShellOpened().find(Out.Path()), std::string::npos);
+    });
+}
+
 TEST_F(RunBatchTest, ResultsOtherThanSuccessAndAFailedReopen) {
     RunMain({Title(60), Title(50)}, [&](TMainForm* F) {
         for (DVDConvertTask* T : F->TaskList)

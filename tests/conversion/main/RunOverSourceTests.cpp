@@ -42,9 +42,18 @@ TEST(RunOverSource, AnOutputOverTheDvdIsRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(F->StatusPanel->Caption(), "Encoder initialization failure: " + Task.StatusCause);
         EXPECT_EQ(SnapshotOf(Dvd.string()), Before);
 
+        // The output folder changed to one in VIDEO_TS once the batch has ended: neither the batch's
+        // end, which opens the output folder, nor the button that opens it makes it there.
+        const fs::path Inside = VideoTs / "music";
+        F->edtOutputFolder->SetText(Inside.string());
+        ASSERT_TRUE(F->ShowResultTimer->Enabled());
+        H.Advance(600);
+        H.ClickCentre(F->btnOpenOutputFolder);
+        H.Pump();
+        EXPECT_EQ(SnapshotOf(Dvd.string()), Before);
+
         // The output folder in VIDEO_TS: refused at Start, the folder not made.
         Task.OutputPath.clear();
-        const fs::path Inside = VideoTs / "music";
         H.AnswerMessageBox("Vantlor", "OK");
         EXPECT_EQ(ConvertChecked(H, F, Inside.string()),
                   std::vector<std::string>{"Encoder initialization failure"});
