@@ -95,6 +95,10 @@ tsan_left_out+="|ClockTitleTest\\..*/NtscDisc\$"
 # handler: the process, and the test waiting for it, waited for ever. The address-sanitizer build
 # runs them.
 tsan_left_out+="|^SessionSignalTest\\.|^EndedToolTest\\."
+# So is the table of outputs refused over the source: each of its rows is a tool refused before it
+# converts, and its one conversion takes the path the other tool tests take here; the
+# address-sanitizer build runs it.
+tsan_left_out+="|^ToolSourceTest\\."
 test_tsan() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt" \
     run_tests build-tsan -L "engine|app|win" -E "$tsan_left_out"
