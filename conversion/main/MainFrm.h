@@ -460,6 +460,9 @@ public:
     void FillClipRow(TListItem* Item, int ClipIndex);
     void PlaceClipHandles();
     void SetClipHint();
+    // Why a clip of a task to convert cannot be converted, naming the task and the clip (ClipFault);
+    // "" when every clip can.
+    std::string ClipNotHeld() const;
 
     // --- The settings panel ---------------------------------------------------------------------------
     void LoadTaskSettings(DVDConvertTask* Task);

@@ -167,6 +167,11 @@ void TMainForm::btnStartConvertClick(TObject*) {
         return;
     }
     SaveTaskSettings(CurrentTask);
+    // A clip the title does not hold is refused before anything is made, as the tools refuse it.
+    if (const std::string Fault = ClipNotHeld(); !Fault.empty()) {
+        ShowMessageBox(Fault, AppTitle, kMessageBoxInformation);
+        return;
+    }
     const std::string Folder = ResolveOutputFolder(edtOutputFolder->Text());
     if (Folder != edtOutputFolder->Text()) {
         // The user sees, and the settings keep, where the files go.
