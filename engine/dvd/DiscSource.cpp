@@ -448,8 +448,14 @@ protected:
                 return EIO;
         }
         const std::int64_t sector = Block < 0 ? -1 : FileSector(Block);
-        if (FMedium.Folder) return ReadTitleVobsFromMedium(FMedium.VobFiles, sector);
+        if (FMedium.Folder) {
+            std::string asked;
+            const int error = ReadTitleVobsFromMedium(FMedium.VobFiles, sector, &asked);
+            NoteAsked(asked);
+            return error;
+        }
         if (FMedium.VobSector < 0) return BlockTitleReader::MediumError(Block);
+        NoteAsked(FMedium.Path);
         return ReadFromMedium(FMedium.Path, sector < 0 ? -1 : (FMedium.VobSector + sector) * kBlockSize);
     }
 
@@ -874,12 +880,23 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
     }
     const tt_srpt_t& table = *FVmg->tt_srpt;
     std::string firstFailure;
+    // Of a folder, what keeps each title set's title VOBs from being read (TitleVobTrouble), by set.
+    std::map<int, std::string> vobTrouble;
     for (int t = 0; t < table.nr_of_srpts; ++t) {
         Title title;
         std::string failure;
+        bool read = ReadTitle(table.title[t], title, failure);
+        // A title whose VOB is not there, or is a pipe, a device or a folder, has nothing to read: told
+        // now, naming the file, not as a disc that stopped answering at the run's first read.
+        if (read && FFolder) {
+            const int set = title.Place.TitleSet;
+            if (!vobTrouble.count(set)) vobTrouble[set] = TitleVobTrouble(*FFolder, set);
+            failure = vobTrouble[set];
+            read = failure.empty();
+        }
         // A title that cannot be read stays in its place, told, so that the titles after it keep
         // their numbers.
-        if (!ReadTitle(table.title[t], title, failure)) {
+        if (!read) {
             title = Title{};
             title.Info.AngleCount = 1;
             title.Failure = failure;

@@ -525,7 +525,9 @@ TEST(DamagedStreamTest, AFolderGoneBeforeOrDuringARunFailsItWithTheCause) {
         const Converted gone = ConvertThroughEngine(engine);
         dvd::WatchDiscReads({});
         EXPECT_EQ(gone.Result, dcrDecodingError);
-        EXPECT_EQ(gone.Failure, "the disc stopped answering: No such file or directory");
+        // The folder's file is named: it is not there, not a disc that stopped answering.
+        EXPECT_EQ(gone.Failure,
+                  (dvd / "VIDEO_TS" / "VTS_02_1.VOB").string() + " is gone: No such file or directory");
         EXPECT_EQ(failed, 1);
 
         fs::rename(away, dvd);
