@@ -1144,6 +1144,7 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     map.Count = title.Place.Count;
     std::int64_t blocks = 0;
     double at = 0;
+    double missing = 0; // seconds of cells without blocks since the last segment
     for (const ChapterPlace& place : title.Place.Chapters) {
         chapterStarts.push_back(blocks);
         const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[place.Pgc].pgc;
@@ -1156,7 +1157,15 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
         // units by the links in the navigation packs.
         for (int c : ChapterCells(pgc, place.Program, Angle)) {
             const cell_playback_t& cell = pgc.cell_playback[c];
-            if (cell.last_sector < cell.first_sector) continue;
+            // A cell that ends before it begins (a crafted or damaged table) has no blocks to read, but
+            // its time is the title's: what follows plays at its own time, and the stretch is told
+            // where it lies, not at the title's end.
+            if (cell.last_sector < cell.first_sector) {
+                const double lost = TimeCodeSeconds(TimeCodeOf(cell.playback_time), title.Place.Count);
+                at += lost;
+                missing += lost;
+                continue;
+            }
             const std::int64_t size = std::int64_t(cell.last_sector) - cell.first_sector + 1;
             ranges.push_back({cell.first_sector, cell.last_sector});
             rangeStarts.push_back(blocks);
@@ -1169,6 +1178,8 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             segment.FirstBlock = blocks;
             segment.EndBlock = blocks + size;
             segment.Interleaved = IsAngleCell(cell) || cell.interleaved;
+            segment.MissingBefore = missing;
+            missing = 0;
             segment.Units = CellUnits(vts->vts_vobu_admap, cell, blocks);
             // A time map names one angle's units; in an interleaved cell the units' own links lead
             // to the angle read.
