@@ -21,6 +21,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tool_messages {
@@ -277,12 +278,12 @@ TEST(ToolMessagesTest, ATitleVobThatIsNotThereOrIsNoFileIsNamed) {
         EXPECT_NE(list.find("Title 01  00:01:04.00"), std::string::npos) << list;
         EXPECT_NE(list.find("\nTitle 02  cannot be read: " + c.Told + "\n"), std::string::npos) << list;
         if (!c.Converters) continue;
-        for (const std::vector<std::string> run :
-             {std::vector<std::string>{"dvdconvert", "Encoder_WAVE.dll"},
-              std::vector<std::string>{"dvdvideoconvert", "3GP_Mobile"}}) {
-            const auto [exit, told] = RunTool(run[0], {dvd.string(), "2", "1", run[1], out}, folder / "log");
+        for (const auto& [tool, encoder] :
+             {std::pair<std::string, std::string>{"dvdconvert", "Encoder_WAVE.dll"},
+              std::pair<std::string, std::string>{"dvdvideoconvert", "3GP_Mobile"}}) {
+            const auto [exit, told] = RunTool(tool, {dvd.string(), "2", "1", encoder, out}, folder / "log");
             EXPECT_EQ(exit, kRefused) << told;
-            EXPECT_EQ(told, run[0] + ": title 2 cannot be read: " + c.Told + "\n");
+            EXPECT_EQ(told, tool + ": title 2 cannot be read: " + c.Told + "\n");
             EXPECT_FALSE(fs::exists(out));
         }
     }
