@@ -198,7 +198,8 @@ std::string TMainForm::FolderInSource(const std::string& Folder, bool ToConvert)
         if (Task->Available && (Task->Checked || !ToConvert))
             if (std::string Over = OutputOverSource(Folder, TaskSourcePaths(*Task)); !Over.empty())
                 return Over;
-    return "";
+    // Whatever the tasks: a DVD's folder, however it is reached, is no output folder.
+    return OutputInDiscFolder(Folder);
 }
 
 void TMainForm::ConvertTasks() {
