@@ -157,18 +157,24 @@ std::string OutputInDiscFolder(const std::string& Output) {
     for (const std::string& Path : {Output, Target})
         if (IsDvdFileName(ExtractFileName(WithoutEndSlashes(Path))))
             return Output + " has the name of a DVD's file" + kNeverNamed;
-    // Where the files go: the output itself where it is a folder, else the folder it lies in.
+    // Where the files go: the output itself where it is a folder, else the folder it lies in, or where
+    // that is still to be made, the nearest folder above it that exists (resolved).
     struct stat Info;
+    const bool IsFolder = ::stat(Target.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
+    const std::string Own = ExtractFilePath(Target);
+    const bool Made =
+        IsFolder || (::stat(Own.empty() ? "." : Own.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode));
     std::unique_ptr<char, void (*)(void*)> Real(nullptr, std::free);
-    if (::stat(Target.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode))
-        Real = {::realpath(Target.c_str(), nullptr), std::free};
+    if (IsFolder) Real = {::realpath(Target.c_str(), nullptr), std::free};
     const std::string Folder = Real ? std::string(Real.get()) : NearestFolder(Target);
     if (Folder.empty()) return "";
-    if (const std::string Held = DiscInformationIn(Folder); !Held.empty())
-        return Output + (Real ? "" : " lies in " + Folder + ", which") + " holds a DVD's files (" + Held +
+    // The folder the files go in, where it holds a disc's files. One still to be made holds none: a folder
+    // made beside a disc's files adds nothing to the disc.
+    if (const std::string Held = Made ? DiscInformationIn(Folder) : ""; !Held.empty())
+        return Output + (IsFolder ? "" : " lies in " + Folder + ", which") + " holds a DVD's files (" + Held +
                ")" + kNeverInto;
-    // A folder of its own inside a DVD's VIDEO_TS folder is the DVD's too.
-    for (std::string At = FolderAbove(Folder); !At.empty(); At = FolderAbove(At))
+    // But a VIDEO_TS folder it lies in, however deep, made or to be made, is the DVD's own.
+    for (std::string At = Made ? FolderAbove(Folder) : Folder; !At.empty(); At = FolderAbove(At))
         if (IsVideoTsName(ExtractFileName(At)))
             if (const std::string Held = DiscInformationIn(At); !Held.empty())
                 return Output + " lies in " + At + ", which holds a DVD's files (" + Held + ")" + kNeverInto;

@@ -25,6 +25,6 @@ std::string OutputOverSource(const std::string& Output, const std::vector<std::s
 // words; "" when it may. Refused: a name of a DVD's file (VIDEO_TS.IFO, .BUP or .VOB, VTS_nn_n.IFO,
 // .BUP or .VOB, in any case), its own or that of the file a link of that name leads to; and a place in
 // a folder that holds a DVD's information file (VIDEO_TS.IFO or .BUP, VTS_nn_n.IFO or .BUP, any case):
-// the folder it lies in (the nearest that exists, where folders are still to be made), or the folder
-// itself, and any VIDEO_TS folder (any case) above it that holds one.
+// the folder it lies in, or the folder itself, and any VIDEO_TS folder (any case) above it that holds
+// one, also where the folders between are still to be made.
 std::string OutputInDiscFolder(const std::string& Output);

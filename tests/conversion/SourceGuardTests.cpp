@@ -111,8 +111,9 @@ TEST(SourceGuard, NoSpellingOfTheDiscsFilesOrFolderIsWrittenAndTheirNeighboursAr
 
 // Without knowing the disc: no output under a DVD file's name, nor into a folder that holds a DVD's
 // information files (a copy here, as another view of the disc shows under other inodes), nor into one
-// made inside such a VIDEO_TS folder; and every ordinary output folder and name stays open, those of
-// names near a DVD file's among them. The source, elsewhere, tells nothing of these.
+// made or to be made inside such a VIDEO_TS folder; and every ordinary output folder and name stays
+// open, those of names near a DVD file's among them, and a folder to be made beside a DVD's files. The
+// source, elsewhere, tells nothing of these.
 TEST(SourceGuard, ADvdsFolderOrNameIsRefusedWhateverTheSource) {
     testing_support::TempFolder Root;
     const fs::path Dir = Root.Path();
@@ -146,10 +147,15 @@ TEST(SourceGuard, ADvdsFolderOrNameIsRefusedWhateverTheSource) {
     for (const std::string& Output : Refused)
         EXPECT_NE(OutputOverSource(Output, Source), "") << Output;
     const std::string Open[] = {
-        (Copy / "title.wav").string(),          (Empty / "title.wav").string(),
-        (Vobs / "title.wav").string(),          (Near / "title.wav").string(),
-        (Dir / "VIDEO_TS.mp3").string(),        (Dir / "VTS_01_0.IFO.wav").string(),
-        (Dir / "out" / "VTS_1_1.VOB").string(), Empty.string(),
+        (Copy / "title.wav").string(),
+        (Empty / "title.wav").string(),
+        (Vobs / "title.wav").string(),
+        (Near / "title.wav").string(),
+        (Dir / "VIDEO_TS.mp3").string(),
+        (Dir / "VTS_01_0.IFO.wav").string(),
+        (Dir / "out" / "VTS_1_1.VOB").string(),
+        Empty.string(),
+        (Backups / "not-made" / "title.wav").string(),
     };
     for (const std::string& Output : Open)
         EXPECT_EQ(OutputOverSource(Output, Source), "") << Output;
