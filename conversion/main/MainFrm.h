@@ -417,7 +417,7 @@ public:
     void ShowResultTimerTimer(TObject* Sender);
     void ConvertTasks();
     // Why Folder may not be made: it lies in the DVD of a listed task (of those to convert alone,
-    // ToConvert); "" where it may.
+    // ToConvert), or in any DVD's folder (OutputInDiscFolder); "" where it may.
     std::string FolderInSource(const std::string& Folder, bool ToConvert) const;
     bool PrepareEngine(DVDConvertTask* Task); // false: the source could not be opened again
     // Gives the task's files their final names (or keeps the earlier files) and its status its cause.
@@ -460,6 +460,9 @@ public:
     void FillClipRow(TListItem* Item, int ClipIndex);
     void PlaceClipHandles();
     void SetClipHint();
+    // Why a clip of a task to convert cannot be converted, naming the task and the clip (ClipFault);
+    // "" when every clip can.
+    std::string ClipNotHeld() const;
 
     // --- The settings panel ---------------------------------------------------------------------------
     void LoadTaskSettings(DVDConvertTask* Task);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace dvd {
@@ -164,8 +165,18 @@ std::string BlockTitleReader::GoneCause() const {
 int BlockTitleReader::Gone(int Error) {
     FDamage.Record().NoteNotAnswering(Error);
     std::lock_guard lock(FCauseLock);
-    if (FGoneCause.empty()) FGoneCause = StoppedAnswering(Error);
+    if (!FGoneCause.empty()) return -1;
+    if (Error == ENOENT || Error == ENOTDIR)
+        FGoneCause = (FAsked.empty() ? std::string("the title's files are gone") : FAsked + " is gone") +
+                     ": " + std::strerror(Error);
+    else
+        FGoneCause = StoppedAnswering(Error);
     return -1;
+}
+
+void BlockTitleReader::NoteAsked(const std::string& Path) {
+    std::lock_guard lock(FCauseLock);
+    FAsked = Path;
 }
 
 bool BlockTitleReader::StillNotAnswering() {

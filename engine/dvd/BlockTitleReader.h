@@ -65,8 +65,12 @@ protected:
     // be found and opened, no block read. By default Block is read as any other (-1: it can).
     virtual int MediumError(std::int64_t Block);
     // Keeps why the title cannot be read on, the source gone with the system's error Error, and answers
-    // -1: for ReadBlocks.
+    // -1: for ReadBlocks. A file not there any more (ENOENT, ENOTDIR) is told by its name (NoteAsked),
+    // not as a source that stopped answering.
     int Gone(int Error);
+    // MediumError asked the medium through the file Path (the one whose lookup or read failed, where
+    // one did).
+    void NoteAsked(const std::string& Path);
 
 private:
     // Moves the reading position past the unreadable block at it (to the title's end where nothing
@@ -116,6 +120,7 @@ private:
     std::atomic<std::int64_t> FLastRead{-1};
     mutable std::mutex FCauseLock;
     std::string FGoneCause;
+    std::string FAsked; // the file MediumError asked last
 };
 
 } // namespace dvd

@@ -448,8 +448,14 @@ protected:
                 return EIO;
         }
         const std::int64_t sector = Block < 0 ? -1 : FileSector(Block);
-        if (FMedium.Folder) return ReadTitleVobsFromMedium(FMedium.VobFiles, sector);
+        if (FMedium.Folder) {
+            std::string asked;
+            const int error = ReadTitleVobsFromMedium(FMedium.VobFiles, sector, &asked);
+            NoteAsked(asked);
+            return error;
+        }
         if (FMedium.VobSector < 0) return BlockTitleReader::MediumError(Block);
+        NoteAsked(FMedium.Path);
         return ReadFromMedium(FMedium.Path, sector < 0 ? -1 : (FMedium.VobSector + sector) * kBlockSize);
     }
 
@@ -874,12 +880,23 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
     }
     const tt_srpt_t& table = *FVmg->tt_srpt;
     std::string firstFailure;
+    // Of a folder, what keeps each title set's title VOBs from being read (TitleVobTrouble), by set.
+    std::map<int, std::string> vobTrouble;
     for (int t = 0; t < table.nr_of_srpts; ++t) {
         Title title;
         std::string failure;
+        bool read = ReadTitle(table.title[t], title, failure);
+        // A title whose VOB is not there, or is a pipe, a device or a folder, has nothing to read: told
+        // now, naming the file, not as a disc that stopped answering at the run's first read.
+        if (read && FFolder) {
+            const int set = title.Place.TitleSet;
+            if (!vobTrouble.count(set)) vobTrouble[set] = TitleVobTrouble(*FFolder, set);
+            failure = vobTrouble[set];
+            read = failure.empty();
+        }
         // A title that cannot be read stays in its place, told, so that the titles after it keep
         // their numbers.
-        if (!ReadTitle(table.title[t], title, failure)) {
+        if (!read) {
             title = Title{};
             title.Info.AngleCount = 1;
             title.Failure = failure;
@@ -1127,6 +1144,7 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     map.Count = title.Place.Count;
     std::int64_t blocks = 0;
     double at = 0;
+    double missing = 0; // seconds of cells without blocks since the last segment
     for (const ChapterPlace& place : title.Place.Chapters) {
         chapterStarts.push_back(blocks);
         const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[place.Pgc].pgc;
@@ -1139,7 +1157,15 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
         // units by the links in the navigation packs.
         for (int c : ChapterCells(pgc, place.Program, Angle)) {
             const cell_playback_t& cell = pgc.cell_playback[c];
-            if (cell.last_sector < cell.first_sector) continue;
+            // A cell that ends before it begins (a crafted or damaged table) has no blocks to read, but
+            // its time is the title's: what follows plays at its own time, and the stretch is told
+            // where it lies, not at the title's end.
+            if (cell.last_sector < cell.first_sector) {
+                const double lost = TimeCodeSeconds(TimeCodeOf(cell.playback_time), title.Place.Count);
+                at += lost;
+                missing += lost;
+                continue;
+            }
             const std::int64_t size = std::int64_t(cell.last_sector) - cell.first_sector + 1;
             ranges.push_back({cell.first_sector, cell.last_sector});
             rangeStarts.push_back(blocks);
@@ -1152,6 +1178,8 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             segment.FirstBlock = blocks;
             segment.EndBlock = blocks + size;
             segment.Interleaved = IsAngleCell(cell) || cell.interleaved;
+            segment.MissingBefore = missing;
+            missing = 0;
             segment.Units = CellUnits(vts->vts_vobu_admap, cell, blocks);
             // A time map names one angle's units; in an interleaved cell the units' own links lead
             // to the angle read.

@@ -300,6 +300,13 @@ std::uint8_t DvdEngineImpl::Convert() {
         ReportFailure("converting", FLastFailure);
         return dcrDecoderInitFailure;
     }
+    // A title the open found unreadable (its information files, its title VOB) is told in the open's
+    // words, not as a reader that could not be opened.
+    if (const std::string failure = FSource->TitleFailure(FSettings.Title); !failure.empty()) {
+        FLastFailure = "title " + std::to_string(FSettings.Title + 1) + " cannot be read: " + failure;
+        ReportFailure("converting", FLastFailure);
+        return dcrDecoderInitFailure;
+    }
     std::uint8_t result;
     // The run in progress is reachable (Abort, Pause, Resume) through Slot while it executes.
     const auto execute = [&](auto& Run, auto*& Slot) {

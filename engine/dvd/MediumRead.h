@@ -22,9 +22,16 @@ int ReadFromMedium(const std::string& Path, std::int64_t Offset);
 // VTS_nn_1.VOB on, up to the first that is not there.
 std::vector<std::string> TitleVobFiles(const TDvdFolder& Folder, int TitleSet);
 
+// Why the title VOBs of TitleSet in Folder cannot be read as one stretch, naming the file: its first
+// one, or one before a later one, that is not there ("PATH does not exist"), or an entry of such a name
+// that is no file ("PATH is a FIFO, not a file"); "" where they can. The disc library reads the parts
+// up to the first that is missing, and would open a pipe or a device as it opens a file.
+std::string TitleVobTrouble(const TDvdFolder& Folder, int TitleSet);
+
 // As ReadFromMedium, for the sector Sector (-1: none) of the title VOBs Files (as TitleVobFiles lists
-// them), whose sectors follow each other.
-int ReadTitleVobsFromMedium(const std::vector<std::string>& Files, std::int64_t Sector);
+// them), whose sectors follow each other. Failed, where given, gets the file whose lookup or read failed.
+int ReadTitleVobsFromMedium(const std::vector<std::string>& Files, std::int64_t Sector,
+                            std::string* Failed = nullptr);
 
 // What tells the file or folder Path as it stands: its name, device, file number, size (a device's:
 // the size of the disc in it) and the time of its last change.

@@ -141,6 +141,7 @@ protected:
                 ? 0
                 : static_cast<std::size_t>(std::upper_bound(FFileStarts.begin(), FFileStarts.end(), Block) -
                                            FFileStarts.begin() - 1);
+        NoteAsked(FPaths[f]);
         return ReadFromMedium(FPaths[f], Block < 0 ? -1 : (Block - FFileStarts[f]) * kBlockSize);
     }
 

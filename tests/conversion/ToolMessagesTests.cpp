@@ -14,11 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tool_messages {
@@ -227,6 +230,62 @@ TEST(ToolMessagesTest, ASourceThatCannotBeOpenedIsToldOnce) {
         const auto [exit, told] = RunTool(tool, args, folder / "log");
         EXPECT_EQ(exit, 1) << told;
         EXPECT_EQ(told, std::string(tool) + ": not a readable DVD source: " + missing + " does not exist\n");
+    }
+}
+
+// A title whose VOB in a DVD folder is not there, or is no file (a pipe, which the disc library would
+// wait on for ever, a folder, a device), or whose first VOB part is followed by a third but no second:
+// the lister lists the title as one that cannot be read, naming the file, and the converters refuse it
+// naming the file, before anything is written; none of them takes it for a disc that stopped answering.
+// The other title of the disc (its own title set) is listed and converts as before.
+TEST(ToolMessagesTest, ATitleVobThatIsNotThereOrIsNoFileIsNamed) {
+    namespace fs = std::filesystem;
+    constexpr int kRefused = 2;
+    testing_support::TempFolder folder;
+    const fs::path dvd = folder / "dvd", videoTs = dvd / "VIDEO_TS";
+    fs::copy(testing_support::DvdDir() + "/tests/cells", dvd, fs::copy_options::recursive);
+    const fs::path second = videoTs / "VTS_02_1.VOB", kept = folder / "VTS_02_1.VOB";
+    fs::rename(second, kept);
+    const struct {
+        const char* Name;
+        std::function<void()> Make; // in place of the second title's VOB
+        std::string Told;           // after the title's number
+        bool Converters;            // the converters are run too
+    } cases[] = {
+        {"not there", [] {}, second.string() + " does not exist", true},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(second.c_str(), 0644), 0); },
+         second.string() + " is a FIFO (a named pipe), not a file", true},
+        {"a folder", [&] { fs::create_directory(second); }, second.string() + " is a folder, not a file",
+         false},
+        {"a link to a device, in lower case",
+         [&] { fs::create_symlink("/dev/null", videoTs / "vts_02_1.vob"); },
+         (videoTs / "vts_02_1.vob").string() + " is a device, not a file", false},
+        {"its second part missing before a third",
+         [&] {
+             fs::copy_file(kept, second);
+             fs::copy_file(kept, videoTs / "VTS_02_3.VOB");
+         },
+         (videoTs / "VTS_02_2.VOB").string() + " does not exist", false},
+    };
+    const std::string out = folder / "t.wav";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const fs::path& made : {second, videoTs / "vts_02_1.vob", videoTs / "VTS_02_3.VOB"})
+            fs::remove_all(made);
+        c.Make();
+        const auto [listed, list] = RunTool("dvdinfo", {dvd.string()}, folder / "log");
+        EXPECT_EQ(listed, 0) << list;
+        EXPECT_NE(list.find("Title 01  00:01:04.00"), std::string::npos) << list;
+        EXPECT_NE(list.find("\nTitle 02  cannot be read: " + c.Told + "\n"), std::string::npos) << list;
+        if (!c.Converters) continue;
+        for (const auto& [tool, encoder] :
+             {std::pair<std::string, std::string>{"dvdconvert", "Encoder_WAVE.dll"},
+              std::pair<std::string, std::string>{"dvdvideoconvert", "3GP_Mobile"}}) {
+            const auto [exit, told] = RunTool(tool, {dvd.string(), "2", "1", encoder, out}, folder / "log");
+            EXPECT_EQ(exit, kRefused) << told;
+            EXPECT_EQ(told, tool + ": title 2 cannot be read: " + c.Told + "\n");
+            EXPECT_FALSE(fs::exists(out));
+        }
     }
 }
 

@@ -322,8 +322,10 @@ TEST(RunFaults, AFailedRunOnADiscWhoseMountWentHoldsNothingOpenOnIt) {
             dvd::WatchDiscReads({});
             EXPECT_TRUE(Gone.load());
             EXPECT_EQ(TaskStatusText(Task.Status), std::string("An error occurs when decoding"));
-            EXPECT_NE(Task.StatusCause.find("The disc stopped answering: No such file or directory"),
-                      std::string::npos)
+            // The disc's file is named: its mount went, it did not stop answering.
+            EXPECT_NE(
+                Task.StatusCause.find(Mount + "/VIDEO_TS/VTS_02_1.VOB is gone: No such file or directory"),
+                std::string::npos)
                 << Task.StatusCause;
             // The batch has ended, and the window stays open.
             H.Advance(600);
