@@ -227,25 +227,24 @@ std::string Number(int32_t Value) {
     return std::to_string(Value);
 }
 
-// "a, b or c".
-std::string Listed(const std::vector<std::string>& Items, const char* Last) {
-    std::string Text;
-    for (std::size_t I = 0; I < Items.size(); ++I)
-        Text += (I == 0 ? "" : I + 1 == Items.size() ? Last : ", ") + Items[I];
-    return Text;
-}
-
 const Choice* ChoiceOf(const Setting& S, int32_t Value) {
     const auto It = std::find_if(S.Choices.begin(), S.Choices.end(),
                                  [Value](const Choice& C) { return C.Value == Value; });
     return It == S.Choices.end() ? nullptr : &*It;
 }
 
-std::string PluginName(const PluginSettings& Plugin) {
-    return std::string(Plugin.Plugin) + ".dll";
+} // namespace
+
+std::string ListedText(const std::vector<std::string>& Items, const char* Last) {
+    std::string Text;
+    for (std::size_t I = 0; I < Items.size(); ++I)
+        Text += (I == 0 ? "" : I + 1 == Items.size() ? Last : ", ") + Items[I];
+    return Text;
 }
 
-} // namespace
+std::string DllName(const PluginSettings& Plugin) {
+    return std::string(Plugin.Plugin) + ".dll";
+}
 
 bool Setting::Takes(int32_t Value) const {
     return ChoiceOf(*this, Value) || (Min <= Value && Value <= Max);
@@ -283,11 +282,11 @@ std::string ValuesText(const Setting& S) {
         Commas = Commas || std::string_view(C.Meaning).find(',') != std::string_view::npos;
     }
     if (S.Min <= S.Max) Plain.push_back(Number(S.Min) + " to " + Number(S.Max));
-    if (Named.empty()) return Listed(Plain, " or ");
+    if (Named.empty()) return ListedText(Plain, " or ");
     std::string Text;
     for (const std::string& Item : Named)
         Text += (Text.empty() ? "" : Commas ? "; " : ", ") + Item;
-    if (!Plain.empty()) Text += ", or " + Listed(Plain, ", ");
+    if (!Plain.empty()) Text += ", or " + ListedText(Plain, ", ");
     return Text;
 }
 
@@ -302,12 +301,12 @@ std::string Refusal(const PluginSettings& Plugin, const AudioParamPair* Pairs, i
         const AudioParamPair& Pair = Pairs[I];
         const Setting* S = Plugin.Find(Pair.Id);
         if (!S) {
-            if (Plugin.Settings.empty()) return PluginName(Plugin) + " takes no settings";
+            if (Plugin.Settings.empty()) return DllName(Plugin) + " takes no settings";
             std::vector<std::string> Ids;
             for (const Setting& Known : Plugin.Settings)
                 Ids.push_back(Number(Known.Id));
-            return PluginName(Plugin) + " has no setting " + Number(Pair.Id) + "; its settings are " +
-                   Listed(Ids, " and ");
+            return DllName(Plugin) + " has no setting " + Number(Pair.Id) + "; its settings are " +
+                   ListedText(Ids, " and ");
         }
         if (!S->Takes(Pair.Value)) return ValueRefusal(Plugin, *S, Number(Pair.Value));
     }
@@ -315,7 +314,7 @@ std::string Refusal(const PluginSettings& Plugin, const AudioParamPair* Pairs, i
 }
 
 std::string ValueRefusal(const PluginSettings& Plugin, const Setting& S, std::string_view Value) {
-    return "setting " + Number(S.Id) + " of " + PluginName(Plugin) + " (" + S.Meaning + ") cannot be " +
+    return "setting " + Number(S.Id) + " of " + DllName(Plugin) + " (" + S.Meaning + ") cannot be " +
            std::string(Value) + ": it takes " + ValuesText(S);
 }
 
