@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/plugins/EncoderSettings.h"
+#include "engine/plugins/SettingsTogether.h"
 #include "tools/ToolArgs.h"
 
 #include <cerrno>
@@ -61,6 +62,29 @@ inline bool ParseSettings(const char* Tool, const std::string& PluginPath,
         if (std::string Why = encoder_settings::Refusal(*Table, Pairs.data(), std::int32_t(Pairs.size()));
             !Why.empty())
             return Refuse(Why);
+    return true;
+}
+
+// The settings Pairs of the plug-in at PluginPath judged together for the source's rate SourceRate and
+// the file Output, once the source is known and before anything is begun: false, told on stderr, when
+// they cannot be written together; else true, with each value the plug-in writes in place of one
+// asked for told there, once (the plug-in itself tells nobody). A plug-in the table does not know
+// judges its settings itself.
+inline bool CheckSettingsTogether(const char* Tool, const std::string& PluginPath,
+                                  const std::vector<AudioParamPair>& Pairs, std::int32_t SourceRate,
+                                  const std::string& Output) {
+    const encoder_settings::PluginSettings* Table = encoder_settings::SettingsOf(PluginPath);
+    if (!Table) return true;
+    const encoder_settings::Verdict Verdict = encoder_settings::Together(
+        *Table, Pairs.data(), static_cast<std::int32_t>(Pairs.size()), {SourceRate, Output});
+    const encoder_settings::SettingNames Names = encoder_settings::NumberedNames(*Table);
+    if (!Verdict.Takes()) {
+        std::fprintf(stderr, "%s: %s\n", Tool,
+                     encoder_settings::RefusalText(Verdict.Refused.front(), Names).c_str());
+        return false;
+    }
+    for (const encoder_settings::Finding& Told : Verdict.Told)
+        std::fprintf(stderr, "%s: %s\n", Tool, encoder_settings::ToldText(Told, Names).c_str());
     return true;
 }
 
