@@ -111,6 +111,12 @@ TControl* TAACSettingForm::SettingControl(int32_t Id) {
     }
 }
 
+std::string TAACSettingForm::SettingValue(int32_t Id, const std::string& Stated) {
+    if (Id == 3) return cbMPEGVersion->Text();
+    if (Id == 4) return cbAACObjectType->Text();
+    return Stated;
+}
+
 int TAACSettingForm::GetSettings(AudioParamPair* Pairs) {
     using setting_controls::SelectedNumber;
     PairWriter W(Pairs);

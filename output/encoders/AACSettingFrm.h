@@ -48,4 +48,5 @@ public:
 
 protected:
     TControl* SettingControl(int32_t Id) override;
+    std::string SettingValue(int32_t Id, const std::string& Stated) override;
 };

@@ -50,6 +50,10 @@ TControl* TSettingBaseForm::SettingControl(int32_t) {
     return nullptr;
 }
 
+std::string TSettingBaseForm::SettingValue(int32_t, const std::string& Stated) {
+    return Stated;
+}
+
 encoder_settings::Verdict TSettingBaseForm::JudgeSettings() {
     const encoder_settings::PluginSettings* Table = FPlugin ? encoder_settings::SettingsOf(FPlugin) : nullptr;
     if (!Table) return {};
@@ -70,10 +74,16 @@ std::string TSettingBaseForm::NamesOf(const std::vector<int32_t>& Ids) {
 
 std::string TSettingBaseForm::VerdictText(const encoder_settings::Verdict& V) {
     const auto Names = [this](const std::vector<int32_t>& Ids) { return NamesOf(Ids); };
-    if (!V.Takes()) return Sentence(encoder_settings::RefusalText(V.Refused.front(), Names));
+    // The values as the controls show them.
+    const auto Shown = [this](encoder_settings::Finding F) {
+        for (std::size_t I = 0; I < F.Ids.size() && I < F.Values.size(); ++I)
+            F.Values[I] = SettingValue(F.Ids[I], F.Values[I]);
+        return F;
+    };
+    if (!V.Takes()) return Sentence(encoder_settings::RefusalText(Shown(V.Refused.front()), Names));
     std::string Text;
     for (const encoder_settings::Finding& F : V.Told)
-        Text += (Text.empty() ? "" : "\n") + Sentence(encoder_settings::ToldText(F, Names));
+        Text += (Text.empty() ? "" : "\n") + Sentence(encoder_settings::ToldText(Shown(F), Names));
     return Text;
 }
 

@@ -63,6 +63,8 @@ protected:
     std::string Text(const char* Key, const char* Default) const;
     // The control that sets the plug-in's setting Id, whose caption names it; null for none.
     virtual TControl* SettingControl(int32_t Id);
+    // The value Stated of setting Id as the dialog shows it (a list's entry rather than its code).
+    virtual std::string SettingValue(int32_t Id, const std::string& Stated);
 
     std::string FSectionName = kSection;
     std::string FOwnSection;           // set by each dialog
