@@ -109,7 +109,9 @@ public:
         FAsked = J.Has(kSampleRate) && J.Get(kSampleRate) != kAutomaticRate;
         FRate = Mp3Rate(J.Get(kSampleRate), J.T.SourceRate);
         FAt = "at " + NumberText(FRate) + " Hz";
-        if (!FAsked) FAt += " (the MP3 rate nearest the source's " + NumberText(J.T.SourceRate) + " Hz)";
+        if (!FAsked && FRate == J.T.SourceRate) FAt = "at the source's " + NumberText(FRate) + " Hz";
+        if (!FAsked && FRate != J.T.SourceRate)
+            FAt += " (the MP3 rate nearest the source's " + NumberText(J.T.SourceRate) + " Hz)";
     }
 
     void Judge() {
