@@ -9,6 +9,7 @@
 #include "engine/plugins/SettingsTogether.h"
 #include "tools/ToolArgs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -88,6 +89,23 @@ inline bool CheckSettingsTogether(const char* Tool, const std::string& PluginPat
     return true;
 }
 
+// Prose broken at blanks into lines of at most kHelpWidth characters for a tool's help.
+inline std::string WrappedWords(const std::string& Prose) {
+    std::string Text, Line;
+    std::size_t At = 0;
+    while (At < Prose.size()) {
+        const std::size_t Blank = std::min(Prose.find(' ', At), Prose.size());
+        const std::string Word = Prose.substr(At, Blank - At);
+        if (!Line.empty() && Line.size() + 1 + Word.size() > kHelpWidth) {
+            Text += Line + "\n";
+            Line.clear();
+        }
+        Line += (Line.empty() ? "" : " ") + Word;
+        At = Blank + 1;
+    }
+    return Text + Line;
+}
+
 // The settings of the plug-in Name as a tool's help lists them: each setting's ID, what it means and
 // its default, and below them the values it takes; false, told on stderr with the plug-ins there are,
 // for a plug-in that is not installed.
@@ -114,5 +132,7 @@ inline bool PrintPluginSettings(const char* Tool, const std::string& Name) {
         std::printf("%*s%s\n", int(kValuesIndent), "",
                     WrappedList(encoder_settings::ValuesText(S), kValuesIndent).c_str());
     }
+    if (Table->Together)
+        std::printf("%s\n", WrappedWords(std::string("Together: ") + Table->Together).c_str());
     return true;
 }

@@ -46,6 +46,9 @@ struct Setting {
 struct PluginSettings {
     const char* Plugin; // the module's name, "Encoder_lame"
     std::span<const Setting> Settings;
+    // What the settings take together, in words (SettingsTogether.h judges it); null where every
+    // value goes with every other.
+    const char* Together = nullptr;
 
     const Setting* Find(int32_t Id) const;
 };

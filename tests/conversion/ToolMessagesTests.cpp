@@ -303,6 +303,11 @@ TEST(ToolMessagesTest, HelpListsEachPluginsSettings) {
                                       encoder_settings::ValuesText(s) + "\n";
             EXPECT_EQ(Count(read, entry), 1u) << entry << " in:\n" << told;
         }
+        // What the settings take together, after them, read on one line.
+        const std::string together =
+            plugin.Together ? std::string("Together: ") + plugin.Together : "Together:";
+        EXPECT_EQ(Count(std::regex_replace(told, std::regex("\n"), " "), together), plugin.Together ? 1u : 0u)
+            << told;
     }
     const auto [exit, told] = RunTool("dvdconvert", {"--help", "Encoder_nope.dll"}, folder / "log");
     EXPECT_EQ(exit, 2);
