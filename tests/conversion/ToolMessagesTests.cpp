@@ -138,6 +138,29 @@ TEST(ToolMessagesTest, AFailedOrRefusedRunSaysEachCauseOnceAndWhatBecameOfTheFil
          kRefused,
          {"dvdconvert: setting 1 of Encoder_lame.dll (constant bitrate, kbit/s) cannot be 99999: it takes "
           "8, "}},
+        {"settings the encoder would change together, over an earlier file",
+         "dvdconvert",
+         {"Encoder_lame.dll", "OUT", "1=320", "8=22050"},
+         "t.mp3",
+         true,
+         0,
+         false,
+         kRefused,
+         {"dvdconvert: settings 1 and 8 of Encoder_lame.dll (constant bitrate, kbit/s; sample rate, Hz) "
+          "cannot "
+          "be 320 and 22050 together: at 22050 Hz a constant bitrate is one of 8, 16, 24, 32, 40, 48, 56, "
+          "64, "
+          "80, 96, 112, 128, 144 or 160 kbit/s\n"}},
+        {"a variable bitrate without its limits",
+         "dvdconvert",
+         {"Encoder_OggVorbis.dll", "OUT", "0=1"},
+         "t.ogg",
+         false,
+         0,
+         false,
+         kRefused,
+         {"dvdconvert: setting 0 of Encoder_OggVorbis.dll (mode) cannot be 1: a variable bitrate needs its "
+          "lowest or its highest bitrate, or both\n"}},
         {"a setting's value that is no whole number",
          "dvdconvert",
          {"Encoder_WAVE.dll", "OUT", "1=44.1k"},
@@ -339,6 +362,11 @@ TEST(ToolMessagesTest, HelpListsEachPluginsSettings) {
                                       encoder_settings::ValuesText(s) + "\n";
             EXPECT_EQ(Count(read, entry), 1u) << entry << " in:\n" << told;
         }
+        // What the settings take together, after them, read on one line.
+        const std::string together =
+            plugin.Together ? std::string("Together: ") + plugin.Together : "Together:";
+        EXPECT_EQ(Count(std::regex_replace(told, std::regex("\n"), " "), together), plugin.Together ? 1u : 0u)
+            << told;
     }
     const auto [exit, told] = RunTool("dvdconvert", {"--help", "Encoder_nope.dll"}, folder / "log");
     EXPECT_EQ(exit, 2);
@@ -366,6 +394,25 @@ TEST(ToolMessagesTest, ARunThatCompletesSaysNothing) {
         EXPECT_EQ(exit, 0);
         EXPECT_EQ(told, "");
     }
+}
+
+// A value the plug-in writes in place of the one asked for (the most an AAC channel carries at the
+// title's 48000 Hz) is told once, before the run, which completes with that value in the file.
+TEST(ToolMessagesTest, AValueWrittenInPlaceOfTheAskedOneIsToldOnce) {
+    testing_support::TempFolder folder;
+    const std::string out = folder / "t.aac";
+    const std::string asked = folder / "asked.aac";
+    const auto [exit, told] =
+        RunTool("dvdconvert", {Multi, "2", "1", "Encoder_AacMp4.dll", out, "0=320000"}, folder / "log");
+    EXPECT_EQ(exit, 0) << told;
+    EXPECT_EQ(told, "dvdconvert: setting 0 of Encoder_AacMp4.dll (bitrate of each channel, bit/s) is 320000, "
+                    "written as 288000: at 48000 Hz an AAC channel carries at most 288000 bit/s\n");
+    // The file is the one the value told writes.
+    const auto [askedExit, askedTold] =
+        RunTool("dvdconvert", {Multi, "2", "1", "Encoder_AacMp4.dll", asked, "0=288000"}, folder / "log");
+    EXPECT_EQ(askedExit, 0) << askedTold;
+    EXPECT_EQ(askedTold, "");
+    EXPECT_EQ(folder.Read("t.aac"), folder.Read("asked.aac"));
 }
 
 // The number dvdinfo gives an audio stream is the number dvdconvert takes for it: the file converted
