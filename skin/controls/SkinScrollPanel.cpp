@@ -208,6 +208,13 @@ void TspSkinScrollPanel::StopTimer() {
     FTimerMode = 0;
 }
 
+void TspSkinScrollPanel::CancelPress() {
+    if (!FButtons[0].Down && !FButtons[1].Down) return;
+    FButtons[0].Down = FButtons[1].Down = false;
+    StopTimer();
+    RepaintFrame();
+}
+
 void TspSkinScrollPanel::RepaintFrame() {
     if (HandleAllocated()) SendMessage(Handle(), WM_NCPAINT, 0, 0);
 }

@@ -236,6 +236,13 @@ void TspSkinToolBar::ButtonUp(int Direction) {
     ButtonClick(Direction);
 }
 
+void TspSkinToolBar::CancelPress() {
+    if (!FDown[0] && !FDown[1]) return;
+    FDown[0] = FDown[1] = false;
+    StopTimer();
+    if (HandleAllocated()) SendMessage(Handle(), WM_NCPAINT, 1, 0);
+}
+
 void TspSkinToolBar::DrawButton(TCanvas* C, const TRect& R, bool Left) {
     const int I = Left ? 0 : 1;
     const bool Hot = FHover[I];
