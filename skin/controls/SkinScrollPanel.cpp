@@ -210,7 +210,10 @@ void TspSkinScrollPanel::StopTimer() {
 
 void TspSkinScrollPanel::CancelPress() {
     if (!FButtons[0].Down && !FButtons[1].Down) return;
-    FButtons[0].Down = FButtons[1].Down = false;
+    // The frame hears nothing of the pointer's leaving it: where the pointer is comes with its next
+    // move.
+    for (TArrowButton& B : FButtons)
+        B.Down = B.MouseIn = false;
     StopTimer();
     RepaintFrame();
 }

@@ -238,7 +238,10 @@ void TspSkinToolBar::ButtonUp(int Direction) {
 
 void TspSkinToolBar::CancelPress() {
     if (!FDown[0] && !FDown[1]) return;
+    // The frame hears nothing of the pointer's leaving it: where the pointer is comes with its next
+    // move.
     FDown[0] = FDown[1] = false;
+    FHover[0] = FHover[1] = false;
     StopTimer();
     if (HandleAllocated()) SendMessage(Handle(), WM_NCPAINT, 1, 0);
 }
