@@ -5,6 +5,9 @@
 // window manager iconifies it. Afterwards the control steps no more however long the clock runs, holds
 // the mouse no more, looks exactly as it did at rest, and the release that comes later (off the
 // control) changes nothing.
+//
+// Each test program includes this in one file, which gives the table of its own holders to
+// INSTANTIATE_HELD_PRESS_TEST.
 #pragma once
 
 #include "platform/gdi/Surface.h"
@@ -13,6 +16,7 @@
 #include "platform/win/Messages.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/headless/HeadlessSession.h"
+#include "tests/support/TabTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+
+class HeldPressEndTest;
 
 namespace testing_support {
 
@@ -167,9 +173,13 @@ inline void ExpectPressEnds(win::backend::HeadlessSession& Session, const HeldPr
     EXPECT_EQ(win::GetCapture(), nullptr) << "the mouse is let go";
     Ending.Back(Display, Top);
     Refocus();
-    // The pointer stays where it was pressed a while, then goes.
+    // The pointer stays where it was pressed a while, then moves on and goes.
     RunVirtualClock(Session, kAfterMs);
     if (H.Steps) EXPECT_EQ(H.Steps(), AtEnd) << "the repeat stopped";
+    // A move over the control with no button held is a hover, nothing more.
+    Display.MouseMove(H.Press.X + 1, H.Press.Y);
+    win::ProcessPendingMessages();
+    if (H.Steps) EXPECT_EQ(H.Steps(), AtEnd) << "a hover after the end drags nothing";
     Display.MouseMove(Away.X, Away.Y);
     RunVirtualClock(Session, kHeldMs);
     if (H.Steps) EXPECT_EQ(H.Steps(), AtEnd) << "the repeat stays stopped";
@@ -187,4 +197,61 @@ inline void ExpectPressEnds(win::backend::HeadlessSession& Session, const HeldPr
         << "the late release changes nothing";
 }
 
+// A kind of holder: it places its control on the test's form and tells where and how it is held.
+struct Holder {
+    const char* Name;
+    std::function<HeldPress(HeldPressEndTest&)> Make;
+    friend void PrintTo(const Holder& H, std::ostream* Out) { *Out << H.Name; }
+};
+
 } // namespace testing_support
+
+// A plain form at the screen's origin, so that its client points are screen points.
+class HeldPressEndTest : public TabFormTest,
+                         public ::testing::WithParamInterface<
+                             std::tuple<testing_support::Holder, testing_support::PressEnding>> {
+public:
+    template <class T> T* Place(TRect R) {
+        auto* C = new T(FOwner.get());
+        C->SetBoundsRect(R);
+        C->SetParent(Form);
+        return C;
+    }
+    // The press on a control at a point of its own.
+    static testing_support::HeldPress At(TControl* C, int X, int Y) {
+        testing_support::HeldPress H;
+        H.Control = C;
+        auto* W = dynamic_cast<TWinControl*>(C);
+        H.Window = W ? W->Handle() : C->Parent()->Handle();
+        H.Press = C->ClientToScreen(TPoint(X, Y));
+        return H;
+    }
+    // What the holders' events count.
+    int Clicks = 0;
+    int Ended = 0;
+
+protected:
+    static constexpr int kFormWidth = 420, kFormHeight = 360;
+    void SetUp() override {
+        TabFormTest::SetUp();
+        Form->SetCaption("Holders");
+        Form->SetBounds(0, 0, kFormWidth, kFormHeight);
+        FSession->Clock().SetReadStep(0);
+        Pump();
+    }
+};
+
+TEST_P(HeldPressEndTest, TheHeldPressEndsAndLeavesNothingBehind) {
+    testing_support::HeldPress H = std::get<0>(GetParam()).Make(*this);
+    Pump();
+    testing_support::ExpectPressEnds(*FSession, H, std::get<1>(GetParam()),
+                                     TPoint(kFormWidth - 15, kFormHeight - 15));
+}
+
+#define INSTANTIATE_HELD_PRESS_TEST(Table)                                                                   \
+    INSTANTIATE_TEST_SUITE_P(                                                                                \
+        Holders, HeldPressEndTest,                                                                           \
+        ::testing::Combine(::testing::ValuesIn(Table), ::testing::ValuesIn(testing_support::kPressEndings)), \
+        [](const auto& I) {                                                                                  \
+            return std::string(std::get<0>(I.param).Name) + "_" + std::get<1>(I.param).Name;                 \
+        })

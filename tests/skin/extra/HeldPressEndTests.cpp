@@ -14,7 +14,6 @@
 #include "skin/controls/SkinSpeedButton.h"
 #include "skin/controls/SkinToolBar.h"
 #include "tests/support/HeldPressEndings.h"
-#include "tests/support/TabTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,47 +24,7 @@
 namespace {
 
 using testing_support::HeldPress;
-using testing_support::PressEnding;
-
-class HeldPressEndTest;
-
-struct Holder {
-    const char* Name;
-    std::function<HeldPress(HeldPressEndTest&)> Make;
-    friend void PrintTo(const Holder& H, std::ostream* Out) { *Out << H.Name; }
-};
-
-// A plain form at the screen's origin, so that its client points are screen points.
-class HeldPressEndTest : public TabFormTest,
-                         public ::testing::WithParamInterface<std::tuple<Holder, PressEnding>> {
-public:
-    template <class T> T* Place(TRect R) {
-        auto* C = new T(FOwner.get());
-        C->SetBoundsRect(R);
-        C->SetParent(Form);
-        return C;
-    }
-    // The press on a control at a point of its own.
-    static HeldPress At(TControl* C, int X, int Y) {
-        HeldPress H;
-        H.Control = C;
-        auto* W = dynamic_cast<TWinControl*>(C);
-        H.Window = W ? W->Handle() : C->Parent()->Handle();
-        H.Press = C->ClientToScreen(TPoint(X, Y));
-        return H;
-    }
-    int Clicks = 0;
-    int Ended = 0;
-
-protected:
-    void SetUp() override {
-        TabFormTest::SetUp();
-        Form->SetCaption("Holders");
-        Form->SetBounds(0, 0, 420, 360);
-        FSession->Clock().SetReadStep(0);
-        Pump();
-    }
-};
+using testing_support::Holder;
 
 const Holder kHolders[] = {
     {"ScrollBarArrow",
@@ -222,18 +181,6 @@ const Holder kHolders[] = {
      }},
 };
 
-TEST_P(HeldPressEndTest, TheHeldPressEndsAndLeavesNothingBehind) {
-    const Holder& Kind = std::get<0>(GetParam());
-    HeldPress H = Kind.Make(*this);
-    Pump();
-    testing_support::ExpectPressEnds(*FSession, H, std::get<1>(GetParam()), TPoint(405, 345));
-}
-
-INSTANTIATE_TEST_SUITE_P(Holders, HeldPressEndTest,
-                         ::testing::Combine(::testing::ValuesIn(kHolders),
-                                            ::testing::ValuesIn(testing_support::kPressEndings)),
-                         [](const auto& I) {
-                             return std::string(std::get<0>(I.param).Name) + "_" + std::get<1>(I.param).Name;
-                         });
+INSTANTIATE_HELD_PRESS_TEST(kHolders);
 
 } // namespace
