@@ -434,7 +434,12 @@ UINT TrackMenu(const std::vector<MenuEntry>& entries, UINT flags, POINT at, HWND
     for (;;) {
         MSG m;
         if (!NextLoopMessage(m, MSGF_MENU)) break;
-        if (GetCapture() != h || !IsWindow(h) || (owner && !IsWindow(owner))) break;
+        // The menu goes with its owner's taking input: a modal form disabling it, the owner hidden or
+        // iconified.
+        if (GetCapture() != h || !IsWindow(h) ||
+            (owner &&
+             (!IsWindow(owner) || !IsWindowEnabled(owner) || !IsWindowVisible(owner) || IsIconic(owner))))
+            break;
         if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
             if (MenuMouse(m, chosen)) break;
             continue;
