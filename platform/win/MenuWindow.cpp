@@ -429,6 +429,8 @@ UINT TrackMenu(const std::vector<MenuEntry>& entries, UINT flags, POINT at, HWND
     if (!ShowLevel(std::move(first), place)) return 0;
     HWND h = state.Levels.front()->Handle;
     UINT chosen = 0;
+    // The menu takes the mouse: a press held anywhere will hear no release and ends now.
+    CancelCapture();
     SetCapture(h);
     if (owner) SendMessage(owner, WM_ENTERMENULOOP, FALSE, 0);
     for (;;) {

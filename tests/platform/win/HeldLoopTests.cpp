@@ -247,32 +247,28 @@ TEST_P(HeldPressTest, TheWindowAHeldButtonWentDownInHearsCancelMode) {
     ClientToScreen(f, &on);
     ClientToScreen(f, &off);
 
-    // Released first: the ending finds nothing held.
+    // The ending from outside and the window back: how many WM_CANCELMODE the window heard.
+    auto EndAndBack = [&](HWND Heard) {
+        Clear();
+        End.End(Display(), f);
+        Pump();
+        const long N = CancelsHeardBy(Heard);
+        End.Back(Display(), f);
+        Pump();
+        return N;
+    };
+
     Display().Click(off.x, off.y);
     Pump();
-    Clear();
-    End.End(Display(), f);
-    Pump();
-    EXPECT_EQ(CancelsHeardBy(other), 0) << "a released press ends nothing";
-    End.Back(Display(), f);
-    Pump();
+    EXPECT_EQ(EndAndBack(other), 0) << "a released press ends nothing";
 
     Clock().Advance(GetDoubleClickTime() + 1);
     Display().MouseMove(on.x, on.y);
     Display().MouseDown();
     Pump();
     ASSERT_EQ(GetCapture(), nullptr) << "the press took no capture";
-    Clear();
-    End.End(Display(), f);
-    Pump();
-    EXPECT_EQ(CancelsHeardBy(holder), 1);
-    End.Back(Display(), f);
-    Pump();
-    Clear();
-    End.End(Display(), f);
-    Pump();
-    EXPECT_EQ(CancelsHeardBy(holder), 0) << "told once";
-    End.Back(Display(), f);
+    EXPECT_EQ(EndAndBack(holder), 1);
+    EXPECT_EQ(EndAndBack(holder), 0) << "told once";
     Display().MouseUp();
     Pump();
     DestroyWindow(f);
@@ -280,5 +276,29 @@ TEST_P(HeldPressTest, TheWindowAHeldButtonWentDownInHearsCancelMode) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, HeldPressTest, ::testing::ValuesIn(EndingsOfTheWindowSystem()),
                          [](const auto& I) { return std::string(I.param.Name); });
+
+// A menu takes the mouse for itself: a press held without capture hears WM_CANCELMODE as it opens.
+TEST_F(HeldPressTest, AMenuOpeningEndsAPressHeldWithoutCapture) {
+    HWND f = Make("form", kFormStyle, 0, Box(100, 100, 300, 200));
+    HWND holder = Make("holder", WS_CHILD | WS_VISIBLE, 0, Box(10, 10, 80, 40), f);
+    ShowWindow(f, SW_SHOW);
+    Pump();
+    POINT on{20, 20};
+    ClientToScreen(f, &on);
+    Display().MouseMove(on.x, on.y);
+    Display().MouseDown();
+    Pump();
+    Clear();
+    std::vector<MenuEntry> Entries(1);
+    Entries[0].Text = "&One";
+    Entries[0].Id = 1;
+    SetLoopIdleHook([&] { Display().KeyPress(VK_ESCAPE); });
+    EXPECT_EQ(TrackMenu(Entries, 0, POINT{150, 150}, f), 0u);
+    SetLoopIdleHook(nullptr);
+    EXPECT_EQ(CancelsHeardBy(holder), 1);
+    Display().MouseUp();
+    Pump();
+    DestroyWindow(f);
+}
 
 } // namespace
