@@ -5,6 +5,7 @@
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/ListCtrls.h"
+#include "platform/gui/ValEdit.h"
 #include "rz/base/RzButton.h"
 #include "rz/controls/RzCalendar.h"
 #include "rz/controls/RzSpinEdit.h"
@@ -118,6 +119,20 @@ const Holder kHolders[] = {
          H.ShowsPress = false; // the thumb moved; it has no pressed look
          H.Steps = [B] { return B->Position(); };
          H.Reset = [B] { B->SetPosition(0); };
+         return H;
+     }},
+    {"ValueListColumnSizing",
+     [](HeldPressEndTest& T) {
+         auto* E = T.Place<TValueListEditor>(TRect{220, 170, 400, 300});
+         const int Width = E->ColWidths(0);
+         HeldPress H = HeldPressEndTest::At(E, Width, E->DefaultRowHeight() / 2);
+         H.WhileHeld = [E, Width](win::backend::HeadlessBackend& Display) {
+             const TPoint To = E->ClientToScreen(TPoint(Width + 30, E->DefaultRowHeight() / 2));
+             Display.MouseMove(To.X, To.Y);
+         };
+         H.Repeats = false;
+         H.Steps = [E] { return E->ColWidths(0); };
+         H.Reset = [E, Width] { E->SetColWidths(0, Width); };
          return H;
      }},
 };
