@@ -13,6 +13,7 @@
 #include "skin/controls/SkinSlider.h"
 #include "skin/controls/SkinSpeedButton.h"
 #include "skin/controls/SkinToolBar.h"
+#include "skin/extra/SkinTabs.h"
 #include "tests/support/HeldPressEndings.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,29 @@ const Holder kHolders[] = {
          win::RECT W{};
          win::GetWindowRect(E->Handle(), &W);
          H.Press = TPoint(W.left + (B.Left + B.Right) / 2, W.top + (B.Top + B.Bottom) / 2);
+         H.Repeats = false;
+         H.Steps = [&T] { return T.Clicks; };
+         return H;
+     }},
+    {"PageCloseButton",
+     [](HeldPressEndTest& T) {
+         auto* P = T.Place<TspSkinPageControl>(TRect{10, 110, 190, 230});
+         for (const char* Caption : {"Alpha", "Beta"}) {
+             auto* S = new TspSkinTabSheet(P);
+             S->SetCaption(Caption);
+             S->SetPageControl(P);
+         }
+         P->SetActivePage(P->Pages(0));
+         P->SetShowCloseButtons(true);
+         P->OnClose = [&T](TObject*, bool& CanClose) {
+             ++T.Clicks;
+             CanClose = false;
+         };
+         win::ProcessPendingMessages();
+         const TspTabCloseState& S = dynamic_cast<TspSkinCustomTabSheet*>(P->Pages(0))->Close;
+         const TRect Item = P->GetItemRect(0);
+         HeldPress H = HeldPressEndTest::At(P, Item.Left + (S.Rect.Left + S.Rect.Right) / 2,
+                                            Item.Top + (S.Rect.Top + S.Rect.Bottom) / 2);
          H.Repeats = false;
          H.Steps = [&T] { return T.Clicks; };
          return H;
