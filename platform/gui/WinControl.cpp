@@ -815,6 +815,11 @@ void TWinControl::Dispatch(TMessage& Message) {
                 GDrag.Control->EndDrag(false);
         }
         DefaultHandler(Message);
+        // The release will go to the window that took the mouse: a press held here ends now.
+        if (CaptureTakenByAnother(Message)) {
+            ControlState -= TControlState{csLButtonDown, csClicked};
+            CancelPress();
+        }
         return;
     case WM_CANCELMODE:
         // A modal form or another application takes over: a windowless child holding the mouse
