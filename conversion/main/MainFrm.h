@@ -331,6 +331,11 @@ public:
     // told, and shows no picture.
     void TellPreviewFailure();
     std::string PreviewFailureTold;
+    // Asks the engine now and then, whatever the preview does, to look whether the source it holds is
+    // still there (WatchDVDEngineSource): one gone while the preview rests is let go with its files, so
+    // that its mount can go, and told as the preview tells a disc that stopped answering.
+    TTimer* SourceWatchTimer = nullptr;
+    void StartSourceWatch();
 
     // The split page's clip handles.
     int ClipTrackLeft = 0;

@@ -555,6 +555,9 @@ public:
         if (const int error = ReadFromMedium(FPath, -1); error != 0) return error;
         return MediaStamp(FPath) == FStamp ? 0 : ESTALE;
     }
+    std::function<int()> PlaceLookup() const override {
+        return [path = FPath, place = FPlace] { return FoundAt(path, place); };
+    }
 
 private:
     struct Title {
@@ -620,6 +623,7 @@ private:
     std::map<std::string, std::shared_ptr<ifo_handle_t>> FParsed;
     std::string FPath;
     std::string FStamp; // MediaStamp of FPath, as opened
+    std::string FPlace; // MediaPlace of FPath, as opened
     std::map<int, TimeCount> FCounts;
     std::map<int, std::int64_t> FVobSectors; // by title set
     // Title sets whose information cannot be read (neither copy is sound), and what is wrong with each
@@ -900,6 +904,7 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
     }
     FindTitleVobs();
     FStamp = MediaStamp(Path);
+    FPlace = MediaPlace(Path);
     OpenedOn(FStamp + "\n" + std::to_string(ContentHash()));
     return true;
 }

@@ -158,10 +158,13 @@ public:
     int TitleCount() const override { return 1; }
     const DVDTitleInfo& TitleInfo(int) const override { return FInfo; }
     const TitleStreams& Streams(int) const override { return FStreams; }
-    int Lookup() const override {
-        for (const std::string& path : FPaths)
-            if (const int error = ReadFromMedium(path, -1); error != 0) return error;
-        return 0;
+    int Lookup() const override { return PlaceLookup()(); }
+    std::function<int()> PlaceLookup() const override {
+        return [paths = FPaths] {
+            for (const std::string& path : paths)
+                if (const int error = ReadFromMedium(path, -1); error != 0) return error;
+            return 0;
+        };
     }
     std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) override {
         if (Title != 0 || Angle != 0) return nullptr;
