@@ -95,6 +95,16 @@ struct FileScan {
 };
 
 // The files one after another; a partial last block of a file is left out.
+// MediumError of a VOB set's title: Block of the files Paths, whose first blocks are Starts.
+int AskMedium(const std::vector<std::string>& Paths, const std::vector<std::int64_t>& Starts,
+              std::int64_t Block) {
+    const std::size_t f =
+        Block < 0 ? 0
+                  : static_cast<std::size_t>(std::upper_bound(Starts.begin(), Starts.end(), Block) -
+                                             Starts.begin() - 1);
+    return ReadFromMedium(Paths[f], Block < 0 ? -1 : (Block - Starts[f]) * kBlockSize);
+}
+
 class VobSetTitleReader final : public BlockTitleReader {
 public:
     VobSetTitleReader(std::vector<std::string> Paths, std::vector<std::int64_t> FileStarts,
@@ -135,13 +145,11 @@ protected:
         return done;
     }
 
-    int MediumError(std::int64_t Block) override {
-        const std::size_t f =
-            Block < 0
-                ? 0
-                : static_cast<std::size_t>(std::upper_bound(FFileStarts.begin(), FFileStarts.end(), Block) -
-                                           FFileStarts.begin() - 1);
-        return ReadFromMedium(FPaths[f], Block < 0 ? -1 : (Block - FFileStarts[f]) * kBlockSize);
+    int MediumError(std::int64_t Block) override { return AskMedium(FPaths, FFileStarts, Block); }
+    std::function<int(std::int64_t)> MediumAsker() const override {
+        return [paths = FPaths, starts = FFileStarts](std::int64_t Block) {
+            return AskMedium(paths, starts, Block);
+        };
     }
 
 private:
