@@ -395,6 +395,10 @@ public:
     void mnuSelectAllClick(TObject* Sender);
     void mnuSelectAllChildrenClick(TObject* Sender);
     void RebuildTitleList();
+    // The current task's first row becomes the one selected row, with the focus and the anchor of a
+    // Shift+click, as a click on it makes it: the row a task made current by the window (a loading) is
+    // drawn as selected, so it is.
+    void SelectCurrentTaskRow();
     void ClearTitleList();
     void TitleSelectionChanged();
     // Fits the status column to the status texts the list shows, in the list's font, and lets the
