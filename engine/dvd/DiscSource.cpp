@@ -858,6 +858,11 @@ std::string DiscSource::VobFactKey(const char* Kind, int Number, const ifo_handl
 
 bool DiscSource::Encrypted() {
     std::vector<std::uint8_t> buffer(std::size_t(kEncryptionProbeBlocks) * kBlockSize);
+    // A title set's VOBs are opened once, however many titles it holds: each opening looks the files up
+    // in the disc's file system, which an image of many entries costs its whole folder each time. A
+    // first cell that several titles share is looked at once.
+    std::map<int, FilePtr> files;
+    std::set<std::string> looked;
     for (const Title& title : FTitles) {
         if (title.Place.Chapters.empty()) continue;
         ifo_handle_t* vts = TitleSet(title.Place.TitleSet);
@@ -866,11 +871,13 @@ bool DiscSource::Encrypted() {
         const cell_playback_t& cell = pgc.cell_playback[0];
         const std::string learnt =
             VobFactKey("scrambled", title.Place.TitleSet, *vts) + " " + std::to_string(cell.first_sector);
+        if (!looked.insert(learnt).second) continue;
         if (const std::optional<int> known = KnownOfMedia(learnt)) {
             if (*known) return true;
             continue;
         }
-        FilePtr file(DVDOpenFile(FDisc->Reader.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
+        FilePtr& file = files[title.Place.TitleSet];
+        if (!file) file.reset(DVDOpenFile(FDisc->Reader.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
         if (!file) continue;
         int count = static_cast<int>(
             std::min<std::uint32_t>(kEncryptionProbeBlocks, cell.last_sector - cell.first_sector + 1));
