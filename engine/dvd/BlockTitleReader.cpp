@@ -114,8 +114,12 @@ bool BlockTitleReader::LastReadStillReads() {
     const DamageRecord::ReadPlace last = FDamage.Record().LastRead();
     if (!last.Ask || last.Ask == Asker() || StopAsked()) return true;
     const int error = (*last.Ask)(last.Block);
-    if (error != 0) Gone(error);
-    return error == 0;
+    if (error == 0) return true;
+    // The source's files looked up again tell a source gone (its mount, its disc) from one that fails
+    // its reads, and the cause with it.
+    const int lookup = MediumError(-1);
+    Gone(lookup != 0 ? lookup : error);
+    return false;
 }
 
 Retry BlockTitleReader::TryAgain(std::int64_t Block) {

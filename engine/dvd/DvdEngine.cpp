@@ -152,6 +152,8 @@ void DvdEngineImpl::SetSource(std::unique_ptr<Source> Opened) {
 void DvdEngineImpl::WatchSource() {
     if (FRun || FVideoRun) return;
     if (!FSource) return;
+    // Looks made by a process this one was forked from go on there, if anywhere: they are made anew.
+    if (FWatch && !FWatch->Here()) FWatch.reset();
     if (!FWatch) {
         try {
             FWatch = std::make_unique<SourceWatch>(FSource->PlaceLookup());

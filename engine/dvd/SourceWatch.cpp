@@ -2,6 +2,11 @@
 
 #include "engine/dvd/ThreadedTitleReader.h"
 
+#include <unistd.h>
+
+#include <utility>
+#include <vector>
+
 namespace dvd {
 
 struct SourceWatch::State : ThreadEnding {
@@ -29,10 +34,17 @@ struct SourceWatch::State : ThreadEnding {
 };
 
 SourceWatch::SourceWatch(std::function<int()> Lookup, std::chrono::milliseconds Period)
-    : FState(std::make_shared<State>(std::move(Lookup), Period)),
+    : FProcess(::getpid()), FState(std::make_shared<State>(std::move(Lookup), Period)),
       FThread([state = FState] { state->Work(); }) {}
 
 SourceWatch::~SourceWatch() {
+    if (!Here()) {
+        // No thread of this process to end or join: what the parent's thread held is kept as it is,
+        // for as long as this process lives.
+        static auto* orphans = new std::vector<std::pair<std::shared_ptr<State>, std::thread>>;
+        orphans->emplace_back(std::move(FState), std::move(FThread));
+        return;
+    }
     bool looking;
     {
         std::lock_guard lock(FState->Lock);
@@ -44,6 +56,10 @@ SourceWatch::~SourceWatch() {
         LeaveThread(std::move(FThread), FState);
     else
         FThread.join();
+}
+
+bool SourceWatch::Here() const {
+    return ::getpid() == FProcess;
 }
 
 int SourceWatch::Gone() const {

@@ -30,10 +30,14 @@ public:
     // 0 while the source was found at every look; else the system's error of the look that did not find
     // it. The looks end there.
     int Gone() const;
+    // Whether the looks are made in this process: a process forked from the one that started them has
+    // the watch but not its thread (nor, maybe, a lock that thread held); there the watch is only let go.
+    bool Here() const;
 
     struct State;
 
 private:
+    int FProcess; // that started the looks
     std::shared_ptr<State> FState;
     std::thread FThread; // last: it starts once its state is made
 };

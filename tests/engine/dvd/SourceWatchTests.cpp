@@ -1,6 +1,7 @@
 // The looks at a source that rests (SourceWatch): a look that waits on a file system that stopped
 // answering holds no one who lets the source go, and the first look that does not find the source ends
-// the looks with its error; and what a look finds: a DVD folder is found where it was opened whatever
+// the looks with its error, and a process forked from the watching one lets the watch go without its
+// thread; and what a look finds: a DVD folder is found where it was opened whatever
 // happens to its entries, and not once it is gone or another folder stands under its name.
 
 #include "engine/dvd/MediumRead.h"
@@ -8,6 +9,7 @@
 #include "engine/dvd/ThreadedTitleReader.h"
 #include "tests/engine/dvd/ReadGate.h"
 #include "tests/engine/dvd/TestDvds.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,21 @@ TEST(SourceWatchTest, ALookThatHangsHoldsNoOneAndTheFirstThatFailsEndsTheLooks) 
     EXPECT_TRUE(RunUntil([&] { return failing.Gone() != 0; }, [] {}));
     EXPECT_EQ(failing.Gone(), ENOTCONN);
     EXPECT_EQ(looks.load(), 3) << "the looks go on after the source was not found";
+}
+
+// A process forked while the looks go on (a test's child, a helper the program starts) has the watch but
+// not its thread: there the watch is let go without a thread to end, and the looks go on in the parent.
+TEST(SourceWatchTest, AProcessForkedFromTheWatchingOneLetsTheWatchGo) {
+    std::atomic<int> looks{0};
+    auto watch = std::make_unique<dvd::SourceWatch>([&] { return ++looks, 0; }, kPeriod);
+    ASSERT_TRUE(RunUntil([&] { return looks.load() > 0; }, [] {}));
+    testing_support::ExpectInChild([&] {
+        EXPECT_FALSE(watch->Here());
+        watch.reset();
+    });
+    EXPECT_TRUE(watch->Here());
+    const int before = looks.load();
+    EXPECT_TRUE(RunUntil([&] { return looks.load() > before; }, [] {}));
 }
 
 TEST(SourceWatchTest, AFolderIsFoundWhereItWasOpenedUntilItGoesOrAnotherStandsThere) {
