@@ -331,6 +331,11 @@ public:
     // told, and shows no picture.
     void TellPreviewFailure();
     std::string PreviewFailureTold;
+    // Asks the engine now and then, whatever the preview does, to look whether the source it holds is
+    // still there (WatchDVDEngineSource): one gone while the preview rests is let go with its files, so
+    // that its mount can go, and told as the preview tells a disc that stopped answering.
+    TTimer* SourceWatchTimer = nullptr;
+    void StartSourceWatch();
 
     // The split page's clip handles.
     int ClipTrackLeft = 0;
@@ -390,6 +395,10 @@ public:
     void mnuSelectAllClick(TObject* Sender);
     void mnuSelectAllChildrenClick(TObject* Sender);
     void RebuildTitleList();
+    // The current task's first row becomes the one selected row, with the focus and the anchor of a
+    // Shift+click, as a click on it makes it: the row a task made current by the window (a loading) is
+    // drawn as selected, so it is.
+    void SelectCurrentTaskRow();
     void ClearTitleList();
     void TitleSelectionChanged();
     // Fits the status column to the status texts the list shows, in the list's font, and lets the

@@ -148,6 +148,14 @@ int ReadTitleVobsFromMedium(const std::vector<std::string>& Files, std::int64_t 
     return EIO;
 }
 
+namespace {
+
+std::string PlaceOf(const std::string& Path, const struct stat& St) {
+    return Path + " " + std::to_string(St.st_dev) + ":" + std::to_string(St.st_ino);
+}
+
+} // namespace
+
 std::string MediaStamp(const std::string& Path) {
     struct stat st {};
     if (::stat(Path.c_str(), &st) != 0) return Path;
@@ -158,9 +166,18 @@ std::string MediaStamp(const std::string& Path) {
         Descriptor device(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         if (device.Get() < 0 || ::ioctl(device.Get(), BLKGETSIZE64, &bytes) != 0) bytes = 0;
     }
-    return Path + " " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + " " +
-           std::to_string(bytes) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+    return PlaceOf(Path, st) + " " + std::to_string(bytes) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
            std::to_string(st.st_mtim.tv_nsec);
+}
+
+std::string MediaPlace(const std::string& Path) {
+    struct stat st {};
+    return ::stat(Path.c_str(), &st) == 0 ? PlaceOf(Path, st) : Path;
+}
+
+int FoundAt(const std::string& Path, const std::string& Place) {
+    if (const int error = ReadFromMedium(Path, -1); error != 0) return error;
+    return MediaPlace(Path) == Place ? 0 : ESTALE;
 }
 
 std::string StoppedAnswering(int Error) {

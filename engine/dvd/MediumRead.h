@@ -37,6 +37,16 @@ int ReadTitleVobsFromMedium(const std::vector<std::string>& Files, std::int64_t 
 // the size of the disc in it) and the time of its last change.
 std::string MediaStamp(const std::string& Path);
 
+// Where the file or folder Path lies: its name, device and file number (as MediaStamp begins). A mount
+// let go with its folder left behind, or a folder or image put in the place of another, lies elsewhere
+// under the same name; a folder whose entries changed, or a drive whose disc was changed, does not.
+std::string MediaPlace(const std::string& Path);
+
+// Whether what was opened from Path, which lay at Place then (MediaPlace), is still found there: 0 when
+// Path is looked up and opened anew and lies at Place, else the system's error (ESTALE: it lies
+// elsewhere now). No block is read.
+int FoundAt(const std::string& Path, const std::string& Place);
+
 // The cause of a read that failed because the source stopped answering, in words: "the disc stopped
 // answering: Transport endpoint is not connected" (Error 0: no cause known).
 std::string StoppedAnswering(int Error);
