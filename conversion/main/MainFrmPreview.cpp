@@ -45,7 +45,9 @@ const PreviewModeInfo* ChosenPreviewMode(TspSkinComboBox* Devices) {
 } // namespace
 
 bool TMainForm::CopyPreviewFrame(const std::uint8_t* Data, const VideoFrameDesc* Frame) {
-    if (!PreviewEnabled || !Data || !Frame) return true;
+    // A picture of the preview that comes while a batch runs is one from before it: the batch shows its
+    // own (the converting preview).
+    if (!PreviewEnabled || !Data || !Frame || IsConverting()) return true;
     // A frame of another size or format than the buffer's gets a buffer of its own: copying it into
     // the old one would read or write past one of them. The filters, set up for the old frame's
     // format, are made anew by the next render.

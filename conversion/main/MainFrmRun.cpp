@@ -204,8 +204,10 @@ std::string TMainForm::FolderInSource(const std::string& Folder, bool ToConvert)
 
 void TMainForm::ConvertTasks() {
     // The end of the batch before is not shown over this one: its folder opened, the task list
-    // reset while this batch runs.
+    // reset while this batch runs. Nor is a preview picture delivered before Start drawn after it: with
+    // no current task its render would clear the status bar that tells this batch's end.
     ShowResultTimer->SetEnabled(false);
+    PreviewTimer->SetEnabled(false);
     SetConvertingState(true);
     BatchOutputs.clear();
     BatchWritten.clear();

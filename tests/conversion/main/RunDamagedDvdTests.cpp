@@ -486,15 +486,18 @@ TEST(RunMissingTitleVob, TheFileIsNamedInTheBoxTheRowAndTheStatusBar) {
         ASSERT_EQ(F->TaskList.size(), 2u);
         DVDConvertTask& Task = CheckOnly(F, 1);
         ASSERT_TRUE(Task.Available);
-        // The preview's first picture, drawn off the window's thread, is shown before Start.
-        ASSERT_TRUE(RunUntil([&] { return F->PreviewFrameBuffer != nullptr; }, [&] { H.Advance(20); }));
-        H.Advance(20);
+        // The preview's first picture, delivered off the window's thread, is still to be drawn when Start
+        // is clicked: the batch that fails at once is told in the status bar, and the picture's render,
+        // which tells nothing with no current task, does not clear it after the batch.
+        ASSERT_TRUE(RunUntil([&] { return F->PreviewFrameBuffer != nullptr; }, [&] { H.Advance(1); }));
+        F->PreviewTimer->SetEnabled(true);
         fs::remove(Vob);
         ASSERT_EQ(::mkfifo(Vob.c_str(), 0644), 0);
         EXPECT_EQ(ConvertChecked(H, F, Out.Path()),
                   std::vector<std::string>{"Decoder initialization failure"});
         EXPECT_EQ(Task.StatusCause, "Title 2 cannot be read: " + Vob.string() +
                                         " is a FIFO (a named pipe), not a file. Nothing was written");
+        H.Advance(100);
         EXPECT_EQ(F->StatusPanel->Caption(), "Decoder initialization failure: " + Task.StatusCause);
         EXPECT_EQ(EntriesOf(Out.Path()), std::vector<std::string>{});
     });
