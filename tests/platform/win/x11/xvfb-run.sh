@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs a command with a private X server of its own, on a free display number that DISPLAY names; the
-# server ends with the command, whose status is the script's.
+# server ends with the command, whose status is the script's. VANTLOR_X11_TEST_SERVER tells the X11
+# tests that a server was promised: one that does not answer fails them rather than skips them.
 #   xvfb-run.sh COMMAND [ARGUMENT...]
 set -eu
 if ! command -v Xvfb >/dev/null 2>&1; then
@@ -32,4 +33,4 @@ if [ -z "$number" ]; then
   cat "$state/log" >&2
   exit 1
 fi
-DISPLAY=":$number" "$@"
+DISPLAY=":$number" VANTLOR_X11_TEST_SERVER=":$number" "$@"
