@@ -10,6 +10,7 @@
 #include "platform/win/WindowApi.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/x11/X11Backend.h"
+#include "platform/win/backends/x11/X11Launch.h"
 #include "tests/platform/win/x11/XProbe.h"
 #include "tests/support/WaitFor.h"
 
@@ -26,6 +27,10 @@ class X11DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FDisplayName = x11test::TestDisplayName();
+        // Each test plays a program started now: one that follows others in the same process would
+        // otherwise count as launched before what they did on the server, and be refused the focus
+        // as a program is that the user left before its first window showed.
+        x11::MarkLaunchNow();
         const bool Required = x11test::TestDisplayPromised();
         auto Backend = FDisplayName.empty() ? nullptr : win::backend::X11Backend::Open(FDisplayName.c_str());
         if (!Backend) {

@@ -3,6 +3,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/win/Keys.h"
 #include "platform/win/backends/x11/X11Backend.h"
+#include "platform/win/backends/x11/X11Launch.h"
 #include "tests/platform/win/x11/XProbe.h"
 #include "tests/support/X11DisplayTest.h"
 
@@ -37,6 +38,9 @@ class X11BackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FName = x11test::TestDisplayName();
+        // Each test plays a program started now, after what the tests before it in this process did
+        // on the server.
+        x11::MarkLaunchNow();
         // Under ctest the test has a private server of its own; it must answer there.
         bool required = x11test::TestDisplayPromised();
         if (FName.empty()) {
