@@ -359,8 +359,12 @@ bool TMainForm::CloseOutput() {
     }
     // A file whose folder was removed meanwhile was written to no name.
     if (CurrentTask && !WritingPath.empty() && !FileExists(WritingPath)) Failed(SysErrorMessage(ENOENT));
-    // A whole piece is kept however the task ends.
-    if (Finished && !WritingPath.empty()) TaskOutputs.Closed(WritingPath);
+    // A whole piece is kept however the task ends: complete at once where the run was not cut short
+    // (stopped, or failing on the source's side).
+    if (Finished && !WritingPath.empty()) {
+        const char* Failure = TheDVDEngine()->GetLastFailure();
+        TaskOutputs.Closed(WritingPath, !Stopped && !(Failure && *Failure));
+    }
     WritingPath.clear();
     delete AudioPlugin;
     AudioPlugin = nullptr;

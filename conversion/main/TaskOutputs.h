@@ -18,12 +18,12 @@
 // - two writers of one name (two instances of the program) never mix their bytes in one file: each
 //   writes a temporary file of its own, and the later to complete replaces the earlier whole;
 // - the temporary files of processes that have ended (killed while they wrote) go when the task
-//   first begins writing in their folder;
+//   first begins writing in their folder; a complete file never does, by its name (WholeFile.h);
 // - a complete file that could not take a name of its own (left under its temporary name) is whole all
 //   the same: nothing of the conversion failed, and the note says where the result is;
 // - taking a complete file to the disk may take long (a slow stick, a network share): the flush runs
-//   through a runner the window gives, which keeps the window answering meanwhile; the file is kept
-//   from the sweep of dead temporaries until it has its name, and a signal meanwhile is told of it.
+//   through a runner the window gives, which keeps the window answering meanwhile, in a process of its
+//   own (FinishingFile.h); a signal meanwhile is told of it.
 #pragma once
 
 #include "platform/core/WholeFile.h"
@@ -72,10 +72,11 @@ public:
     // The temporary file of an output that could not be opened: removed and forgotten.
     void Drop(const std::string& TemporaryPath);
     // The encoder closed the output written to TemporaryPath without an error. A run closes its open
-    // output when it ends early too, so the output counts as whole once the run goes on to its next
-    // output (a piece ends where the next begins) or the task completes; whole, it is kept however the
-    // task ends.
-    void Closed(const std::string& TemporaryPath);
+    // output when it ends early too, so the output counts as whole where the run was not cut short
+    // (Whole: it takes its complete name at once, which no sweep takes), or once the run goes on to its
+    // next output (a piece ends where the next begins) or the task completes; whole, it is kept however
+    // the task ends.
+    void Closed(const std::string& TemporaryPath, bool Whole = false);
     // The encoder took (Written) or could not take what the run gave it for the output being written.
     void Took(bool Written);
     // Ends the task; true when it completed and every file is kept whole.
