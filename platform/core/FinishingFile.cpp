@@ -96,11 +96,15 @@ void CloseAllBut(int A, int B) {
     ::close_range(unsigned(High + 1), ~0u, 0);
 }
 
-// Whether the name Path stands for the file open at Fd.
-bool Holds(const std::string& Path, int Fd) {
-    struct stat Held, Named;
-    return ::fstat(Fd, &Held) == 0 && ::lstat(Path.c_str(), &Named) == 0 && Held.st_dev == Named.st_dev &&
-           Held.st_ino == Named.st_ino;
+// Whether the name Path stands for the file Held.
+bool Holds(const std::string& Path, const struct stat& Held) {
+    struct stat Named;
+    return ::lstat(Path.c_str(), &Named) == 0 && Held.st_dev == Named.st_dev && Held.st_ino == Named.st_ino;
+}
+
+void CloseBoth(const int (&Pipe)[2]) {
+    for (const int End : Pipe)
+        if (End >= 0) ::close(End);
 }
 
 } // namespace
@@ -220,23 +224,36 @@ TFinishing::~TFinishing() {
 }
 
 TKeptFile KeepFinishedFileApart(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
-    // Nothing writes the file any more; what syncs behind its writing is not the finishing's.
-    Writer.EndSyncBehind();
-    int Report[2];
-    if (Writer.Failed() || Writer.InPlace() || ::pipe2(Report, O_CLOEXEC) != 0)
+    // Nothing writes the file any more; what synced behind its writing has let go of it, so that
+    // nothing of this process holds it open once its finishing begins: a process that holds a file of a
+    // file system whose daemon stopped answering cannot end (its last close waits for the daemon).
+    Writer.EndSyncBehind(true);
+    int Report[2] = {-1, -1}, Go[2] = {-1, -1};
+    struct stat Held;
+    if (Writer.Failed() || Writer.InPlace() || ::fstat(Writer.Handle(), &Held) != 0 ||
+        ::pipe2(Report, O_CLOEXEC) != 0 || ::pipe2(Go, O_CLOEXEC) != 0) {
+        CloseBoth(Report);
         return KeepFinishedFile(Writer, Final, KeepFrom);
+    }
     const std::string Temporary = Writer.Path();
     const pid_t Child = ::fork();
     if (Child < 0) {
-        ::close(Report[0]);
-        ::close(Report[1]);
+        CloseBoth(Report);
+        CloseBoth(Go);
         return KeepFinishedFile(Writer, Final, KeepFrom);
     }
     if (Child == 0) {
+        // The finishing is the child's child, which the program does not wait for once it has its
+        // report: its end too may wait for the file system (the last close of the file).
+        if (::fork() != 0) ::_exit(0);
         InFinishingProcess = true;
         // The program answers the signals; the finishing ends what it began.
         for (const int Signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
             std::signal(Signal, SIG_IGN);
+        // Once the program let go of the file (or ended).
+        char Word = 0;
+        while (::read(Go[0], &Word, 1) < 0 && errno == EINTR) {
+        }
         CloseAllBut(Writer.Handle(), Report[1]);
         const TKeptFile Kept = KeepFinishedFile(Writer, Final, KeepFrom);
         TReport Told;
@@ -253,6 +270,14 @@ TKeptFile KeepFinishedFileApart(TWholeFileWriter& Writer, const std::string& Fin
         ::_exit(0);
     }
     ::close(Report[1]);
+    ::close(Go[0]);
+    while (::waitpid(Child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    Writer.LetGoOfHandle();
+    const char Word = 'g';
+    while (::write(Go[1], &Word, 1) < 0 && errno == EINTR) {
+    }
+    ::close(Go[1]);
     TReport Told;
     std::size_t Got = 0;
     while (Got < sizeof Told) {
@@ -262,8 +287,6 @@ TKeptFile KeepFinishedFileApart(TWholeFileWriter& Writer, const std::string& Fin
         Got += std::size_t(N);
     }
     ::close(Report[0]);
-    while (::waitpid(Child, nullptr, 0) < 0 && errno == EINTR) {
-    }
     TKeptFile Kept;
     if (Got == sizeof Told) {
         Kept.Place = static_cast<TKeptFile::TPlace>(Told.Place);
@@ -275,7 +298,7 @@ TKeptFile KeepFinishedFileApart(TWholeFileWriter& Writer, const std::string& Fin
         // stands for it, if anywhere.
         Kept.Error = ECHILD;
         for (const std::string& Name : {NormalizePath(Final), CompleteFileName(Temporary), Temporary})
-            if (Holds(Name, Writer.Handle())) {
+            if (Holds(Name, Held)) {
                 Kept.Place = Name == NormalizePath(Final) ? TKeptFile::Named : TKeptFile::Left;
                 Kept.Path = Name;
                 break;

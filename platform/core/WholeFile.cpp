@@ -308,7 +308,9 @@ public:
         return std::unique_ptr<TSyncBehind>(new TSyncBehind(std::move(Shared)));
     }
 
-    ~TSyncBehind() {
+    ~TSyncBehind() { Stop(); }
+
+    void Stop() {
         {
             std::lock_guard Lock(FShared->Lock);
             FShared->Ending = true;
@@ -316,34 +318,53 @@ public:
         FShared->Wake.notify_all();
     }
 
+    // Waits until the thread has let go of the file: its sync under way returned.
+    void WaitUntilClosed() {
+        std::unique_lock Lock(FShared->Lock);
+        FShared->Wake.wait(Lock, [&] { return FShared->Closed; });
+    }
+
 private:
     struct TShared {
         explicit TShared(int Descriptor) : Fd(Descriptor) {}
-        ~TShared() { ::close(Fd); }
+        ~TShared() { Close(); }
+        void Close() {
+            std::lock_guard Guard(Lock);
+            if (Closed) return;
+            ::close(Fd);
+            Closed = true;
+            Wake.notify_all();
+        }
         const int Fd;
         std::mutex Lock;
         std::condition_variable Wake;
         bool Ending = false;
+        bool Closed = false;
     };
 
     explicit TSyncBehind(std::shared_ptr<TShared> Shared) : FShared(std::move(Shared)) {}
 
     static void Run(const std::shared_ptr<TShared> Shared) {
+        Loop(*Shared);
+        Shared->Close();
+    }
+
+    static void Loop(TShared& Shared) {
         off_t Synced = 0;
         auto Wait = kSyncBehindLook;
         for (;;) {
             {
-                std::unique_lock Lock(Shared->Lock);
-                if (Shared->Wake.wait_for(Lock, Wait, [&] { return Shared->Ending; })) return;
+                std::unique_lock Lock(Shared.Lock);
+                if (Shared.Wake.wait_for(Lock, Wait, [&] { return Shared.Ending; })) return;
             }
             struct stat Info;
-            if (::fstat(Shared->Fd, &Info) != 0 || Info.st_size - Synced < kSyncBehindBytes) {
+            if (::fstat(Shared.Fd, &Info) != 0 || Info.st_size - Synced < kSyncBehindBytes) {
                 Wait = kSyncBehindLook;
                 continue;
             }
             // A failure is for the writer's own sync to tell; nothing more is synced here.
             const TFileSync Sync = SyncBehindSync.load();
-            if ((Sync ? Sync(Shared->Fd) : ::fdatasync(Shared->Fd)) != 0) return;
+            if ((Sync ? Sync(Shared.Fd) : ::fdatasync(Shared.Fd)) != 0) return;
             Synced = Info.st_size;
             Wait = {}; // the file may have grown meanwhile
         }
@@ -426,8 +447,11 @@ TWholeFileWriter::~TWholeFileWriter() {
     errno = Error;
 }
 
-void TWholeFileWriter::EndSyncBehind() {
-    FBehind.reset();
+void TWholeFileWriter::EndSyncBehind(bool Wait) {
+    if (!FBehind) return;
+    const std::unique_ptr<TSyncBehind> Ending = std::move(FBehind);
+    Ending->Stop();
+    if (Wait) Ending->WaitUntilClosed();
 }
 
 bool TWholeFileWriter::Fail(int Error) {
@@ -582,6 +606,12 @@ void TWholeFileWriter::Abandon() {
     FFd = -1;
     if (FPending) ::unlink(FPath.c_str());
     FPending = false;
+}
+
+void TWholeFileWriter::LetGoOfHandle() {
+    EndSyncBehind(true);
+    if (FFd >= 0) ::close(FFd);
+    FFd = -1;
 }
 
 void TWholeFileWriter::FinishedAt(const std::string& Path) {

@@ -171,8 +171,12 @@ public:
     bool Leave();
     // Removes the temporary file now.
     void Abandon();
-    // The file is written no more: what syncs behind its writing is told to stop, not waited for.
-    void EndSyncBehind();
+    // The file is written no more: what syncs behind its writing is told to stop; waited for until it
+    // let go of the file where Wait.
+    void EndSyncBehind(bool Wait = false);
+    // Nothing of this process holds the file open any more (the lock is held by whoever else has it
+    // open: the process that finishes it). Handle() is -1 then.
+    void LetGoOfHandle();
     // The file was finished elsewhere (FinishingFile.h): it lies at Path, or is gone (""); the writer
     // no longer owns it.
     void FinishedAt(const std::string& Path);

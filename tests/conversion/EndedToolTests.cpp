@@ -37,8 +37,11 @@ namespace ended_tool {
 
 using testing_support::Count;
 using testing_support::FileBeingWrittenFor;
+using testing_support::Finishing;
 using testing_support::ReadLog;
+using testing_support::SignalInTurn;
 using testing_support::StartTool;
+using testing_support::WaitForNote;
 
 const std::string Bin = testing_support::BinDir();
 const std::string Profile = Bin + "/profiles/3GP_Mobile.pf";
@@ -166,39 +169,6 @@ struct FlushCase {
     std::vector<int> Signals;
 };
 
-// How many times Needle stands in Text.
-std::size_t Times(const std::string& Text, const std::string& Needle) {
-    std::size_t N = 0;
-    for (std::size_t At = Text.find(Needle); At != std::string::npos; At = Text.find(Needle, At + 1))
-        ++N;
-    return N;
-}
-
-// The note the tool writes at each signal while the file Kept is being finished.
-std::string Finishing(const std::string& Tool, const std::string& Kept) {
-    return Tool + ": finishing " + Kept + ": it is complete, and takes its name once it is on the disk\n";
-}
-
-// Waits until the log at Log holds Needle Count times; false when the child ended or the time ran out.
-bool WaitForNote(const std::string& Log, const std::string& Needle, std::size_t Count, pid_t Child) {
-    return testing_support::RunUntil(
-               [&] { return Times(ReadLog(Log), Needle) >= Count || ::kill(Child, 0) != 0; },
-               [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }) &&
-           Times(ReadLog(Log), Needle) >= Count;
-}
-
-// Sends Signals one after another, each once the one before was heard (the note of the file being
-// finished written once more): no two of one kind wait together, which the system would take as one.
-// False when one was not heard.
-bool SignalInTurn(pid_t Child, const std::vector<int>& Signals, const std::string& Log,
-                  const std::string& Heard) {
-    for (std::size_t I = 0; I < Signals.size(); ++I) {
-        ::kill(Child, Signals[I]);
-        if (I + 1 < Signals.size() && !WaitForNote(Log, Heard, I + 1, Child)) return false;
-    }
-    return true;
-}
-
 // A tool whose flushes of a finished file are held (as on a slow USB stick, or Unheeding, as a file
 // system whose daemon stopped answering), signalled while the first is held: it runs C's tool into
 // "out" of Folder, where C's file holds an earlier file; Then runs once the first signal was heard
@@ -255,7 +225,7 @@ TEST(EndedToolTest, ASignalDuringAFlushKeepsTheWholeFile) {
         const std::string told = ReadLog(folder / "log.txt");
         ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[0]) << told;
-        EXPECT_EQ(Times(told, Finishing(c.Tool, kept)), 1u) << told;
+        EXPECT_EQ(Count(told, Finishing(c.Tool, kept)), 1u) << told;
         EXPECT_NE(told.find(kept + " is complete and was kept\n"), std::string::npos) << told;
         EXPECT_NE(told.find(Said(c.Tool, c.Signals[0])), std::string::npos) << told;
         EXPECT_EQ(testing_support::EntriesOf(folder / "out"), std::vector<std::string>{c.Kept});
@@ -382,7 +352,7 @@ TEST(EndedToolTest, TheThirdSignalWhileTheFolderIsFlushedTellsTheResultHasItsNam
     const std::string told = ReadLog(log);
     ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
     EXPECT_EQ(WEXITSTATUS(status), 128 + signals[2]) << told;
-    EXPECT_EQ(Times(told, finishing), 2u) << told;
+    EXPECT_EQ(Count(told, finishing), 2u) << told;
     EXPECT_NE(told.find(tool + ": " + named +
                         " took its name when the program ended: the complete result is in " + named + "\n" +
                         Said(tool, signals[2])),
@@ -453,18 +423,6 @@ public:
 private:
     seccomp_notif FHeld{};
 };
-
-// The places a note tells the complete result is in: one, or, where the renaming was under way when
-// the program ended, the temporary and the name, of which one holds it.
-std::vector<std::string> ToldPlaces(const std::string& Told) {
-    const std::string In = ": the complete result is in ";
-    const std::size_t At = Told.find(In);
-    if (At == std::string::npos) return {};
-    std::string Where = Told.substr(At + In.size(), Told.find('\n', At) - At - In.size());
-    const std::size_t Or = Where.find(", or in ");
-    if (Or == std::string::npos) return {Where};
-    return {Where.substr(0, Or), Where.substr(Or + 8, Where.rfind(" where") - Or - 8)};
-}
 
 // The third signal comes while the finished file takes its name, and the renaming is slow (a stick, a
 // share), or never returns: the tool ends at once, without waiting for it, and tells both

@@ -4,9 +4,11 @@
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -34,6 +37,42 @@ inline std::size_t Count(const std::string& Text, const std::string& Part) {
     for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
         ++N;
     return N;
+}
+
+// The note a tool writes at each signal while the file Kept is being finished.
+inline std::string Finishing(const std::string& Tool, const std::string& Kept) {
+    return Tool + ": finishing " + Kept + ": it is complete, and takes its name once it is on the disk\n";
+}
+
+// Waits until the log at Log holds Needle Times times; false when the child ended or the time ran out.
+inline bool WaitForNote(const std::string& Log, const std::string& Needle, std::size_t Times, pid_t Child) {
+    return RunUntil([&] { return Count(ReadLog(Log), Needle) >= Times || ::kill(Child, 0) != 0; },
+                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }) &&
+           Count(ReadLog(Log), Needle) >= Times;
+}
+
+// Sends Signals one after another, each once the one before was heard (the note of the file being
+// finished written once more): no two of one kind wait together, which the system would take as one.
+// False when one was not heard.
+inline bool SignalInTurn(pid_t Child, const std::vector<int>& Signals, const std::string& Log,
+                         const std::string& Heard) {
+    for (std::size_t I = 0; I < Signals.size(); ++I) {
+        ::kill(Child, Signals[I]);
+        if (I + 1 < Signals.size() && !WaitForNote(Log, Heard, I + 1, Child)) return false;
+    }
+    return true;
+}
+
+// The places a note tells the complete result is in: one, or, where the renaming was under way when
+// the program ended, the temporary and the name, of which one holds it.
+inline std::vector<std::string> ToldPlaces(const std::string& Told) {
+    const std::string In = ": the complete result is in ";
+    const std::size_t At = Told.find(In);
+    if (At == std::string::npos) return {};
+    std::string Where = Told.substr(At + In.size(), Told.find('\n', At) - At - In.size());
+    const std::size_t Or = Where.find(", or in ");
+    if (Or == std::string::npos) return {Where};
+    return {Where.substr(0, Or), Where.substr(Or + 8, Where.rfind(" where") - Or - 8)};
 }
 
 // Starts the tool with Args, its output and error streams going to LogPath; Prepare runs in the child
