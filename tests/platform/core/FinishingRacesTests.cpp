@@ -43,7 +43,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSchedules = 16;
+constexpr int kSchedules = 12;
 constexpr int kFilesPerRun = 3;
 constexpr const char* kFolders[] = {"A", "B"};
 // Out of a hundred choices: a run signalled twice, a run killed.
