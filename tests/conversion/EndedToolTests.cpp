@@ -38,6 +38,7 @@ namespace ended_tool {
 using testing_support::Count;
 using testing_support::FileBeingWrittenFor;
 using testing_support::Finishing;
+using testing_support::HeldRenames;
 using testing_support::ReadLog;
 using testing_support::SignalInTurn;
 using testing_support::StartTool;
@@ -365,64 +366,6 @@ TEST(EndedToolTest, TheThirdSignalWhileTheFolderIsFlushedTellsTheResultHasItsNam
     EXPECT_FALSE(info.st_mode & S_ISVTX) << "the user's file carries the sticky bit";
     EXPECT_NEAR(testing_support::ProbeAudio(named).Seconds, 6.0, 0.1);
 }
-
-// A child whose renamings are held until the test answers each: it lets one go on, or refuses it with
-// an error, as a slow stick or a share that refuses a name may after a while; or answers never, as a
-// file system's daemon that stopped. Made before the fork; HoldInChild runs in the child, the rest in
-// the test.
-class HeldRenames : public testing_support::SupervisedChild {
-public:
-    std::string HoldInChild() {
-        int Listener = -1;
-        const std::string Installed = testing_support::InstallSystemCallFilter(
-            testing_support::CallFilter({__NR_rename, __NR_renameat, __NR_renameat2},
-                                        {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF)}),
-            &Listener);
-        return HandOver(Installed, Listener);
-    }
-    // Waits until the child is inside a renaming, which is held; false when it ended first.
-    bool Next() {
-        // The tool converts before it renames: on a busy machine that takes what it takes.
-        return testing_support::RunUntilChildGetsThere(
-                   FChild,
-                   [&] {
-                       pollfd Ready{FListener, POLLIN, 0};
-                       FHeld = {}; // the system takes only a cleared record
-                       if (::poll(&Ready, 1, 0) == 1 &&
-                           ::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, &FHeld) == 0)
-                           return true;
-                       return ::waitpid(FChild, &FStatus, WNOHANG) == FChild && (FChild = -1, true);
-                   },
-                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(kLook)); }) &&
-               FChild > 0;
-    }
-    // Waits until every process of the child's has ended (the tool, and the one that finishes its file);
-    // false where one made a further renaming first.
-    bool EndWithNoOther() {
-        bool Other = false, Ended = false;
-        testing_support::RunUntil([&] { return Other || Ended; },
-                                  [&] {
-                                      pollfd Ready{FListener, POLLIN, 0};
-                                      if (::poll(&Ready, 1, kLook) != 1) return;
-                                      Other = Ready.revents & POLLIN;
-                                      Ended = Ready.revents & POLLHUP;
-                                  });
-        return Ended && !Other;
-    }
-    // Lets the held renaming go on (Error 0) or fails it with Error.
-    void Answer(int Error) {
-        seccomp_notif_resp Reply{};
-        Reply.id = FHeld.id;
-        if (Error == 0)
-            Reply.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
-        else
-            Reply.error = -Error;
-        (void)::ioctl(FListener, SECCOMP_IOCTL_NOTIF_SEND, &Reply); // gone when the child ended
-    }
-
-private:
-    seccomp_notif FHeld{};
-};
 
 // The third signal comes while the finished file takes its name, and the renaming is slow (a stick, a
 // share), or never returns: the tool ends at once, without waiting for it, and tells both

@@ -1,8 +1,8 @@
-// A complete result the conversion tools kept under its temporary name (its run ended while it was
-// finished) is known for one by its name alone, wherever and by whomever it is looked at: the next run
-// in its folder keeps it in every environment a run can have, after whatever the user does with it,
-// and a tool ended while the file system it writes to stopped answering ends at once and says truly
-// where the result is. The tools run as a shell starts them.
+// A complete result the conversion tools kept under its temporary name (its folder took no name for
+// it, or its run ended while it was finished) is known for one by its name alone, wherever and by whomever it
+// is looked at: the next run in its folder keeps it in every environment a run can have, after whatever the
+// user does with it, and a tool ended while the file system it writes to stopped answering ends at once and
+// says truly where the result is. The tools run as a shell starts them.
 #include "tests/conversion/ToolProcess.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/ChildProcess.h"
@@ -60,29 +60,28 @@ std::string Bytes(const std::string& Path) {
     return std::string(std::istreambuf_iterator<char>(In), {});
 }
 
-// A complete result as the tool keeps it: its run into Folder ended by three signals while the finished
-// file was flushed (held, as on a slow stick), so that it stays under its complete temporary name. Its
-// name in Folder; "" where the run did not leave one (told as a failure).
+// A complete result as the tool keeps it under its complete temporary name: its run into Folder
+// completes, but the folder takes no name for the file (the name and the name beside it are refused, as
+// a folder made read-only refuses them). Its name in Folder; "" where the run did not leave one (told
+// as a failure).
 std::string KeptByTheTool(const TempFolder& Logs, const std::string& Folder) {
     const std::string Log = Logs / "kept.txt";
-    testing_support::HeldFlushes Held;
+    testing_support::HeldRenames Held;
     const pid_t Child = StartTool(Tool, WaveInto(Folder + "/title.wav"), Log, [&] {
         if (!Held.HoldInChild().empty()) ::_exit(126);
     });
     if (Child < 0 || !Held.Take(Child)) return "";
-    bool Reached = false;
-    while (!Reached && Held.NextFlush()) {
-        Reached = Held.HeldFile().ends_with(".written.wav");
-        if (!Reached) Held.Release();
-    }
-    EXPECT_TRUE(Reached) << ReadLog(Log);
-    EXPECT_TRUE(SignalInTurn(Child, kThreeSignals, Log, Finishing(Tool, Folder + "/title.wav")))
-        << ReadLog(Log);
-    Held.Release();
-    const int Status = Held.Finish();
-    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 128 + SIGTERM) << Status << ReadLog(Log);
+    for (int Renaming = 0; Held.Next(); ++Renaming)
+        Held.Answer(Renaming == 0 ? 0 : EACCES);
+    constexpr int kKeptElsewhere = 6; // the exit status of a run that completed, a file under another name
+    EXPECT_TRUE(WIFEXITED(Held.Status()) && WEXITSTATUS(Held.Status()) == kKeptElsewhere)
+        << Held.Status() << ReadLog(Log);
     for (const std::string& Name : testing_support::EntriesOf(Folder))
-        if (Name.ends_with(".written.wav")) return Name;
+        if (Name.ends_with(".written.wav")) {
+            EXPECT_NE(ReadLog(Log).find("the result is in " + Folder + "/" + Name), std::string::npos)
+                << ReadLog(Log);
+            return Name;
+        }
     ADD_FAILURE() << "no complete result was kept:\n" << ReadLog(Log);
     return "";
 }

@@ -2,6 +2,7 @@
 // and the files they write watched in their folder.
 #pragma once
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
@@ -120,5 +121,65 @@ inline std::string FileBeingWrittenFor(const std::string& Folder, const std::str
         if (entry.rfind(stem, 0) == 0) return Folder + "/" + entry;
     return "";
 }
+
+// A child whose renamings are held until the test answers each: it lets one go on, or refuses it with
+// an error, as a slow stick or a share that refuses a name may after a while; or answers never, as a
+// file system's daemon that stopped. Made before the fork; HoldInChild runs in the child, the rest in
+// the test.
+class HeldRenames : public SupervisedChild {
+public:
+    std::string HoldInChild() {
+        int Listener = -1;
+        const std::string Installed =
+            InstallSystemCallFilter(CallFilter({__NR_rename, __NR_renameat, __NR_renameat2},
+                                               {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF)}),
+                                    &Listener);
+        return HandOver(Installed, Listener);
+    }
+    // Waits until the child is inside a renaming, which is held; false when it ended first.
+    bool Next() {
+        // The tool converts before it renames: on a busy machine that takes what it takes.
+        return RunUntilChildGetsThere(
+                   FChild,
+                   [&] {
+                       pollfd Ready{FListener, POLLIN, 0};
+                       FHeld = {}; // the system takes only a cleared record
+                       if (::poll(&Ready, 1, 0) == 1 &&
+                           ::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, &FHeld) == 0)
+                           return true;
+                       return ::waitpid(FChild, &FStatus, WNOHANG) == FChild && (FChild = -1, true);
+                   },
+                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(kLook)); }) &&
+               FChild > 0;
+    }
+    // Waits until every process of the child's has ended (the tool, and the one that finishes its file);
+    // false where one made a further renaming first.
+    bool EndWithNoOther() {
+        bool Other = false, Ended = false;
+        RunUntil([&] { return Other || Ended; },
+                 [&] {
+                     pollfd Ready{FListener, POLLIN, 0};
+                     if (::poll(&Ready, 1, kLook) != 1) return;
+                     Other = Ready.revents & POLLIN;
+                     Ended = Ready.revents & POLLHUP;
+                 });
+        return Ended && !Other;
+    }
+    // The child's wait status once Next found it ended.
+    int Status() const { return FStatus; }
+    // Lets the held renaming go on (Error 0) or fails it with Error.
+    void Answer(int Error) {
+        seccomp_notif_resp Reply{};
+        Reply.id = FHeld.id;
+        if (Error == 0)
+            Reply.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        else
+            Reply.error = -Error;
+        (void)::ioctl(FListener, SECCOMP_IOCTL_NOTIF_SEND, &Reply); // gone when the child ended
+    }
+
+private:
+    seccomp_notif FHeld{};
+};
 
 } // namespace testing_support
