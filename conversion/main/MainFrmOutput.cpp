@@ -359,12 +359,8 @@ bool TMainForm::CloseOutput() {
     }
     // A file whose folder was removed meanwhile was written to no name.
     if (CurrentTask && !WritingPath.empty() && !FileExists(WritingPath)) Failed(SysErrorMessage(ENOENT));
-    // A whole piece is kept however the task ends: complete at once where the run was not cut short
-    // (stopped, or failing on the source's side).
-    if (Finished && !WritingPath.empty()) {
-        const char* Failure = TheDVDEngine()->GetLastFailure();
-        TaskOutputs.Closed(WritingPath, !Stopped && !(Failure && *Failure));
-    }
+    // A whole piece is kept however the task ends.
+    if (Finished && !WritingPath.empty()) TaskOutputs.Closed(WritingPath);
     WritingPath.clear();
     delete AudioPlugin;
     AudioPlugin = nullptr;

@@ -122,13 +122,9 @@ void TTaskOutputs::Drop(const std::string& TemporaryPath) {
         }
 }
 
-void TTaskOutputs::Closed(const std::string& TemporaryPath, bool Whole) {
+void TTaskOutputs::Closed(const std::string& TemporaryPath) {
     for (TOutput& Output : FOutputs)
-        if (Output.Writer->Path() == TemporaryPath) {
-            Output.Closed = true;
-            // Complete by its name from now on, whatever ends the task, the program or the process.
-            if (Whole) (void)Output.Writer->Complete();
-        }
+        if (Output.Writer->Path() == TemporaryPath) Output.Closed = true;
 }
 
 void TTaskOutputs::Took(bool Written) {
@@ -144,7 +140,7 @@ bool TTaskOutputs::Finish(TTaskEnd End, std::string& Note, std::string& Cause, T
     Outputs.swap(FOutputs);
     std::string Unfinished; // what the program's end cut short, told as it ends
     for (TOutput& Output : Outputs) {
-        if (End == TTaskEnd::Completed || Output.Writer->IsComplete()) {
+        if (End == TTaskEnd::Completed) {
             Keep(Output);
             continue;
         }

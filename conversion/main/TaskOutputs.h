@@ -72,11 +72,10 @@ public:
     // The temporary file of an output that could not be opened: removed and forgotten.
     void Drop(const std::string& TemporaryPath);
     // The encoder closed the output written to TemporaryPath without an error. A run closes its open
-    // output when it ends early too, so the output counts as whole where the run was not cut short
-    // (Whole: it takes its complete name at once, which no sweep takes), or once the run goes on to its
-    // next output (a piece ends where the next begins) or the task completes; whole, it is kept however
-    // the task ends.
-    void Closed(const std::string& TemporaryPath, bool Whole = false);
+    // output when it ends early too, so the output counts as whole once the run goes on to its next
+    // output (a piece ends where the next begins) or the task completes; whole, it is kept however the
+    // task ends.
+    void Closed(const std::string& TemporaryPath);
     // The encoder took (Written) or could not take what the run gave it for the output being written.
     void Took(bool Written);
     // Ends the task; true when it completed and every file is kept whole.

@@ -218,35 +218,6 @@ TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
     }
 }
 
-// A piece the run closed whole (it was not cut short) takes its complete name at once, before the run
-// goes on: a process killed then leaves it to no later task's sweep, and a task that is stopped or
-// fails after keeps it whole under its name.
-TEST(TaskOutputs, APieceClosedWholeIsCompleteAtOnce) {
-    const pid_t Ended = testing_support::EndedProcess();
-    for (const TTaskEnd End : {TTaskEnd::Stopped, TTaskEnd::Failed, TTaskEnd::Ended}) {
-        TempFolder Dir;
-        std::string Cause, Note;
-        TTaskOutputs Outputs;
-        const std::string Temporary = BeginAt(Outputs, Dir / "T_C1.mp3", Cause);
-        ASSERT_NE(Temporary, "") << Cause;
-        Append(Temporary, "chapter 1");
-        Outputs.Took(true);
-        Outputs.Closed(Temporary, true);
-        const std::vector<std::string> Complete = Dir.Entries();
-        ASSERT_EQ(Complete.size(), 1u);
-        EXPECT_TRUE(Complete[0].ends_with(".written.mp3")) << Complete[0];
-        // As a killed process of another number would have left it.
-        const std::string Left = ".T_C0.~vantlor-" + std::to_string(Ended) + "-1.written.mp3";
-        ASSERT_EQ(::link((Dir / Complete[0]).c_str(), (Dir / Left).c_str()), 0);
-        EXPECT_FALSE(Outputs.Finish(End, Note, Cause));
-        EXPECT_EQ(Cause, "");
-        EXPECT_EQ(Dir.Read("T_C1.mp3"), "chapter 1");
-        TTaskOutputs Later;
-        ASSERT_NE(BeginAt(Later, Dir / "T_C2.mp3", Cause), "") << Cause;
-        EXPECT_EQ(Dir.Read(Left), "chapter 1");
-    }
-}
-
 // A file the disk refuses when it is flushed at the task's end (a full disk or a quota that shows only
 // then, as on a network share; a failing device): the task fails with that cause, which names the file
 // and says it was removed; the file is not given another name as if its own were taken, and the file
