@@ -47,7 +47,9 @@ struct TSlot {
 };
 // More than the files finished at once: a tool's one, the window's one, a hold of a test's own.
 TSlot Slots[4];
-std::atomic<bool> Shared{false};
+// The process that mapped the memory the slots' notes lie in: a process forked since (not to finish a
+// file) maps its own, as what it finishes is no business of the process it was forked from.
+std::atomic<pid_t> MappedBy{0};
 
 // The first handler that ends the program tells the notes; a later signal's handler, on another
 // thread, waits until it has.
@@ -58,15 +60,17 @@ std::atomic<bool> CutDone{false};
 bool InFinishingProcess = false;
 
 TFinishingFile* TakeSlot() noexcept {
-    // The notes lie where the finishing processes write them too; made once, never let go.
-    if (!Shared.load()) {
+    // The notes lie where the finishing processes write them too; made once a process, never let go.
+    if (MappedBy.load() != ::getpid()) {
         void* Memory = ::mmap(nullptr, sizeof(TFinishingFile::TShared) * std::size(Slots),
                               PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (Memory == MAP_FAILED) return nullptr;
         auto* Each = static_cast<TFinishingFile::TShared*>(Memory);
-        for (TSlot& Slot : Slots)
+        for (TSlot& Slot : Slots) {
+            Slot.Taken = false;
             Slot.File.Share(new (Each++) TFinishingFile::TShared);
-        Shared = true;
+        }
+        MappedBy = ::getpid();
     }
     for (TSlot& Slot : Slots) {
         bool Free = false;
