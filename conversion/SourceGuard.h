@@ -4,6 +4,12 @@
 // disc is made of, or add one to it; the window's run and the tools both ask here before anything is
 // written. Files are known by their device and inode and folders as they resolve, so no spelling of
 // a path (a link, "..", another case on a folder of any case) slips past.
+//
+// Another view of the disc's folder (a FUSE mount of it, as an sshfs or a NAS path shows it) shows
+// its files under another device and other inodes, which no identity tells apart from a copy. So a
+// second rule needs none: no output is written under a DVD file's name, nor into a folder that holds
+// a DVD's information files, whichever disc they are of. An output folder of a user's own holds
+// neither.
 #pragma once
 
 #include <string>
@@ -12,4 +18,13 @@
 // Why Output may not be written while Sources are converted, in words naming both; "" when it may.
 // A source is a DVD folder (the folder that holds VIDEO_TS, or VIDEO_TS itself), an information file
 // of one, an image file or a disc device, a drive of Drives.ini ("D:\"), or one file of a VOB set.
+// Where no source tells it apart, OutputInDiscFolder answers.
 std::string OutputOverSource(const std::string& Output, const std::vector<std::string>& Sources);
+
+// Why Output (a file, or a folder to write files in) may not be written whatever is converted, in
+// words; "" when it may. Refused: a name of a DVD's file (VIDEO_TS.IFO, .BUP or .VOB, VTS_nn_n.IFO,
+// .BUP or .VOB, in any case), its own or that of the file a link of that name leads to; and a place in
+// a folder that holds a DVD's information file (VIDEO_TS.IFO or .BUP, VTS_nn_n.IFO or .BUP, any case):
+// the folder it lies in, or the folder itself, and any VIDEO_TS folder (any case) above it that holds
+// one, also where the folders between are still to be made.
+std::string OutputInDiscFolder(const std::string& Output);

@@ -6,8 +6,10 @@
 #pragma once
 
 #include "engine/plugins/EncoderSettings.h"
+#include "engine/plugins/SettingsTogether.h"
 #include "tools/ToolArgs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -64,6 +66,46 @@ inline bool ParseSettings(const char* Tool, const std::string& PluginPath,
     return true;
 }
 
+// The settings Pairs of the plug-in at PluginPath judged together for the source's rate SourceRate and
+// the file Output, once the source is known and before anything is begun: false, told on stderr, when
+// they cannot be written together; else true, with each value the plug-in writes in place of one
+// asked for told there, once (the plug-in itself tells nobody). A plug-in the table does not know
+// judges its settings itself.
+inline bool CheckSettingsTogether(const char* Tool, const std::string& PluginPath,
+                                  const std::vector<AudioParamPair>& Pairs, std::int32_t SourceRate,
+                                  const std::string& Output) {
+    const encoder_settings::PluginSettings* Table = encoder_settings::SettingsOf(PluginPath);
+    if (!Table) return true;
+    const encoder_settings::Verdict Verdict = encoder_settings::Together(
+        *Table, Pairs.data(), static_cast<std::int32_t>(Pairs.size()), {SourceRate, Output});
+    const encoder_settings::SettingNames Names = encoder_settings::NumberedNames(*Table);
+    if (!Verdict.Takes()) {
+        std::fprintf(stderr, "%s: %s\n", Tool,
+                     encoder_settings::RefusalText(Verdict.Refused.front(), Names).c_str());
+        return false;
+    }
+    for (const encoder_settings::Finding& Told : Verdict.Told)
+        std::fprintf(stderr, "%s: %s\n", Tool, encoder_settings::ToldText(Told, Names).c_str());
+    return true;
+}
+
+// Prose broken at blanks into lines of at most kHelpWidth characters for a tool's help.
+inline std::string WrappedWords(const std::string& Prose) {
+    std::string Text, Line;
+    std::size_t At = 0;
+    while (At < Prose.size()) {
+        const std::size_t Blank = std::min(Prose.find(' ', At), Prose.size());
+        const std::string Word = Prose.substr(At, Blank - At);
+        if (!Line.empty() && Line.size() + 1 + Word.size() > kHelpWidth) {
+            Text += Line + "\n";
+            Line.clear();
+        }
+        Line += (Line.empty() ? "" : " ") + Word;
+        At = Blank + 1;
+    }
+    return Text + Line;
+}
+
 // The settings of the plug-in Name as a tool's help lists them: each setting's ID, what it means and
 // its default, and below them the values it takes; false, told on stderr with the plug-ins there are,
 // for a plug-in that is not installed.
@@ -90,5 +132,7 @@ inline bool PrintPluginSettings(const char* Tool, const std::string& Name) {
         std::printf("%*s%s\n", int(kValuesIndent), "",
                     WrappedList(encoder_settings::ValuesText(S), kValuesIndent).c_str());
     }
+    if (Table->Together)
+        std::printf("%s\n", WrappedWords(std::string("Together: ") + Table->Together).c_str());
     return true;
 }

@@ -1,10 +1,12 @@
 // The title, the audio stream, the subtitle and the clips a conversion tool is asked for, checked
 // against the open disc before its run: a title the disc does not have or cannot read, an audio
 // stream or a subtitle the title does not have, more clips than the engine takes, and a clip that is no
-// START-END pair, is shorter than a picture or starts at or past the title's end, are told on stderr and
-// refused, rather than left to a run that would write nothing for them or fail half way.
+// START-END pair or that the title does not hold (ClipRule.h: an end before its start, a start or an end
+// past the title's end, less than a picture) are told on stderr and refused, rather than left to a run
+// that would write nothing for them, cut them short or fail half way.
 #pragma once
 
+#include "conversion/ClipRule.h"
 #include "conversion/Dvdconverttask.h"
 #include "engine/dvd/DVDEngine.h"
 
@@ -16,9 +18,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-
-// The shortest picture of a DVD (NTSC, 1001/30000 s): a clip shorter than that holds no picture.
-constexpr double kShortestPictureSeconds = 1001.0 / 30000.0;
 
 // Number as a count from 1 (no sign, nothing after it), or 0 when it is none or too big for an int.
 inline int CountingNumber(const char* Number) {
@@ -113,9 +112,13 @@ inline bool ParseClips(const char* Tool, const std::string& Text, std::vector<Sp
         if (!stop.empty()) parsed.End = std::strtod(stop.c_str(), &stopEnd);
         if (dash == std::string::npos || start.empty() || *startEnd != '\0' || !std::isfinite(parsed.Start) ||
             parsed.Start < 0 ||
-            (!stop.empty() &&
-             (*stopEnd != '\0' || !std::isfinite(parsed.End) || parsed.End <= parsed.Start))) {
+            (!stop.empty() && (*stopEnd != '\0' || !std::isfinite(parsed.End) || parsed.End < 0))) {
             std::fprintf(stderr, "%s: \"%s\" is no clip START-END in seconds\n", Tool, clip.c_str());
+            return false;
+        }
+        // What the clip says of itself is told before the disc is opened.
+        if (const std::string fault = ClipFault(parsed, Clips.size() + 1, HUGE_VAL); !fault.empty()) {
+            std::fprintf(stderr, "%s: %s\n", Tool, fault.c_str());
             return false;
         }
         Clips.push_back(parsed);
@@ -129,21 +132,12 @@ inline bool ParseClips(const char* Tool, const std::string& Text, std::vector<Sp
     return true;
 }
 
-// False, the clip told, where a clip starts at or past the end of a title of Duration seconds, or holds
-// less of it than a picture: it would hold nothing of it.
+// False, the clip told, where a title of Duration seconds does not hold a clip (ClipFault).
 inline bool ClipsWithin(const char* Tool, const std::vector<SplitClip>& Clips, double Duration) {
-    for (std::size_t i = 0; i < Clips.size(); ++i) {
-        const SplitClip& clip = Clips[i];
-        if (clip.Start >= Duration) {
-            std::fprintf(stderr, "%s: clip %zu starts at %g s, at or past the title's end (%g s)\n", Tool,
-                         i + 1, clip.Start, Duration);
+    for (std::size_t i = 0; i < Clips.size(); ++i)
+        if (const std::string fault = ClipFault(Clips[i], i + 1, Duration); !fault.empty()) {
+            std::fprintf(stderr, "%s: %s\n", Tool, fault.c_str());
             return false;
         }
-        if ((clip.End < 0 ? Duration : std::min(clip.End, Duration)) - clip.Start < kShortestPictureSeconds) {
-            std::fprintf(stderr, "%s: clip %zu holds less of the title than a picture (%g s)\n", Tool, i + 1,
-                         kShortestPictureSeconds);
-            return false;
-        }
-    }
     return true;
 }

@@ -129,6 +129,9 @@ int main(int argc, char** argv) {
     if (index < 0) return kExitRefused;
     int audio = -1;
     if (!ConvertibleAudio("dvdconvert", argv[2], argv[3], title, true, audio)) return kExitRefused;
+    if (!CheckSettingsTogether("dvdconvert", out.PluginPath, out.Pairs, title.Audio[audio].SampleRate,
+                               out.Path))
+        return kExitRefused;
     DVDConvertOptions options{{1, 1, 255, 0, 1, 0}, {0, 0}, kConvertOptionsFullVolume};
     engine->SetConvertOptions(&options);
     DVDEngineCallbacks callbacks{};

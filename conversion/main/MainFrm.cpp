@@ -81,6 +81,7 @@ TMainForm::TMainForm(TComponent* AOwner) : TBaseForm(AOwner) {
         return static_cast<TMainForm*>(User)->CopyPreviewFrame(Data, Frame);
     };
     if (DVDEngine* Engine = TheDVDEngine()) Engine->SetCallbacks(&Callbacks);
+    StartSourceWatch();
 
     LoadTaskSettings(nullptr);
     ShowNoPreviewPicture();

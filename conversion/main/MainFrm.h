@@ -331,6 +331,11 @@ public:
     // told, and shows no picture.
     void TellPreviewFailure();
     std::string PreviewFailureTold;
+    // Asks the engine now and then, whatever the preview does, to look whether the source it holds is
+    // still there (WatchDVDEngineSource): one gone while the preview rests is let go with its files, so
+    // that its mount can go, and told as the preview tells a disc that stopped answering.
+    TTimer* SourceWatchTimer = nullptr;
+    void StartSourceWatch();
 
     // The split page's clip handles.
     int ClipTrackLeft = 0;
@@ -390,6 +395,10 @@ public:
     void mnuSelectAllClick(TObject* Sender);
     void mnuSelectAllChildrenClick(TObject* Sender);
     void RebuildTitleList();
+    // The current task's first row becomes the one selected row, with the focus and the anchor of a
+    // Shift+click, as a click on it makes it: the row a task made current by the window (a loading) is
+    // drawn as selected, so it is.
+    void SelectCurrentTaskRow();
     void ClearTitleList();
     void TitleSelectionChanged();
     // Fits the status column to the status texts the list shows, in the list's font, and lets the
@@ -417,7 +426,7 @@ public:
     void ShowResultTimerTimer(TObject* Sender);
     void ConvertTasks();
     // Why Folder may not be made: it lies in the DVD of a listed task (of those to convert alone,
-    // ToConvert); "" where it may.
+    // ToConvert), or in any DVD's folder (OutputInDiscFolder); "" where it may.
     std::string FolderInSource(const std::string& Folder, bool ToConvert) const;
     bool PrepareEngine(DVDConvertTask* Task); // false: the source could not be opened again
     // Gives the task's files their final names (or keeps the earlier files) and its status its cause.
@@ -460,6 +469,9 @@ public:
     void FillClipRow(TListItem* Item, int ClipIndex);
     void PlaceClipHandles();
     void SetClipHint();
+    // Why a clip of a task to convert cannot be converted, naming the task and the clip (ClipFault);
+    // "" when every clip can.
+    std::string ClipNotHeld() const;
 
     // --- The settings panel ---------------------------------------------------------------------------
     void LoadTaskSettings(DVDConvertTask* Task);

@@ -38,6 +38,9 @@ constexpr int SecondsPerMinute = 60;
 // other messages flow, and they follow the test clock. Twice per PAL frame period keeps each picture
 // within half a frame of its time.
 constexpr unsigned PreviewPumpIntervalMs = 20;
+// How often the window asks whether the engine found its source gone: the engine looks off this
+// thread (about once a second), so a tick costs a question and no look at the disc.
+constexpr unsigned SourceWatchIntervalMs = 500;
 
 // The engine draws a stopped preview's new position only when asked for the frame (a playing one
 // goes on from there by itself).
@@ -186,6 +189,17 @@ void TMainForm::PumpPreviewWhileNeeded() {
         });
     }
     PreviewPumpTimer->SetEnabled(true);
+}
+
+void TMainForm::StartSourceWatch() {
+    SourceWatchTimer = new TTimer(this);
+    SourceWatchTimer->SetName("SourceWatchTimer");
+    SourceWatchTimer->SetInterval(SourceWatchIntervalMs);
+    SourceWatchTimer->SetOnTimer([this](TObject*) {
+        WatchDVDEngineSource();
+        TellPreviewFailure();
+    });
+    SourceWatchTimer->SetEnabled(true);
 }
 
 void TMainForm::actPlayPreviewExecute(TObject*) {

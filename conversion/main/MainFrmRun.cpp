@@ -167,6 +167,11 @@ void TMainForm::btnStartConvertClick(TObject*) {
         return;
     }
     SaveTaskSettings(CurrentTask);
+    // A clip the title does not hold is refused before anything is made, as the tools refuse it.
+    if (const std::string Fault = ClipNotHeld(); !Fault.empty()) {
+        ShowMessageBox(Fault, AppTitle, kMessageBoxInformation);
+        return;
+    }
     const std::string Folder = ResolveOutputFolder(edtOutputFolder->Text());
     if (Folder != edtOutputFolder->Text()) {
         // The user sees, and the settings keep, where the files go.
@@ -193,7 +198,8 @@ std::string TMainForm::FolderInSource(const std::string& Folder, bool ToConvert)
         if (Task->Available && (Task->Checked || !ToConvert))
             if (std::string Over = OutputOverSource(Folder, TaskSourcePaths(*Task)); !Over.empty())
                 return Over;
-    return "";
+    // Whatever the tasks: a DVD's folder, however it is reached, is no output folder.
+    return OutputInDiscFolder(Folder);
 }
 
 void TMainForm::ConvertTasks() {

@@ -3,6 +3,7 @@
 #include "conversion/main/MainFrm.h"
 
 #include "app/Myshelllib.h"
+#include "conversion/ClipRule.h"
 #include "conversion/Dvdconverttask.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/ListViews.h"
@@ -270,4 +271,15 @@ void TMainForm::SetClipHint() {
                              "Clip Lenght: " + FormatSecondsHMS(WholeSeconds(Clip->End - Clip->Start));
     for (TControl* C : std::initializer_list<TControl*>{imgStartTime, imgEndTime, StartEndTimeShape})
         C->Hint = Hint;
+}
+
+std::string TMainForm::ClipNotHeld() const {
+    for (const DVDConvertTask* Task : TaskList) {
+        if (!Task->Available || !Task->Checked || Task->SplitMode != tsmCustomClips) continue;
+        for (std::size_t I = 0; I < Task->Clips.size() && I < std::size_t(kMaxSplitClips); ++I)
+            if (const std::string Fault = ClipFault(*Task->Clips[I], I + 1, Task->TitleInfo.Duration);
+                !Fault.empty())
+                return Task->Name + ": " + Fault;
+    }
+    return "";
 }

@@ -144,11 +144,17 @@ void TMainForm::lvTitlesDrawItem(TCustomListView* Sender, TListItem* Item, TRect
     TCanvas* C = Sender->Canvas();
     DVDConvertTask* T = Row->IsTask() ? Row->Task : nullptr;
     const bool Unavailable = Row->Task && !Row->Task->Available;
-    const bool Highlighted = T && T == CurrentTask && T->Available;
+    const bool Selected = State.Contains(odSelected);
+    // The current task's row is drawn as the current one where it is selected, where nothing is (the
+    // task the panels show is then what a new output format goes to), and while it runs (its progress);
+    // taken out of a selection of other rows, it is drawn as any row that is not selected.
+    const bool Highlighted = T && T == CurrentTask && T->Available &&
+                             (Selected || Sender->SelCount() == 0 || T->Status == tsProcessing);
     const TRect Band(R.Left + 1, R.Top, Sender->ClientWidth() - 1, R.Bottom);
 
     C->Brush()->SetStyle(bsSolid);
-    if ((State.Contains(odSelected) || State.Contains(odFocused)) && !Highlighted) {
+    // Only a selected row is drawn as one: the focus alone is no selection.
+    if (Selected && !Highlighted) {
         C->Brush()->SetColor(SelectedRowColor);
         C->FillRect(Band);
     } else if (Unavailable) {
@@ -163,6 +169,8 @@ void TMainForm::lvTitlesDrawItem(TCustomListView* Sender, TListItem* Item, TRect
         C->Brush()->SetColor(Sender->Color());
         C->FillRect(R);
     }
+    // The focus of a row that is not selected shows as a dotted frame, as a list shows it.
+    if (State.Contains(odFocused) && !Selected && !Highlighted) C->DrawFocusRect(Band);
 
     TCustomImageList* Images = Sender->SmallImages();
     const int ImageTop = Images ? R.Top + (R.Height() - Images->Height()) / 2 + 1 : R.Top;

@@ -16,6 +16,7 @@
 #include "skin/extra/SkinPageControl.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -101,7 +102,47 @@ void TMainForm::ClearTitleList() {
     Items->Clear();
 }
 
+namespace {
+
+// What a row stands for, whatever list it is in: its kind, task and chapter.
+struct RowKey {
+    std::uint8_t Kind;
+    const DVDConvertTask* Task;
+    int Chapter;
+    bool operator==(const RowKey&) const = default;
+};
+
+RowKey KeyOf(TListItem* Item) {
+    const TitleRowData* Row = RowOf(Item);
+    return {Row->Kind, Row->Task, Row->Kind == trkChapter ? Row->Chapter : -1};
+}
+
+// The rows selected, and the one with the focus, by what they stand for: a rebuilt list shows as selected
+// what was selected before, so that what it draws selected and what it holds selected never part.
+struct Chosen {
+    std::vector<RowKey> Selected;
+    std::optional<RowKey> Focused;
+
+    explicit Chosen(TCustomListView* List) {
+        for (TListItem* I = List->GetNextSelected(nullptr); I; I = List->GetNextSelected(I))
+            Selected.push_back(KeyOf(I));
+        if (TListItem* F = List->ItemFocused()) Focused = KeyOf(F);
+    }
+    void Restore(TCustomListView* List) const {
+        TListItems* Items = List->Items();
+        for (int I = 0; I < Items->Count(); ++I) {
+            const RowKey Key = KeyOf(Items->Item(I));
+            if (std::find(Selected.begin(), Selected.end(), Key) != Selected.end())
+                Items->Item(I)->SetSelected(true);
+            if (Focused && *Focused == Key) List->SetItemFocused(Items->Item(I));
+        }
+    }
+};
+
+} // namespace
+
 void TMainForm::RebuildTitleList() {
+    const Chosen Before(lvTitles);
     ClearTitleList();
     TListItems* Items = lvTitles->Items();
     Items->BeginUpdate();
@@ -147,6 +188,7 @@ void TMainForm::RebuildTitleList() {
         }
     }
     Items->EndUpdate();
+    Before.Restore(lvTitles);
     FitTitleColumns();
 
     for (int I = 0; I < Items->Count(); ++I) {
@@ -179,6 +221,12 @@ void TMainForm::TitleSelectionChanged() {
         LoadTaskSettings(CurrentTask);
     }
     lvTitles->Refresh();
+}
+
+void TMainForm::SelectCurrentTaskRow() {
+    TListItems* Items = lvTitles->Items();
+    for (int I = 0; CurrentTask && I < Items->Count(); ++I)
+        if (RowOf(Items->Item(I))->Task == CurrentTask) return lvTitles->SetSelected(Items->Item(I));
 }
 
 // The first row of the current task takes the focus; the rows the user selected stay selected.

@@ -87,6 +87,7 @@ void LoadFromSource(TMainForm& F, TDVDSourceForm* Source, bool ReopenForPreview)
     if (const std::string Unreadable = UnreadableTitles(TheDVDEngine()); !Unreadable.empty())
         ShowMessageBox(kUnreadableTitlesText + Unreadable, VantlorName, kMessageBoxInformation);
     if (F.TaskList.empty()) return;
+    F.SelectCurrentTaskRow();
     F.LoadTaskSettings(F.CurrentTask);
     F.OpenTaskForPreview(F.CurrentTask, ReopenForPreview);
     F.lvTitles->Refresh();

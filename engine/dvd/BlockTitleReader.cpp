@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace dvd {
@@ -53,6 +54,7 @@ int BlockTitleReader::ReadAt(std::int64_t Block, std::uint8_t* Buffer, int Count
     // next (the timeline, a seek's next try, the preview's next picture): each read it fails costs a
     // drive its retries. A reader made anew asks again, and reads a source that came back.
     if (!GoneCause().empty()) return -1;
+    if (FLastRead.load() < 0 && !LastReadStillReads()) return -1;
     std::int64_t count = std::clamp<std::int64_t>(FTotal - Block, 0, std::max(Count, 0));
     // What an earlier open of the media found unreadable here costs a read at each of its ends, not its
     // finding again.
@@ -95,6 +97,30 @@ void BlockTitleReader::NoteRead(std::int64_t Block) {
     std::int64_t last = FLastRead.load();
     while (last < Block && !FLastRead.compare_exchange_weak(last, Block)) {
     }
+    if (const DamageRecord::MediumAsk& ask = Asker()) FDamage.Record().NoteRead({ask, Block});
+}
+
+const DamageRecord::MediumAsk& BlockTitleReader::Asker() {
+    std::call_once(FAskMade, [this] {
+        if (auto ask = MediumAsker())
+            FAsk = std::make_shared<const std::function<int(std::int64_t)>>(std::move(ask));
+    });
+    return FAsk;
+}
+
+bool BlockTitleReader::LastReadStillReads() {
+    if (FLastReadAsked.exchange(true)) return true;
+    // Told not answering already: this reader's own first read is the one try (StillNotAnswering).
+    if (FDamage.Record().NotAnswering() != 0) return true;
+    const DamageRecord::ReadPlace last = FDamage.Record().LastRead();
+    if (!last.Ask || last.Ask == Asker() || StopAsked()) return true;
+    const int error = (*last.Ask)(last.Block);
+    if (error == 0) return true;
+    // The source's files looked up again tell a source gone (its mount, its disc) from one that fails
+    // its reads, and the cause with it.
+    const int lookup = MediumError(-1);
+    Gone(lookup != 0 ? lookup : error);
+    return false;
 }
 
 Retry BlockTitleReader::TryAgain(std::int64_t Block) {
@@ -164,8 +190,18 @@ std::string BlockTitleReader::GoneCause() const {
 int BlockTitleReader::Gone(int Error) {
     FDamage.Record().NoteNotAnswering(Error);
     std::lock_guard lock(FCauseLock);
-    if (FGoneCause.empty()) FGoneCause = StoppedAnswering(Error);
+    if (!FGoneCause.empty()) return -1;
+    if (Error == ENOENT || Error == ENOTDIR)
+        FGoneCause = (FAsked.empty() ? std::string("the title's files are gone") : FAsked + " is gone") +
+                     ": " + std::strerror(Error);
+    else
+        FGoneCause = StoppedAnswering(Error);
     return -1;
+}
+
+void BlockTitleReader::NoteAsked(const std::string& Path) {
+    std::lock_guard lock(FCauseLock);
+    FAsked = Path;
 }
 
 bool BlockTitleReader::StillNotAnswering() {

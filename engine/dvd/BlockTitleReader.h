@@ -64,9 +64,17 @@ protected:
     // else the system's error (EIO where it gives none). Block -1: whether the source's files can still
     // be found and opened, no block read. By default Block is read as any other (-1: it can).
     virtual int MediumError(std::int64_t Block);
+    // MediumError for a block of this title (never -1), as a function that holds what it asks with and
+    // outlives the reader: a later reader of the media asks it for the block this one read last (see
+    // DamageRecord::LastRead). Empty where the medium cannot be asked without the reader.
+    virtual std::function<int(std::int64_t Block)> MediumAsker() const { return {}; }
     // Keeps why the title cannot be read on, the source gone with the system's error Error, and answers
-    // -1: for ReadBlocks.
+    // -1: for ReadBlocks. A file not there any more (ENOENT, ENOTDIR) is told by its name (NoteAsked),
+    // not as a source that stopped answering.
     int Gone(int Error);
+    // MediumError asked the medium through the file Path (the one whose lookup or read failed, where
+    // one did).
+    void NoteAsked(const std::string& Path);
 
 private:
     // Moves the reading position past the unreadable block at it (to the title's end where nothing
@@ -99,6 +107,11 @@ private:
     // says so), the read that just failed before this reader read anything tells it still: kept as the
     // cause, and true. Nothing more is asked of the medium.
     bool StillNotAnswering();
+    // Before this reader's first read, where a reader of the media read a block last and nothing told
+    // the source not answering since: that block asked of the medium again (one read, once). A drive
+    // that started failing meanwhile fails it as every read, and is told (kept as the cause) after that
+    // one failed read, with none of this reader's own; false then.
+    bool LastReadStillReads();
     // How reading again unit by unit ended: at the unit that cannot be read (or with every unit read),
     // told to stop before it, or where the title cannot be read on.
     enum class Again { ToDamage, Stopped, Gone };
@@ -114,8 +127,14 @@ private:
     std::int64_t FCarefulUntil = 0; // reads that fail whole are kept short up to here
     // The last block read, -1: none yet. A timeline may read the title beside its reading thread.
     std::atomic<std::int64_t> FLastRead{-1};
+    std::atomic<bool> FLastReadAsked{false};
+    std::once_flag FAskMade;
+    DamageRecord::MediumAsk FAsk; // MediumAsker, once made
+    // This reader's MediumAsker, shared with the record of the media (null where it has none).
+    const DamageRecord::MediumAsk& Asker();
     mutable std::mutex FCauseLock;
     std::string FGoneCause;
+    std::string FAsked; // the file MediumError asked last
 };
 
 } // namespace dvd

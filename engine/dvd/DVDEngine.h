@@ -296,3 +296,8 @@ void SetDVDEngineMessagePump(DVDMessagePump Pump);
 // The UI thread's loop calls this while it waits for messages: a playing preview delivers the
 // picture its clock has reached from here, so the preview callback runs on the UI thread.
 void PumpDVDEnginePreview();
+// The UI thread's loop calls this now and then, whatever the preview does: an open source that no run
+// reads and that is no longer found where it was opened (a file system whose daemon died, a share gone)
+// is let go at once with every file it held, and the preview tells why (GetPreviewFailure). No call
+// reads the disc or waits for it: the looks are made off the UI thread.
+void WatchDVDEngineSource();

@@ -52,6 +52,11 @@ constexpr std::size_t kCountProbeStretches = 4;
 constexpr std::uint64_t kContentHashBasis = 14695981039346656037ull;
 constexpr std::uint64_t kContentHashPrime = 1099511628211ull;
 
+void AddToHash(std::uint64_t& Hash, const void* Data, std::size_t Size) {
+    for (std::size_t i = 0; i < Size; ++i)
+        Hash = (Hash ^ static_cast<const std::uint8_t*>(Data)[i]) * kContentHashPrime;
+}
+
 // Block mode and type of cells in an angle block.
 constexpr unsigned kBlockTypeAngle = 1;
 constexpr unsigned kBlockModeFirstCell = 1;
@@ -442,23 +447,42 @@ protected:
     }
 
     int MediumError(std::int64_t Block) override {
+        if (!FMedium.Folder && FMedium.VobSector < 0) return BlockTitleReader::MediumError(Block);
+        std::string asked;
+        const int error = AskMedium(FMedium, FRanges, FRangeStarts, Block, &asked);
+        NoteAsked(asked);
+        return error;
+    }
+    std::function<int(std::int64_t)> MediumAsker() const override {
+        if (!FMedium.Folder && FMedium.VobSector < 0) return {};
+        return [medium = FMedium, ranges = FRanges, starts = FRangeStarts](std::int64_t Block) {
+            return AskMedium(medium, ranges, starts, Block, nullptr);
+        };
+    }
+
+private:
+    // MediumError where the title's sectors are known on the medium: in the title set's VOB files of a
+    // folder, or on a disc or image (Medium.VobSector); Ranges and Starts place the title's blocks. The
+    // file asked goes to Asked where it is given.
+    static int AskMedium(const DiscMedium& Medium, const std::vector<BlockRange>& Ranges,
+                         const std::vector<std::int64_t>& Starts, std::int64_t Block, std::string* Asked) {
         if (Block >= 0) {
             // The watch stands for the drive.
             if (const auto watch = CurrentWatch<DiscReadWatch>(); watch && *watch && (*watch)(Block, 1) < 1)
                 return EIO;
         }
-        const std::int64_t sector = Block < 0 ? -1 : FileSector(Block);
-        if (FMedium.Folder) return ReadTitleVobsFromMedium(FMedium.VobFiles, sector);
-        if (FMedium.VobSector < 0) return BlockTitleReader::MediumError(Block);
-        return ReadFromMedium(FMedium.Path, sector < 0 ? -1 : (FMedium.VobSector + sector) * kBlockSize);
+        const std::int64_t sector = Block < 0 ? -1 : FileSector(Ranges, Starts, Block);
+        if (Medium.Folder) return ReadTitleVobsFromMedium(Medium.VobFiles, sector, Asked);
+        if (Asked) *Asked = Medium.Path;
+        return ReadFromMedium(Medium.Path, sector < 0 ? -1 : (Medium.VobSector + sector) * kBlockSize);
     }
 
-private:
     // The sector of the title set's VOB files that holds Block of the title.
-    std::int64_t FileSector(std::int64_t Block) const {
-        const std::size_t r = static_cast<std::size_t>(
-            std::upper_bound(FRangeStarts.begin(), FRangeStarts.end(), Block) - FRangeStarts.begin() - 1);
-        return std::int64_t(FRanges[r].First) + (Block - FRangeStarts[r]);
+    static std::int64_t FileSector(const std::vector<BlockRange>& Ranges,
+                                   const std::vector<std::int64_t>& Starts, std::int64_t Block) {
+        const std::size_t r = static_cast<std::size_t>(std::upper_bound(Starts.begin(), Starts.end(), Block) -
+                                                       Starts.begin() - 1);
+        return std::int64_t(Ranges[r].First) + (Block - Starts[r]);
     }
 
     std::shared_ptr<SharedDisc> FDisc; // outlives FFile
@@ -555,6 +579,9 @@ public:
         if (const int error = ReadFromMedium(FPath, -1); error != 0) return error;
         return MediaStamp(FPath) == FStamp ? 0 : ESTALE;
     }
+    std::function<int()> PlaceLookup() const override {
+        return [path = FPath, place = FPlace] { return FoundAt(path, place); };
+    }
 
 private:
     struct Title {
@@ -600,6 +627,9 @@ private:
     // How the time codes of the title set Number (whose information is Vts) count.
     TimeCount CountOf(int Number, const ifo_handle_t& Vts);
     bool Encrypted();
+    // What a fact learnt of the title set Number's VOBs (Kind) is kept by for the next open of the same
+    // media (KnownOfMedia): the media as opened, the set, and what its information file holds.
+    std::string VobFactKey(const char* Kind, int Number, const ifo_handle_t& Vts) const;
     // A hash of what the disc's information files hold: another disc, or the same one authored again,
     // holds other bytes.
     std::uint64_t ContentHash() const;
@@ -620,6 +650,7 @@ private:
     std::map<std::string, std::shared_ptr<ifo_handle_t>> FParsed;
     std::string FPath;
     std::string FStamp; // MediaStamp of FPath, as opened
+    std::string FPlace; // MediaPlace of FPath, as opened
     std::map<int, TimeCount> FCounts;
     std::map<int, std::int64_t> FVobSectors; // by title set
     // Title sets whose information cannot be read (neither copy is sound), and what is wrong with each
@@ -796,11 +827,15 @@ TimeCount DiscSource::CountOf(int Number, const ifo_handle_t& Vts) {
         }
     }
     if (stretches.empty()) return count;
+    const std::string learnt = VobFactKey("count", Number, Vts);
+    if (const std::optional<int> known = KnownOfMedia(learnt)) return count = TimeCount(*known);
     FilePtr file(DVDOpenFile(FDisc->Reader.get(), Number, DVD_READ_TITLE_VOBS));
     std::array<std::uint8_t, kBlockSize> block{};
+    bool failed = !file;
     auto unitAt = [&](std::uint32_t Sector, NavPack& Out) {
-        return DVDReadBlocks(file.get(), static_cast<int>(Sector), 1, block.data()) == 1 &&
-               ReadNavPack(block.data(), Out) && Out.HasLinks();
+        const bool read = DVDReadBlocks(file.get(), static_cast<int>(Sector), 1, block.data()) == 1;
+        failed = failed || !read;
+        return read && ReadNavPack(block.data(), Out) && Out.HasLinks();
     };
     // A stretch's pictures show from its first unit's start to its last unit's end.
     for (std::size_t c = 0; file && c < stretches.size(); ++c) {
@@ -810,31 +845,58 @@ TimeCount DiscSource::CountOf(int Number, const ifo_handle_t& Vts) {
             continue;
         const std::optional<TimeCount> told =
             TellTimeCount(stretch.Code, StampDifference(last.EndPts, first.StartPts));
-        if (told) return count = *told;
+        if (told) {
+            LearntOfMedia(learnt, int(*told));
+            return count = *told;
+        }
     }
+    // What a failed read kept from telling is not known: the next open reads again.
+    if (!failed) LearntOfMedia(learnt, int(count));
     return count;
+}
+
+std::string DiscSource::VobFactKey(const char* Kind, int Number, const ifo_handle_t& Vts) const {
+    std::uint64_t hash = kContentHashBasis;
+    if (Vts.vtsi_mat) AddToHash(hash, Vts.vtsi_mat, sizeof(vtsi_mat_t));
+    return FStamp + "\n" + Kind + " " + std::to_string(Number) + " " + std::to_string(hash);
 }
 
 bool DiscSource::Encrypted() {
     std::vector<std::uint8_t> buffer(std::size_t(kEncryptionProbeBlocks) * kBlockSize);
+    // A title set's VOBs are opened once, however many titles it holds: each opening looks the files up
+    // in the disc's file system, which an image of many entries costs its whole folder each time. A
+    // first cell that several titles share is looked at once.
+    std::map<int, FilePtr> files;
+    std::set<std::string> looked;
     for (const Title& title : FTitles) {
         if (title.Place.Chapters.empty()) continue;
         ifo_handle_t* vts = TitleSet(title.Place.TitleSet);
         const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[title.Place.Chapters[0].Pgc].pgc;
         if (pgc.nr_of_cells == 0) continue;
-        FilePtr file(DVDOpenFile(FDisc->Reader.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
-        if (!file) continue;
         const cell_playback_t& cell = pgc.cell_playback[0];
+        const std::string learnt =
+            VobFactKey("scrambled", title.Place.TitleSet, *vts) + " " + std::to_string(cell.first_sector);
+        if (!looked.insert(learnt).second) continue;
+        if (const std::optional<int> known = KnownOfMedia(learnt)) {
+            if (*known) return true;
+            continue;
+        }
+        FilePtr& file = files[title.Place.TitleSet];
+        if (!file) file.reset(DVDOpenFile(FDisc->Reader.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
+        if (!file) continue;
         int count = static_cast<int>(
             std::min<std::uint32_t>(kEncryptionProbeBlocks, cell.last_sector - cell.first_sector + 1));
         ssize_t got = DVDReadBlocks(file.get(), static_cast<int>(cell.first_sector), count, buffer.data());
-        for (ssize_t b = 0; b < got; ++b) {
+        bool scrambled = false;
+        for (ssize_t b = 0; b < got && !scrambled; ++b) {
             const std::uint8_t* block = buffer.data() + b * kBlockSize;
             std::uint8_t id = block[kPesStreamIdOffset];
             bool pes = block[14] == 0 && block[15] == 0 && block[16] == 1 &&
                        (id == 0xe0 || id == 0xbd || (id & 0xe0) == 0xc0);
-            if (pes && (block[kPesFlagsOffset] & kScramblingBits)) return true;
+            scrambled = pes && (block[kPesFlagsOffset] & kScramblingBits);
         }
+        if (got > 0) LearntOfMedia(learnt, scrambled);
+        if (scrambled) return true;
     }
     return false;
 }
@@ -846,6 +908,8 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         return false;
     }
     FPath = Path;
+    // Taken before anything is read: what the open learns is kept by it (VobFactKey).
+    FStamp = MediaStamp(Path);
     if (S_ISDIR(st.st_mode)) {
         FFolder = std::make_shared<const TDvdFolder>(Path);
         if (!FFolder->Conflict().empty()) {
@@ -874,12 +938,23 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
     }
     const tt_srpt_t& table = *FVmg->tt_srpt;
     std::string firstFailure;
+    // Of a folder, what keeps each title set's title VOBs from being read (TitleVobTrouble), by set.
+    std::map<int, std::string> vobTrouble;
     for (int t = 0; t < table.nr_of_srpts; ++t) {
         Title title;
         std::string failure;
+        bool read = ReadTitle(table.title[t], title, failure);
+        // A title whose VOB is not there, or is a pipe, a device or a folder, has nothing to read: told
+        // now, naming the file, not as a disc that stopped answering at the run's first read.
+        if (read && FFolder) {
+            const int set = title.Place.TitleSet;
+            if (!vobTrouble.count(set)) vobTrouble[set] = TitleVobTrouble(*FFolder, set);
+            failure = vobTrouble[set];
+            read = failure.empty();
+        }
         // A title that cannot be read stays in its place, told, so that the titles after it keep
         // their numbers.
-        if (!ReadTitle(table.title[t], title, failure)) {
+        if (!read) {
             title = Title{};
             title.Info.AngleCount = 1;
             title.Failure = failure;
@@ -899,17 +974,14 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         return false;
     }
     FindTitleVobs();
-    FStamp = MediaStamp(Path);
+    FPlace = MediaPlace(Path);
     OpenedOn(FStamp + "\n" + std::to_string(ContentHash()));
     return true;
 }
 
 std::uint64_t DiscSource::ContentHash() const {
     std::uint64_t hash = kContentHashBasis;
-    const auto add = [&hash](const void* Data, std::size_t Size) {
-        for (std::size_t i = 0; i < Size; ++i)
-            hash = (hash ^ static_cast<const std::uint8_t*>(Data)[i]) * kContentHashPrime;
-    };
+    const auto add = [&hash](const void* Data, std::size_t Size) { AddToHash(hash, Data, Size); };
     if (FVmg->vmgi_mat) add(FVmg->vmgi_mat, sizeof(vmgi_mat_t));
     const tt_srpt_t& table = *FVmg->tt_srpt;
     add(table.title, sizeof(title_info_t) * table.nr_of_srpts);
@@ -1127,6 +1199,7 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     map.Count = title.Place.Count;
     std::int64_t blocks = 0;
     double at = 0;
+    double missing = 0; // seconds of cells without blocks since the last segment
     for (const ChapterPlace& place : title.Place.Chapters) {
         chapterStarts.push_back(blocks);
         const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[place.Pgc].pgc;
@@ -1139,7 +1212,15 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
         // units by the links in the navigation packs.
         for (int c : ChapterCells(pgc, place.Program, Angle)) {
             const cell_playback_t& cell = pgc.cell_playback[c];
-            if (cell.last_sector < cell.first_sector) continue;
+            // A cell that ends before it begins (a crafted or damaged table) has no blocks to read, but
+            // its time is the title's: what follows plays at its own time, and the stretch is told
+            // where it lies, not at the title's end.
+            if (cell.last_sector < cell.first_sector) {
+                const double lost = TimeCodeSeconds(TimeCodeOf(cell.playback_time), title.Place.Count);
+                at += lost;
+                missing += lost;
+                continue;
+            }
             const std::int64_t size = std::int64_t(cell.last_sector) - cell.first_sector + 1;
             ranges.push_back({cell.first_sector, cell.last_sector});
             rangeStarts.push_back(blocks);
@@ -1152,6 +1233,8 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             segment.FirstBlock = blocks;
             segment.EndBlock = blocks + size;
             segment.Interleaved = IsAngleCell(cell) || cell.interleaved;
+            segment.MissingBefore = missing;
+            missing = 0;
             segment.Units = CellUnits(vts->vts_vobu_admap, cell, blocks);
             // A time map names one angle's units; in an interleaved cell the units' own links lead
             // to the angle read.

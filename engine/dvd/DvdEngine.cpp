@@ -8,6 +8,7 @@
 #include "engine/dvd/BlockTitleReader.h"
 #include "engine/dvd/ConvertRun.h"
 #include "engine/dvd/Languages.h"
+#include "engine/dvd/MediumRead.h"
 #include "engine/dvd/PreviewSound.h"
 #include "engine/dvd/PreviewWorker.h"
 #include "engine/dvd/ThreadedTitleReader.h"
@@ -104,7 +105,7 @@ bool DvdEngineImpl::Adopt(std::unique_ptr<Source> Opened, const std::string& Wha
     }
     // The preview reads the old source: it ends before that source goes.
     EndPreview();
-    FSource = std::move(Opened);
+    SetSource(std::move(Opened));
     ClearOpenFailure();
     return true;
 }
@@ -129,14 +130,45 @@ bool DvdEngineImpl::KeepNotAnswering(const std::string& Disc) {
 
 void DvdEngineImpl::LetGoIfGone() {
     if (FRun || FVideoRun || !FSource || FSource->Lookup() == 0) return;
+    LetGo();
+}
+
+void DvdEngineImpl::LetGo() {
     // Every holder of the source lets it go: the preview's player and its reader, then the source with
     // its information files and private folder. What the preview told of it stays told.
     const std::string told = FPreviewFailure;
     EndPreview();
     FPreviewFailure = told;
     FLetGoDisc = FSource->DiscPath();
-    FSource.reset();
+    SetSource(nullptr);
     FKeptNotAnswering = false;
+}
+
+void DvdEngineImpl::SetSource(std::unique_ptr<Source> Opened) {
+    FWatch.reset();
+    FSource = std::move(Opened);
+}
+
+void DvdEngineImpl::WatchSource() {
+    if (FRun || FVideoRun) return;
+    if (!FSource) return;
+    // Looks made by a process this one was forked from go on there, if anywhere: they are made anew.
+    if (FWatch && !FWatch->Here()) FWatch.reset();
+    if (!FWatch) {
+        try {
+            FWatch = std::make_unique<SourceWatch>(FSource->PlaceLookup());
+        } catch (const std::system_error& E) {
+            // Without a thread of its own the source is looked at no more than before: when it is read.
+            if (!NoThreadToBeHad(E)) throw;
+        }
+        return;
+    }
+    const int error = FWatch->Gone();
+    if (error == 0) return;
+    // Told as a disc found gone by its reads is told, naming the disc where it has a path.
+    const std::string disc = FSource->DiscPath();
+    PreviewFailed(disc.empty() ? StoppedAnswering(error) : LookupFailure(disc, error));
+    LetGo();
 }
 
 void DvdEngineImpl::SetConvertOptions(const DVDConvertOptions* Options) {
@@ -286,7 +318,7 @@ std::uint8_t DvdEngineImpl::Convert() {
             return dcrDecoderInitFailure;
         }
         EndPreview();
-        FSource = std::move(opened);
+        SetSource(std::move(opened));
         FLetGoDisc.clear();
         FKeptNotAnswering = false;
     }
@@ -297,6 +329,13 @@ std::uint8_t DvdEngineImpl::Convert() {
     if (FClipsOverLimit > 0) {
         FLastFailure = std::to_string(FClipsOverLimit) + " clips were asked for, and a run takes at most " +
                        std::to_string(kMaxSplitClips);
+        ReportFailure("converting", FLastFailure);
+        return dcrDecoderInitFailure;
+    }
+    // A title the open found unreadable (its information files, its title VOB) is told in the open's
+    // words, not as a reader that could not be opened.
+    if (const std::string failure = FSource->TitleFailure(FSettings.Title); !failure.empty()) {
+        FLastFailure = "title " + std::to_string(FSettings.Title + 1) + " cannot be read: " + failure;
         ReportFailure("converting", FLastFailure);
         return dcrDecoderInitFailure;
     }
@@ -391,7 +430,7 @@ const char* DvdEngineImpl::GetLanguageName(int Index) {
 
 void DvdEngineImpl::CloseSource() {
     EndPreview();
-    FSource.reset();
+    SetSource(nullptr);
     FLetGoDisc.clear();
     FKeptNotAnswering = false;
 }
@@ -431,6 +470,10 @@ DVDEngine* CreateDVDEngine() {
 
 void PumpDVDEnginePreview() {
     if (TheEngine) TheEngine->PumpPreview();
+}
+
+void WatchDVDEngineSource() {
+    if (TheEngine) TheEngine->WatchSource();
 }
 
 void SetDVDEngineMessagePump(DVDMessagePump Pump) {

@@ -5,6 +5,7 @@
 #include "engine/dvd/DVDEngine.h"
 #include "engine/dvd/DvdSource.h"
 #include "engine/dvd/PreviewWorker.h"
+#include "engine/dvd/SourceWatch.h"
 
 #include <array>
 #include <functional>
@@ -99,6 +100,10 @@ public:
     Source* CurrentSource() const { return FSource.get(); }
     // Closes the open source (at process exit).
     void CloseSource();
+    // The open source, while no run reads it, is looked at now and then off this thread (SourceWatch):
+    // once it is not found where it was opened, it is let go with everything that holds it, and the
+    // preview tells why (GetPreviewFailure). Called by the UI thread's loop, however rarely.
+    void WatchSource();
     // A playing preview moves to the picture its clock has reached and delivers it when it changed,
     // and feeds its sound; a step that went on alone while the disc was read has its picture
     // delivered. Called by the UI thread's loop, so the preview callback runs on that thread.
@@ -131,9 +136,15 @@ private:
     // folder. A run opens it again from its disc (FLetGoDisc); the window opens it again as it opens
     // any source.
     void LetGoIfGone();
+    // Lets the open source go with everything that holds it (LetGoIfGone, once it is found gone).
+    void LetGo();
+    // Source becomes the open one (null: none); the watch of the one before ends with it.
+    void SetSource(std::unique_ptr<Source> Opened);
 
     RunSettings FSettings;
     std::unique_ptr<Source> FSource;
+    // The looks at the open source while it rests (WatchSource): made at the first, gone with the source.
+    std::unique_ptr<SourceWatch> FWatch;
     // The last open failed: the source that stayed is not the one asked for, so a run must not read
     // it (the run reopens its task's source without looking at the answer). Why, in words.
     bool FLastOpenFailed = false;

@@ -110,6 +110,16 @@ public:
     // with its folder left behind, an image written anew). A source not found any more is one nobody can
     // read again: whoever holds it lets it go, so that no file of it keeps its mount from going.
     virtual int Lookup() const { return 0; }
+    // Whether the source is still found where it was opened, for a look from a thread of its own while
+    // nothing reads the source (SourceWatch): the function holds what it looks at, so that it may
+    // outlive the source, and reads no block. 0 while the source's files are looked up and opened anew
+    // there; else the system's error, ESTALE where the place is another now (a mount let go with its
+    // folder left behind). Unlike Lookup, a content changed in place (a DVD folder whose entries
+    // changed, a disc swapped in its drive) is no gone source: holding it keeps no mount from going, and
+    // what it holds now is read when the source is opened again.
+    virtual std::function<int()> PlaceLookup() const {
+        return [] { return 0; };
+    }
 
     // What this source found unreadable on its files: every reader it hands out keeps what it finds
     // there, for every reader after it (a run, its seeks, the preview). The record is the source's own:

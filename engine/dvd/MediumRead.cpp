@@ -1,5 +1,6 @@
 #include "engine/dvd/MediumRead.h"
 
+#include "engine/dvd/DvdSource.h"
 #include "engine/dvd/ProgramStream.h"
 #include "platform/sys/DvdFolder.h"
 
@@ -78,21 +79,65 @@ int ReadFromMedium(const std::string& Path, std::int64_t Offset) {
     return ReadBlockAt(plain.Get(), Offset, buffer.get());
 }
 
+namespace {
+
+// The name of part Part (from 1) of the title VOBs of TitleSet.
+std::string TitleVobName(int TitleSet, int Part) {
+    char name[32]; // room for any number the format may print
+    std::snprintf(name, sizeof name, "VTS_%02d_%d.VOB", TitleSet, Part);
+    return name;
+}
+
+// What an entry that is no regular file is, as said after its path.
+std::string NotAFile(mode_t Mode) {
+    const char* what = S_ISDIR(Mode)                    ? "a folder"
+                       : S_ISFIFO(Mode)                 ? "a FIFO (a named pipe)"
+                       : S_ISCHR(Mode) || S_ISBLK(Mode) ? "a device"
+                       : S_ISSOCK(Mode)                 ? "a socket"
+                                                        : "no file";
+    return std::string(" is ") + what + ", not a file";
+}
+
+} // namespace
+
 std::vector<std::string> TitleVobFiles(const TDvdFolder& Folder, int TitleSet) {
     std::vector<std::string> files;
     for (int part = 1; part <= kTitleVobParts; ++part) {
-        char name[32]; // room for any number the format may print
-        std::snprintf(name, sizeof name, "VTS_%02d_%d.VOB", TitleSet, part);
-        std::string file = Folder.Find(name);
+        std::string file = Folder.Find(TitleVobName(TitleSet, part));
         if (file.empty()) break;
         files.push_back(std::move(file));
     }
     return files;
 }
 
-int ReadTitleVobsFromMedium(const std::vector<std::string>& Files, std::int64_t Sector) {
+std::string TitleVobTrouble(const TDvdFolder& Folder, int TitleSet) {
+    std::string missing; // the first part not there, where a later one is
+    for (int part = 1; part <= kTitleVobParts; ++part) {
+        const std::string name = TitleVobName(TitleSet, part);
+        if (!Folder.Find(name).empty()) {
+            if (!missing.empty()) return missing + " does not exist";
+            continue;
+        }
+        // What the folder's one listing holds: nothing is looked up again for a part that is not there.
+        bool listed = false;
+        const std::string path = Folder.PlaceOf(name, &listed);
+        if (!listed) {
+            if (part == 1) return path + " does not exist";
+            if (missing.empty()) missing = path;
+            continue;
+        }
+        // There, but no file: a link is told by where it leads.
+        struct stat target {};
+        if (::stat(path.c_str(), &target) != 0) return LookupFailure(path, errno);
+        return path + NotAFile(target.st_mode);
+    }
+    return "";
+}
+
+int ReadTitleVobsFromMedium(const std::vector<std::string>& Files, std::int64_t Sector, std::string* Failed) {
     if (Files.empty()) return ENOENT;
     for (const std::string& file : Files) {
+        if (Failed) *Failed = file;
         struct stat st {};
         if (::stat(file.c_str(), &st) != 0) return errno;
         const std::int64_t sectors = std::int64_t(st.st_size) / kBlockSize;
@@ -102,6 +147,14 @@ int ReadTitleVobsFromMedium(const std::vector<std::string>& Files, std::int64_t 
     // A sector past the last file does not read, as the library reads the files.
     return EIO;
 }
+
+namespace {
+
+std::string PlaceOf(const std::string& Path, const struct stat& St) {
+    return Path + " " + std::to_string(St.st_dev) + ":" + std::to_string(St.st_ino);
+}
+
+} // namespace
 
 std::string MediaStamp(const std::string& Path) {
     struct stat st {};
@@ -113,9 +166,18 @@ std::string MediaStamp(const std::string& Path) {
         Descriptor device(::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         if (device.Get() < 0 || ::ioctl(device.Get(), BLKGETSIZE64, &bytes) != 0) bytes = 0;
     }
-    return Path + " " + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino) + " " +
-           std::to_string(bytes) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+    return PlaceOf(Path, st) + " " + std::to_string(bytes) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
            std::to_string(st.st_mtim.tv_nsec);
+}
+
+std::string MediaPlace(const std::string& Path) {
+    struct stat st {};
+    return ::stat(Path.c_str(), &st) == 0 ? PlaceOf(Path, st) : Path;
+}
+
+int FoundAt(const std::string& Path, const std::string& Place) {
+    if (const int error = ReadFromMedium(Path, -1); error != 0) return error;
+    return MediaPlace(Path) == Place ? 0 : ESTALE;
 }
 
 std::string StoppedAnswering(int Error) {

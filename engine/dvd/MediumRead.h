@@ -22,13 +22,30 @@ int ReadFromMedium(const std::string& Path, std::int64_t Offset);
 // VTS_nn_1.VOB on, up to the first that is not there.
 std::vector<std::string> TitleVobFiles(const TDvdFolder& Folder, int TitleSet);
 
+// Why the title VOBs of TitleSet in Folder cannot be read as one stretch, naming the file: its first
+// one, or one before a later one, that is not there ("PATH does not exist"), or an entry of such a name
+// that is no file ("PATH is a FIFO, not a file"); "" where they can. The disc library reads the parts
+// up to the first that is missing, and would open a pipe or a device as it opens a file.
+std::string TitleVobTrouble(const TDvdFolder& Folder, int TitleSet);
+
 // As ReadFromMedium, for the sector Sector (-1: none) of the title VOBs Files (as TitleVobFiles lists
-// them), whose sectors follow each other.
-int ReadTitleVobsFromMedium(const std::vector<std::string>& Files, std::int64_t Sector);
+// them), whose sectors follow each other. Failed, where given, gets the file whose lookup or read failed.
+int ReadTitleVobsFromMedium(const std::vector<std::string>& Files, std::int64_t Sector,
+                            std::string* Failed = nullptr);
 
 // What tells the file or folder Path as it stands: its name, device, file number, size (a device's:
 // the size of the disc in it) and the time of its last change.
 std::string MediaStamp(const std::string& Path);
+
+// Where the file or folder Path lies: its name, device and file number (as MediaStamp begins). A mount
+// let go with its folder left behind, or a folder or image put in the place of another, lies elsewhere
+// under the same name; a folder whose entries changed, or a drive whose disc was changed, does not.
+std::string MediaPlace(const std::string& Path);
+
+// Whether what was opened from Path, which lay at Place then (MediaPlace), is still found there: 0 when
+// Path is looked up and opened anew and lies at Place, else the system's error (ESTALE: it lies
+// elsewhere now). No block is read.
+int FoundAt(const std::string& Path, const std::string& Place);
 
 // The cause of a read that failed because the source stopped answering, in words: "the disc stopped
 // answering: Transport endpoint is not connected" (Error 0: no cause known).

@@ -202,7 +202,14 @@ void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::int
     for (int b = 0; b < Count; ++b) {
         const std::uint8_t* block = Blocks + std::size_t(b) * kBlockSize;
         std::size_t segment = FClock.SegmentOf(First + b);
-        if (segment != FClock.Segment()) FClock.Enter(segment);
+        if (segment != FClock.Segment()) {
+            // Read on into a segment after a stretch of the title that no block holds: that stretch
+            // could not be read.
+            if (FTimeline && FClock.Segment() != TitleClock::kNoSegment && segment > FClock.Segment() &&
+                FTimeline->Map().Segments[segment].MissingBefore > 0)
+                NoteUnread();
+            FClock.Enter(segment);
+        }
         if (Follow(block)) ParseBlock(block, Out);
     }
     FNextBlock = First + std::max(Count, 0);

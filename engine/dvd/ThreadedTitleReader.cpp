@@ -21,17 +21,14 @@ enum Kind { kRead, kReadAt, kSeek };
 
 // Everything the reading thread touches: the reading thread and the reader share it, so that it
 // lives until both are done with it.
-struct ThreadedTitleReader::Shared {
+struct ThreadedTitleReader::Shared : ThreadEnding {
     explicit Shared(std::unique_ptr<TitleReader> From) : Inner(std::move(From)) {}
 
     std::unique_ptr<TitleReader> Inner;
-    std::mutex Lock;
-    std::condition_variable Changed;
     bool Asked = false;    // a call waits for the thread
     bool Busy = false;     // the thread is in a call
     bool Answered = false; // the call's answer is in
     bool Ending = false;   // the reader is gone: the thread ends after the call it is in
-    bool Finished = false; // the thread has left its loop
     std::atomic<bool> Stopped{false};
     int Kind = kRead;
     std::int64_t Block = 0;
@@ -77,7 +74,8 @@ namespace {
 // How long the process's end waits for reads left behind to end before it lets them go.
 constexpr int kExitWaitMs = 300;
 
-// The reading threads of readers that were destroyed in the middle of a read, until they end.
+// The threads walked away from in the middle of a call (the reading threads of readers destroyed in the
+// middle of a read, a look at a source's files), until they end.
 class LingeringThreads {
 public:
     // The process ends: reads that are about to end (a run that ended in the middle of one) are waited
@@ -102,7 +100,7 @@ public:
         FThreads.clear();
     }
 
-    void Adopt(std::thread Thread, std::shared_ptr<ThreadedTitleReader::Shared> State) {
+    void Adopt(std::thread Thread, std::shared_ptr<ThreadEnding> State) {
         JoinEnded();
         std::lock_guard lock(FLock);
         FThreads.push_back({std::move(Thread), std::move(State)});
@@ -124,7 +122,7 @@ public:
 private:
     struct Lingering {
         std::thread Thread;
-        std::shared_ptr<ThreadedTitleReader::Shared> State;
+        std::shared_ptr<ThreadEnding> State;
     };
     std::mutex FLock;
     std::vector<Lingering> FThreads;
@@ -166,7 +164,7 @@ ThreadedTitleReader::~ThreadedTitleReader() {
     }
     // A thread between calls ends at once; one in a read is left to finish it.
     if (busy)
-        Lingerers().Adopt(std::move(FThread), FShared);
+        LeaveThread(std::move(FThread), FShared);
     else
         FThread.join();
 }
@@ -224,6 +222,10 @@ int ThreadedTitleReader::Ask(int Kind, std::int64_t Block, std::uint8_t* Buffer,
     if (Kind != kSeek && s.Answer > 0)
         std::memcpy(Buffer, s.Buffer.data(), std::size_t(s.Answer) * kBlockSize);
     return s.Answer;
+}
+
+void LeaveThread(std::thread Thread, std::shared_ptr<ThreadEnding> State) {
+    Lingerers().Adopt(std::move(Thread), std::move(State));
 }
 
 std::size_t JoinEndedReadingThreads() {

@@ -8,7 +8,9 @@
 
 #include "engine/dvd/DvdSource.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace dvd {
@@ -46,8 +48,21 @@ private:
     std::int64_t FPosition = 0;
 };
 
-// Joins the reading threads whose last read has ended; those still in a read stay. For tests, which
-// wait for every thread they made to be gone.
+// What a thread that its owner may walk away from in the middle of a call (a read, a look at the disc's
+// files) shares with that owner: the thread says here that it has left its loop.
+struct ThreadEnding {
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Finished = false; // the thread has left its loop
+};
+
+// The owner walks away from Thread, which is in a call that may wait for a drive or a file system for
+// long: it ends on its own, and is joined after that (by JoinEndedReadingThreads, at the next thread
+// left so), or let go when the process ends (LetGoReadingThreads). State is the thread's own.
+void LeaveThread(std::thread Thread, std::shared_ptr<ThreadEnding> State);
+
+// Joins the threads left in a call (LeaveThread) whose call has ended; those still in one stay. For
+// tests, which wait for every thread they made to be gone.
 std::size_t JoinEndedReadingThreads();
 
 // At the process's end: waits a little for the reads left behind to end, and lets go of the threads

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <limits>
 
 namespace dvd {
@@ -11,6 +12,8 @@ namespace {
 // Media whose record the next open of the same media is offered: the last ones opened in this program
 // run, the latest last.
 constexpr std::size_t kOfferedMedia = 16;
+// Facts learnt of one media's title VOBs kept for its next open: two for each of a disc's 99 title sets.
+constexpr std::size_t kFactsPerMedia = 2 * 99;
 // How often a reader waiting for another reader's try of a stretch asks whether it is told to stop: the
 // other's read may cost a drive's retries, seconds.
 constexpr std::chrono::milliseconds kStopAskedEvery{20};
@@ -75,14 +78,17 @@ void DamageRecord::Note(int Files, std::int64_t First, std::int64_t End) {
 
 void DamageRecord::Offer(const DamageRecord& Before) {
     Stretches offered;
+    ReadPlace read;
     {
         std::lock_guard lock(Before.FLock);
         for (const Stretches* from : {&Before.FStretches, &Before.FOffered, &Before.FRetrying})
             for (const auto& [files, stretches] : *from)
                 for (const auto& [first, end] : stretches)
                     Add(offered, files, first, end);
+        read = Before.FLastRead;
     }
     std::lock_guard lock(FLock);
+    if (!FLastRead.Ask) FLastRead = std::move(read);
     for (const auto& [files, stretches] : offered)
         for (const auto& [first, end] : stretches)
             Add(FOffered, files, first, end);
@@ -146,6 +152,51 @@ void OfferKnownDamage(const std::string& Media, const std::shared_ptr<DamageReco
         opened->emplace_back(Media, Record);
     }
     if (before && before != Record) Record->Offer(*before);
+}
+
+namespace {
+
+// What was learnt of the media, and the order it was learnt in, the newest last.
+struct LearntFacts {
+    std::mutex Lock;
+    std::map<std::string, int> Facts;
+    std::deque<std::string> Order;
+};
+
+LearntFacts& Learnt() {
+    // Lives as long as the process: sources may still be opened while it ends.
+    static auto* learnt = new LearntFacts;
+    return *learnt;
+}
+
+} // namespace
+
+void DamageRecord::NoteRead(ReadPlace Place) {
+    std::lock_guard lock(FLock);
+    FLastRead = std::move(Place);
+}
+
+DamageRecord::ReadPlace DamageRecord::LastRead() const {
+    std::lock_guard lock(FLock);
+    return FLastRead;
+}
+
+std::optional<int> KnownOfMedia(const std::string& Key) {
+    LearntFacts& learnt = Learnt();
+    std::lock_guard guard(learnt.Lock);
+    const auto it = learnt.Facts.find(Key);
+    return it == learnt.Facts.end() ? std::nullopt : std::optional<int>(it->second);
+}
+
+void LearntOfMedia(const std::string& Key, int Value) {
+    LearntFacts& learnt = Learnt();
+    std::lock_guard guard(learnt.Lock);
+    if (learnt.Facts.insert_or_assign(Key, Value).second) learnt.Order.push_back(Key);
+    // A media's title sets each keep a few facts: room for those of the media whose damage is offered.
+    if (learnt.Order.size() > kOfferedMedia * kFactsPerMedia) {
+        learnt.Facts.erase(learnt.Order.front());
+        learnt.Order.pop_front();
+    }
 }
 
 std::pair<std::int64_t, std::int64_t> DamageRecord::StretchAt(int Files, std::int64_t Sector) const {

@@ -81,6 +81,20 @@ public:
     void NoteAnswering() { FNotAnswering = 0; }
     int NotAnswering() const { return FNotAnswering; }
 
+    // A block of the media that a reader read last, and how to ask the medium for it again (0 when it
+    // reads; else the system's error): the function holds what it asks with, so that it outlives the
+    // reader. A drive that starts failing fails every read, a block that read a moment ago as any other;
+    // a reader made later (the preview of the next title selected, the next run) asks that block first,
+    // and where it fails the source is told not answering after that one failed read, not after a few
+    // of its own (see BlockTitleReader). Kept for the next open of the same media, as damage is offered.
+    using MediumAsk = std::shared_ptr<const std::function<int(std::int64_t Block)>>;
+    struct ReadPlace {
+        MediumAsk Ask; // null: no block is known to read
+        std::int64_t Block = -1;
+    };
+    void NoteRead(ReadPlace Place);
+    ReadPlace LastRead() const;
+
 private:
     using Stretches = std::map<int, std::map<std::int64_t, std::int64_t>>; // per file set: [first, end)
     static void Add(Stretches& To, int Files, std::int64_t First, std::int64_t End);
@@ -96,12 +110,21 @@ private:
     std::uint64_t FRetries = 0; // tries that ended
     std::set<std::pair<int, std::int64_t>> FLandings;
     std::atomic<int> FNotAnswering{0};
+    ReadPlace FLastRead;
 };
 
 // Offers Record, the record of a source just opened on the media Media (its path and what tells its
 // content), what the last open of the same media in this program run knew unreadable; Record is what
 // the next open of those media is offered.
 void OfferKnownDamage(const std::string& Media, const std::shared_ptr<DamageRecord>& Record);
+
+// What an open learnt by reading a disc's title VOBs (whether a title set is scrambled, how its time codes
+// count), kept by what it was learnt of (Key: the media as MediaStamp tells them, the title set and what
+// its information file holds), for the next open of the same media in this program run: a title selected
+// opens its disc again, and each read made there costs a failing drive its retries on the window's thread.
+// Only what reads that answered told is kept. None: not learnt.
+std::optional<int> KnownOfMedia(const std::string& Key);
+void LearntOfMedia(const std::string& Key, int Value);
 
 // Where a title's blocks lie in its source's files.
 struct TitlePlaces {

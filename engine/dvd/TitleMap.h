@@ -37,6 +37,9 @@ struct MapSegment {
     std::vector<TimePoint> TimePoints;
     // An angle block's cell: the units of the other angles lie between those of the angle read.
     bool Interleaved = false;
+    // Seconds of the title just before it that no block holds (a cell whose information gives its
+    // sectors backwards): the segment starts after them, and reading into it tells them as not read.
+    double MissingBefore = 0;
 };
 
 struct TitleMap {

@@ -95,6 +95,18 @@ struct FileScan {
 };
 
 // The files one after another; a partial last block of a file is left out.
+// MediumError of a VOB set's title: Block of the files Paths, whose first blocks are Starts; the file
+// asked goes to Asked where it is given.
+int AskMedium(const std::vector<std::string>& Paths, const std::vector<std::int64_t>& Starts,
+              std::int64_t Block, std::string* Asked) {
+    const std::size_t f =
+        Block < 0 ? 0
+                  : static_cast<std::size_t>(std::upper_bound(Starts.begin(), Starts.end(), Block) -
+                                             Starts.begin() - 1);
+    if (Asked) *Asked = Paths[f];
+    return ReadFromMedium(Paths[f], Block < 0 ? -1 : (Block - Starts[f]) * kBlockSize);
+}
+
 class VobSetTitleReader final : public BlockTitleReader {
 public:
     VobSetTitleReader(std::vector<std::string> Paths, std::vector<std::int64_t> FileStarts,
@@ -136,12 +148,15 @@ protected:
     }
 
     int MediumError(std::int64_t Block) override {
-        const std::size_t f =
-            Block < 0
-                ? 0
-                : static_cast<std::size_t>(std::upper_bound(FFileStarts.begin(), FFileStarts.end(), Block) -
-                                           FFileStarts.begin() - 1);
-        return ReadFromMedium(FPaths[f], Block < 0 ? -1 : (Block - FFileStarts[f]) * kBlockSize);
+        std::string asked;
+        const int error = AskMedium(FPaths, FFileStarts, Block, &asked);
+        NoteAsked(asked);
+        return error;
+    }
+    std::function<int(std::int64_t)> MediumAsker() const override {
+        return [paths = FPaths, starts = FFileStarts](std::int64_t Block) {
+            return AskMedium(paths, starts, Block, nullptr);
+        };
     }
 
 private:
@@ -158,10 +173,13 @@ public:
     int TitleCount() const override { return 1; }
     const DVDTitleInfo& TitleInfo(int) const override { return FInfo; }
     const TitleStreams& Streams(int) const override { return FStreams; }
-    int Lookup() const override {
-        for (const std::string& path : FPaths)
-            if (const int error = ReadFromMedium(path, -1); error != 0) return error;
-        return 0;
+    int Lookup() const override { return PlaceLookup()(); }
+    std::function<int()> PlaceLookup() const override {
+        return [paths = FPaths] {
+            for (const std::string& path : paths)
+                if (const int error = ReadFromMedium(path, -1); error != 0) return error;
+            return 0;
+        };
     }
     std::unique_ptr<TitleReader> OpenTitle(int Title, int Angle) override {
         if (Title != 0 || Angle != 0) return nullptr;

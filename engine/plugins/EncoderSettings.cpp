@@ -217,22 +217,41 @@ constexpr Setting kReal[] = {
      .DefaultNote = "192 kbps stereo at the rate nearest the source's"},
 };
 
+// ---- What the settings take together, as the encoder libraries have it ---------------------------
+constexpr const char* kLameTogether =
+    "A constant bitrate, and a variable bitrate's lowest and highest, are on the ladder of the sample "
+    "rate written: 32 to 320 kbit/s from 32000 Hz, 8 to 160 from 16000 Hz (with 144), 8 to 64 below; an "
+    "average bitrate lies between that ladder's ends; the lowest is not above the highest. A highpass "
+    "filter starts at the encoder's first band (523 Hz at 48000 Hz), below half the rate and far enough "
+    "below a lowpass filter to keep sound; a lowpass filter above 20500 Hz (24000 Hz with the new variable "
+    "bitrate method) is written at that top, and told.";
+constexpr const char* kWaveTogether = "With the source's rate (1=-1) that rate is one of 8000 to 192000 Hz.";
+constexpr const char* kVorbisTogether =
+    "A variable bitrate (mode 1) needs its lowest or its highest bitrate, the lowest not above the "
+    "highest; the encoder aims at half way between them, at seven eighths of the highest alone, or at the "
+    "lowest alone, and in modes 2 and 3 at the bitrate. At the source's rate it aims at 12 to 84 kbit/s "
+    "from 8000 to 9000 Hz, 16 to 100 up to 15000 Hz, 24 to 200 up to 19000 Hz, 30 to 180 up to 26000 Hz, "
+    "36 to 380 up to 40000 Hz and 45 to 500 up to 50000 Hz; at other rates it takes only a quality "
+    "(mode 0).";
+constexpr const char* kAacTogether =
+    "A channel carries at most six bits a sample (288000 bit/s at 48000 Hz, 264600 at 44100 Hz): more is "
+    "written as that most, and told. A quantizer quality chooses the bitrate itself, so not both. MPEG-2 "
+    "(3=1) is written to .aac files only, and without LTP.";
+
 constexpr PluginSettings kPlugins[] = {
-    {"Encoder_lame", kLame},        {"Encoder_WindowsMediaV9", kWma}, {"Encoder_WAVE", kWave},
-    {"Encoder_OggVorbis", kVorbis}, {"Encoder_RealMedia", kReal},     {"Encoder_AacMp4", kAac},
-    {"Encoder_APE", kApe},          {"Encoder_Musepack", kMusepack},  {"Encoder_FLAC", {}},
+    {"Encoder_lame", kLame, kLameTogether},
+    {"Encoder_WindowsMediaV9", kWma},
+    {"Encoder_WAVE", kWave, kWaveTogether},
+    {"Encoder_OggVorbis", kVorbis, kVorbisTogether},
+    {"Encoder_RealMedia", kReal},
+    {"Encoder_AacMp4", kAac, kAacTogether},
+    {"Encoder_APE", kApe},
+    {"Encoder_Musepack", kMusepack},
+    {"Encoder_FLAC", {}},
 };
 
 std::string Number(int32_t Value) {
     return std::to_string(Value);
-}
-
-// "a, b or c".
-std::string Listed(const std::vector<std::string>& Items, const char* Last) {
-    std::string Text;
-    for (std::size_t I = 0; I < Items.size(); ++I)
-        Text += (I == 0 ? "" : I + 1 == Items.size() ? Last : ", ") + Items[I];
-    return Text;
 }
 
 const Choice* ChoiceOf(const Setting& S, int32_t Value) {
@@ -241,11 +260,18 @@ const Choice* ChoiceOf(const Setting& S, int32_t Value) {
     return It == S.Choices.end() ? nullptr : &*It;
 }
 
-std::string PluginName(const PluginSettings& Plugin) {
-    return std::string(Plugin.Plugin) + ".dll";
+} // namespace
+
+std::string ListedText(const std::vector<std::string>& Items, const char* Last) {
+    std::string Text;
+    for (std::size_t I = 0; I < Items.size(); ++I)
+        Text += (I == 0 ? "" : I + 1 == Items.size() ? Last : ", ") + Items[I];
+    return Text;
 }
 
-} // namespace
+std::string DllName(const PluginSettings& Plugin) {
+    return std::string(Plugin.Plugin) + ".dll";
+}
 
 bool Setting::Takes(int32_t Value) const {
     return ChoiceOf(*this, Value) || (Min <= Value && Value <= Max);
@@ -283,11 +309,11 @@ std::string ValuesText(const Setting& S) {
         Commas = Commas || std::string_view(C.Meaning).find(',') != std::string_view::npos;
     }
     if (S.Min <= S.Max) Plain.push_back(Number(S.Min) + " to " + Number(S.Max));
-    if (Named.empty()) return Listed(Plain, " or ");
+    if (Named.empty()) return ListedText(Plain, " or ");
     std::string Text;
     for (const std::string& Item : Named)
         Text += (Text.empty() ? "" : Commas ? "; " : ", ") + Item;
-    if (!Plain.empty()) Text += ", or " + Listed(Plain, ", ");
+    if (!Plain.empty()) Text += ", or " + ListedText(Plain, ", ");
     return Text;
 }
 
@@ -302,12 +328,12 @@ std::string Refusal(const PluginSettings& Plugin, const AudioParamPair* Pairs, i
         const AudioParamPair& Pair = Pairs[I];
         const Setting* S = Plugin.Find(Pair.Id);
         if (!S) {
-            if (Plugin.Settings.empty()) return PluginName(Plugin) + " takes no settings";
+            if (Plugin.Settings.empty()) return DllName(Plugin) + " takes no settings";
             std::vector<std::string> Ids;
             for (const Setting& Known : Plugin.Settings)
                 Ids.push_back(Number(Known.Id));
-            return PluginName(Plugin) + " has no setting " + Number(Pair.Id) + "; its settings are " +
-                   Listed(Ids, " and ");
+            return DllName(Plugin) + " has no setting " + Number(Pair.Id) + "; its settings are " +
+                   ListedText(Ids, " and ");
         }
         if (!S->Takes(Pair.Value)) return ValueRefusal(Plugin, *S, Number(Pair.Value));
     }
@@ -315,7 +341,7 @@ std::string Refusal(const PluginSettings& Plugin, const AudioParamPair* Pairs, i
 }
 
 std::string ValueRefusal(const PluginSettings& Plugin, const Setting& S, std::string_view Value) {
-    return "setting " + Number(S.Id) + " of " + PluginName(Plugin) + " (" + S.Meaning + ") cannot be " +
+    return "setting " + Number(S.Id) + " of " + DllName(Plugin) + " (" + S.Meaning + ") cannot be " +
            std::string(Value) + ": it takes " + ValuesText(S);
 }
 

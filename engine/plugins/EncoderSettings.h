@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace encoder_settings {
 
@@ -45,6 +46,9 @@ struct Setting {
 struct PluginSettings {
     const char* Plugin; // the module's name, "Encoder_lame"
     std::span<const Setting> Settings;
+    // What the settings take together, in words (SettingsTogether.h judges it); null where every
+    // value goes with every other.
+    const char* Together = nullptr;
 
     const Setting* Find(int32_t Id) const;
 };
@@ -67,5 +71,10 @@ std::string DefaultText(const Setting& S);
 std::string Refusal(const PluginSettings& Plugin, const AudioParamPair* Pairs, int32_t Count);
 // That the setting S of Plugin cannot be Value (as the user wrote it), and what it takes.
 std::string ValueRefusal(const PluginSettings& Plugin, const Setting& S, std::string_view Value);
+
+// The plug-in's name as the application names it: "Encoder_lame.dll".
+std::string DllName(const PluginSettings& Plugin);
+// "a, b or c" with Last " or ", "a and b" with Last " and ".
+std::string ListedText(const std::vector<std::string>& Items, const char* Last);
 
 } // namespace encoder_settings

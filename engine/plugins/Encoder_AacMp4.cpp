@@ -3,6 +3,7 @@
 #include "engine/plugins/LavAudio.h"
 #include "engine/plugins/OutputFile.h"
 #include "engine/plugins/PluginBase.h"
+#include "engine/plugins/PluginIds.h"
 #include "engine/plugins/TagWriters.h"
 
 extern "C" {
@@ -17,36 +18,14 @@ extern "C" {
 namespace plugin {
 namespace {
 
-enum : int32_t {
-    kBitratePerChannel = 0,
-    kQuantizerQuality = 1,
-    kBandwidth = 2,
-    kMpegVersion = 3,
-    kObjectType = 4,
-    kMidSide = 5,
-    kTns = 6,
-};
-enum : int32_t { kMpeg4 = 0, kMpeg2 = 1 };
-enum : int32_t { kObjectMain = 0, kObjectLowComplexity = 1, kObjectLtp = 3 };
+using namespace aac_id;
 
 constexpr int kChannels = 2;
 constexpr int32_t kAutomatic = -1;
 // The quantizer quality (1 to 100) scales the encoder's constant-quality lambda; 50 is its usual 1.0.
 constexpr int kQualityUnit = 50;
-constexpr std::array<int, 13> kAdtsRates = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
-                                            22050, 16000, 12000, 11025, 8000,  7350};
 constexpr size_t kAdtsHeaderSize = 7;
 constexpr TagKeys kMp4Keys = {"title", "artist", "album", "date", "genre"};
-
-std::string LowerExtension(const std::string& Path) {
-    size_t dot = Path.find_last_of('.');
-    size_t slash = Path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string ext = Path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return ext;
-}
 
 // The 7-byte ADTS header of one raw AAC frame (no CRC).
 std::vector<uint8_t> AdtsHeader(bool Mpeg2, int Profile, int RateIndex, int Channels, size_t PayloadSize) {
@@ -67,16 +46,16 @@ class AacEncoder : public AudioEncoder {
 public:
     AudioFormatDesc Open(const OpenRequest& R) override {
         const Params& p = R.Settings;
-        int rate = NearestRate(kAdtsRates, R.Input.SampleRate);
+        int rate = encoder_settings::AacRate(R.Input.SampleRate);
         int version = p.Get(kMpegVersion);
-        std::string ext = LowerExtension(R.Path);
-        bool adts = ext == "aac" || (ext != "mp4" && ext != "m4a" && version == kMpeg2);
+        bool adts = encoder_settings::AacInAdts(R.Path, version);
         FMpeg2 = adts && version == kMpeg2;
 
         LavEncoderSettings s;
         s.CodecName = "aac";
         s.SampleRate = rate;
         s.Channels = kChannels;
+        // At most what a channel carries at the rate (told by whoever chose it).
         int perChannel = p.Get(kBitratePerChannel);
         if (perChannel > 0) s.BitRate = int64_t(perChannel) * kChannels;
         int quality = p.Get(kQuantizerQuality);
@@ -90,7 +69,8 @@ public:
 
         if (adts) {
             FAdtsProfile = p.Get(kObjectType);
-            FRateIndex = int(std::find(kAdtsRates.begin(), kAdtsRates.end(), rate) - kAdtsRates.begin());
+            const auto rates = encoder_settings::AacRates();
+            FRateIndex = int(std::find(rates.begin(), rates.end(), rate) - rates.begin());
             FEncoder = std::make_unique<LavAudioEncoder>(s);
             FFile = std::make_unique<OutputFile>(R.Path);
             FFile->Write(Id3v2Tag(R.TagTexts));
@@ -117,13 +97,13 @@ public:
     }
 
 private:
-    // MPEG-2 streams know no long-term prediction; they carry the low-complexity profile instead.
+    // MPEG-2 streams know no long-term prediction: the settings judged together refuse it there.
     int Profile(int ObjectType) const {
         switch (ObjectType) {
         case kObjectMain:
             return FF_PROFILE_AAC_MAIN;
         case kObjectLtp:
-            return FMpeg2 ? FF_PROFILE_MPEG2_AAC_LOW : FF_PROFILE_AAC_LTP;
+            return FF_PROFILE_AAC_LTP;
         case kObjectLowComplexity:
             return FMpeg2 ? FF_PROFILE_MPEG2_AAC_LOW : FF_PROFILE_AAC_LOW;
         default:
@@ -132,8 +112,7 @@ private:
     }
 
     void WriteAdts(const AVPacket& Packet) {
-        int profile = FAdtsProfile == kObjectLtp && FMpeg2 ? kObjectLowComplexity : FAdtsProfile;
-        FFile->Write(AdtsHeader(FMpeg2, profile, FRateIndex, kChannels, size_t(Packet.size)));
+        FFile->Write(AdtsHeader(FMpeg2, FAdtsProfile, FRateIndex, kChannels, size_t(Packet.size)));
         FFile->Write(Packet.data, size_t(Packet.size));
     }
 

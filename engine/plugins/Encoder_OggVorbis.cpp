@@ -2,6 +2,7 @@
 // with the tags as Vorbis comments.
 #include "engine/plugins/OutputFile.h"
 #include "engine/plugins/PluginBase.h"
+#include "engine/plugins/PluginIds.h"
 
 #include <vorbis/vorbisenc.h>
 
@@ -12,8 +13,7 @@
 namespace plugin {
 namespace {
 
-enum : int32_t { kMode = 0, kQuality = 1, kMinKbps = 2, kMaxKbps = 3, kNominalKbps = 4 };
-enum : int32_t { kModeQuality = 0, kModeVbr = 1, kModeAbr = 2, kModeCbr = 3 };
+using namespace vorbis_id;
 
 // Quality arrives as the level (0 to 10) times 100; the encoder takes the level / 10.
 constexpr double kQualityScale = 1000.0;
@@ -40,7 +40,10 @@ public:
         FChannels = 2;
         int rate = R.Input.SampleRate;
         const Params& p = R.Settings;
-        if (Setup(p, rate) != 0) throw EncoderError("the Ogg Vorbis settings are not valid");
+        // The settings judged together are ones the encoder takes at this rate.
+        if (Setup(p, rate) != 0)
+            throw EncoderError("the Ogg Vorbis encoder does not take these settings at " +
+                               std::to_string(rate) + " Hz");
         for (const auto& e : TagEntries(R.TagTexts, kVorbisKeys))
             vorbis_comment_add_tag(&FComment, e.Key, e.Value.c_str());
         FFile = std::make_unique<OutputFile>(R.Path);

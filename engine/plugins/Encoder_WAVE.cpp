@@ -1,31 +1,26 @@
 // The WAVE plug-in: a RIFF WAVE file in 16-bit PCM, G.711 mu-law or A-law, IMA ADPCM or Microsoft
 // ADPCM, at the asked rate and channel count, with the tags in a LIST/INFO chunk.
 #include "engine/plugins/PluginBase.h"
+#include "engine/plugins/PluginIds.h"
 #include "engine/plugins/RiffWaveFile.h"
 #include "engine/plugins/TagWriters.h"
 #include "engine/plugins/WaveCodecs.h"
 
 #include <memory>
-#include <string>
 
 namespace plugin {
 namespace {
 
-enum : int32_t { kCoding = 0, kSampleRate = 1, kChannels = 2 };
-constexpr int32_t kAutomatic = -1;
+using namespace wave_id;
 
 class WaveEncoder : public AudioEncoder {
 public:
     AudioFormatDesc Open(const OpenRequest& R) override {
         const Params& p = R.Settings;
+        // The source's rate where none is asked for (one the rate setting takes, as the settings
+        // judged together have made sure).
         int rate = p.Get(kSampleRate);
-        // The source's rate where none is asked for: one the rate setting would take as well.
-        if (rate == kAutomatic) {
-            rate = R.Input.SampleRate;
-            if (rate <= 0 || !encoder_settings::SettingsOf("Encoder_WAVE")->Find(kSampleRate)->Takes(rate))
-                throw EncoderError("the source's sample rate of " + std::to_string(rate) +
-                                   " Hz cannot be written as WAVE");
-        }
+        if (rate == kAutomatic) rate = R.Input.SampleRate;
         FChannels = p.Get(kChannels);
         if (FChannels == kAutomatic) FChannels = 2;
         FCoder = MakeWaveCoder(p.Get(kCoding), rate, FChannels);

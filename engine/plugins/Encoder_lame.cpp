@@ -2,6 +2,7 @@
 // the audio (or, inside a RIFF WAVE wrapper, in an "id3 " chunk after it).
 #include "engine/plugins/OutputFile.h"
 #include "engine/plugins/PluginBase.h"
+#include "engine/plugins/PluginIds.h"
 #include "engine/plugins/RiffWaveFile.h"
 #include "engine/plugins/TagWriters.h"
 
@@ -15,42 +16,8 @@
 namespace plugin {
 namespace {
 
-// Parameter ids.
-enum : int32_t {
-    kMode = 0,
-    kCbrBitrate = 1,
-    kAbrBitrate = 2,
-    kVbrMin = 4,
-    kVbrMax = 5,
-    kChannelMode = 6,
-    kQuality = 7,
-    kSampleRate = 8,
-    kFreeFormat = 10,
-    kVbrMethod = 11,
-    kVbrLevel = 12,
-    kEnforceMin = 13,
-    kVbrInfoTag = 14,
-    kCopyright = 15,
-    kOriginal = 16,
-    kCrc = 17,
-    kNoReservoir = 18,
-    kStrictIso = 19,
-    kPrivate = 21,
-    kLowpassOn = 22,
-    kLowpassHz = 23,
-    kHighpassOn = 25,
-    kHighpassHz = 26,
-    kNoFilters = 28,
-    kNoAth = 29,
-    kOnlyAth = 30,
-    kLowerAthOn = 31,
-    kLowerAthDb = 32,
-    kNoTemporalMasking = 33,
-    kNoShortBlocks = 34,
-    kRiffHeader = 40,
-};
+using namespace lame_id;
 
-enum : int32_t { kModeCbr = 0, kModeAbr = 1, kModeVbr = 2 };
 enum : int32_t {
     kChannelAuto = -1,
     kChannelStereo = 0,
@@ -59,7 +26,6 @@ enum : int32_t {
     kChannelMono = 3
 };
 
-constexpr std::array<int, 9> kMp3Rates = {48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000};
 constexpr uint16_t kTagMpegLayer3 = 0x0055;
 constexpr uint16_t kMpegLayer3Extra = 12;
 constexpr uint16_t kMpegLayer3IdMpeg = 1;
@@ -79,9 +45,7 @@ public:
         const Params& p = R.Settings;
         int channelMode = p.Get(kChannelMode);
         FChannels = channelMode == kChannelMono ? 1 : 2;
-        int wanted = p.Get(kSampleRate);
-        // The MP3 rate closest to the asked one (the source's when automatic).
-        FRate = NearestRate(kMp3Rates, wanted > 0 ? wanted : R.Input.SampleRate);
+        FRate = encoder_settings::Mp3Rate(p.Get(kSampleRate), R.Input.SampleRate);
         FLame = lame_init();
         if (!FLame) throw EncoderError("cannot start the MP3 encoder");
         Require(lame_set_num_channels(FLame, FChannels), "channels");

@@ -8,20 +8,22 @@
 
 namespace plugin {
 
-Params::Params(const AudioParamPair* Pairs, int32_t Count, const encoder_settings::PluginSettings* Table)
+Params::Params(const AudioParamPair* Pairs, int32_t Count, const encoder_settings::PluginSettings* Table,
+               const std::vector<AudioParamPair>& Used)
     : FTable(Table) {
     if (Pairs && Count > 0) FPairs.assign(Pairs, Pairs + std::min(Count, int32_t(kMaxAudioParams)));
+    FPairs.insert(FPairs.end(), Used.begin(), Used.end());
 }
 
 bool Params::Has(int32_t Id) const {
-    return std::any_of(FPairs.begin(), FPairs.end(), [Id](const AudioParamPair& p) { return p.Id == Id; });
+    return encoder_settings::Gives(FPairs.data(), int32_t(FPairs.size()), Id);
 }
 
 int32_t Params::Get(int32_t Id) const {
     for (auto it = FPairs.rbegin(); it != FPairs.rend(); ++it)
         if (it->Id == Id) return it->Value;
-    const encoder_settings::Setting* setting = FTable ? FTable->Find(Id) : nullptr;
-    return setting && setting->Default ? *setting->Default : 0;
+    if (!FTable) return 0;
+    return encoder_settings::ValueOf(*FTable, nullptr, 0, Id);
 }
 
 namespace {
@@ -52,13 +54,6 @@ std::vector<TagEntry> TagEntries(const Tags& Source, const TagKeys& Keys) {
     for (int f = 0; f < Tags::FieldCount; ++f)
         if (Keys[f] && !Source.Texts[f].empty()) entries.push_back({Keys[f], Source.Texts[f]});
     return entries;
-}
-
-int NearestRate(std::span<const int> Rates, int Wanted) {
-    int best = Rates.front();
-    for (int r : Rates)
-        if (std::abs(r - Wanted) < std::abs(best - Wanted)) best = r;
-    return best;
 }
 
 AudioFormatDesc Format16(uint8_t Layout, int SampleRate, int Channels) {
@@ -136,17 +131,26 @@ int32_t OpenEntry(const char* Path, MyID3Tag* Tag, AudioFormatBlock* Block, cons
     if (!Block) return Failed("no audio block");
     if (PairCount < 0 || PairCount > kMaxAudioParams || (PairCount > 0 && !Pairs))
         return Failed("the parameter block is not valid");
-    // Settings the plug-in does not take are refused before anything is written, and named.
-    if (gSettings)
-        if (std::string why = encoder_settings::Refusal(*gSettings, Pairs, PairCount); !why.empty())
-            return Failed(std::move(why));
     OpenRequest request;
     request.Path = Path;
     std::replace(request.Path.begin(), request.Path.end(), '\\', '/');
+    // Settings the plug-in does not take, alone or together for these samples and this file, are
+    // refused before anything is written, and named. The values it uses in place of others were told
+    // by whoever chose the settings (a tool, a setting dialog); here they are put in place.
+    encoder_settings::Verdict verdict;
+    if (gSettings) {
+        if (std::string why = encoder_settings::Refusal(*gSettings, Pairs, PairCount); !why.empty())
+            return Failed(std::move(why));
+        verdict =
+            encoder_settings::Together(*gSettings, Pairs, PairCount, {Block->Input.SampleRate, request.Path});
+        if (!verdict.Takes())
+            return Failed(encoder_settings::RefusalText(verdict.Refused.front(),
+                                                        encoder_settings::NumberedNames(*gSettings)));
+    }
     bool existed = FileExists(request.Path);
     try {
         request.TagTexts = Tags::Read(Tag);
-        request.Settings = Params(Pairs, PairCount, gSettings);
+        request.Settings = Params(Pairs, PairCount, gSettings, verdict.UsedPairs());
         request.Input = Block->Input;
         auto encoder = gFactory();
         AudioFormatDesc output = encoder->Open(request);

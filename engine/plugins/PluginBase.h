@@ -4,6 +4,7 @@
 // object per output file.
 #include "engine/plugins/EncoderModule.h"
 #include "engine/plugins/EncoderSettings.h"
+#include "engine/plugins/SettingsTogether.h"
 
 #include <array>
 #include <cstdint>
@@ -21,13 +22,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The parameter pairs of one Open call, which the plug-in's table of settings has let through. A later
-// pair with the same id wins, as a setting dialog that writes an id twice means its last value.
+// The parameter pairs of one Open call, which the plug-in's table of settings has let through, with
+// the values the settings taken together put in place of some after them. A later pair with the same
+// id wins, as a setting dialog that writes an id twice means its last value.
 class Params {
 public:
     Params() = default;
     Params(const AudioParamPair* Pairs, int32_t Count,
-           const encoder_settings::PluginSettings* Table = nullptr);
+           const encoder_settings::PluginSettings* Table = nullptr,
+           const std::vector<AudioParamPair>& Used = {});
     bool Has(int32_t Id) const;
     // The pair's value, else the table's default for the setting (0 where it names none).
     int32_t Get(int32_t Id) const;
@@ -80,8 +83,7 @@ struct OpenRequest {
     AudioFormatDesc Input; // the application's samples before conversion
 };
 
-// The rate of Rates closest to Wanted (the first of two equally close ones).
-int NearestRate(std::span<const int> Rates, int Wanted);
+using encoder_settings::NearestRate;
 
 // The output format an encoder asks for: always 16-bit samples.
 AudioFormatDesc Format16(uint8_t Layout, int SampleRate, int Channels);

@@ -52,6 +52,8 @@ TAACSettingForm::TAACSettingForm(TComponent* AOwner) : TSettingBaseForm(AOwner) 
     tbQuality->OnChange = [this](TObject* S) { tbQualityChange(S); };
 
     FOwnSection = kSection;
+    FPlugin = "Encoder_AacMp4";
+    FOutputName = "title.aac";
     TranslateButtons();
     lblTitle->SetCaption(Text("01", "AAC/MP4 Encoder Settings:"));
     chkQuality->SetCaption(Text("02", "Quantizer Quality:"));
@@ -71,6 +73,8 @@ TAACSettingForm::TAACSettingForm(TComponent* AOwner) : TSettingBaseForm(AOwner) 
 }
 
 void TAACSettingForm::FixMpegVersion(int Item) {
+    // The M4A format's dialog: its files are MP4 files.
+    FOutputName = "title.mp4";
     cbMPEGVersion->SetItemIndex(Item);
     cbMPEGVersion->SetEnabled(false);
 }
@@ -84,6 +88,33 @@ void TAACSettingForm::chkQualityClick(TObject*) {
 
 void TAACSettingForm::tbQualityChange(TObject*) {
     lblQuality->SetCaption(IntToStr(tbQuality->Position()));
+}
+
+TControl* TAACSettingForm::SettingControl(int32_t Id) {
+    switch (Id) {
+    case 0:
+        return Label1;
+    case 1:
+        return chkQuality;
+    case 2:
+        return Label5;
+    case 3:
+        return Label3;
+    case 4:
+        return Label4;
+    case 5:
+        return chkAllowMidSide;
+    case 6:
+        return chkUseTNS;
+    default:
+        return nullptr;
+    }
+}
+
+std::string TAACSettingForm::SettingValue(int32_t Id, const std::string& Stated) {
+    if (Id == 3) return cbMPEGVersion->Text();
+    if (Id == 4) return cbAACObjectType->Text();
+    return Stated;
 }
 
 int TAACSettingForm::GetSettings(AudioParamPair* Pairs) {

@@ -45,4 +45,8 @@ public:
     static constexpr int kClientHeight = 250;
     static constexpr int kMinQuality = 1;
     static constexpr int kMaxQuality = encoder_settings::kAacQualityMax;
+
+protected:
+    TControl* SettingControl(int32_t Id) override;
+    std::string SettingValue(int32_t Id, const std::string& Stated) override;
 };

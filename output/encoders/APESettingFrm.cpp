@@ -29,6 +29,8 @@ TAPESettingForm::TAPESettingForm(TComponent* AOwner) : TSettingBaseForm(AOwner) 
     cbCompressionLevel = List(this, this, "cbCompressionLevel", 140, 110, 168);
 
     FOwnSection = kSection;
+    FPlugin = "Encoder_APE";
+    FOutputName = "title.ape";
     TranslateButtons();
     RzLabel1->SetCaption(Text("01", "Monkey's Audio(APE) Encoder Settings:"));
     GroupBox1->SetCaption(Text("02", "Tag Format"));
@@ -38,6 +40,10 @@ TAPESettingForm::TAPESettingForm(TComponent* AOwner) : TSettingBaseForm(AOwner) 
     Refill(cbCompressionLevel,
            {Text("06", "Fast"), Text("07", "Normal"), Text("08", "High"), Text("09", "Extra High")});
     cbCompressionLevel->SetItemIndex(kDefaultLevelItem);
+}
+
+TControl* TAPESettingForm::SettingControl(int32_t Id) {
+    return Id == 0 ? static_cast<TControl*>(GroupBox1) : Id == 1 ? Label1 : nullptr;
 }
 
 int TAPESettingForm::GetSettings(AudioParamPair* Pairs) {

@@ -23,4 +23,7 @@ public:
     static constexpr const char* kSection = "APESETTINGS_FORM";
     static constexpr int kClientWidth = 320;
     static constexpr int kClientHeight = 192;
+
+protected:
+    TControl* SettingControl(int32_t Id) override;
 };

@@ -16,26 +16,16 @@ namespace {
 
 using namespace setting_controls;
 
-constexpr int kBitratesPerRow = 14;
-enum MpegRow { kMpeg2Row, kMpeg1Row, kMpeg25Row };
-// The bitrates in kbit/s each MPEG version allows, by row.
-constexpr int kBitrates[3][kBitratesPerRow] = {
-    {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-    {32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},
-    {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
-// The sample-rate list's entries: the rate and the bitrate row it takes.
+// The sample-rate list's entries.
 constexpr int kSampleRates[] = {44100, 48000, 32000, 22050, 24000, 16000, 11025, 12000, 8000};
-constexpr MpegRow kRowOfRate[] = {kMpeg1Row, kMpeg1Row,  kMpeg1Row,  kMpeg2Row, kMpeg2Row,
-                                  kMpeg2Row, kMpeg25Row, kMpeg25Row, kMpeg25Row};
 // The algorithm quality each entry of the quality list stands for.
 constexpr int kAlgorithmQuality[] = {0, 1, 2, 5, 7, 9};
 constexpr int kDefaultQualityItem = 2;
-// The selections a rebuilt list gets: 128 in the MPEG-1 row, 64 in the others; the whole range for
-// the variable bitrate's limits.
-constexpr int kMpeg1DefaultItem = 8;
-constexpr int kOtherDefaultItem = 7;
-constexpr int kMinLimitItem = 0;
-constexpr int kMaxLimitItem = kBitratesPerRow - 1;
+// The selections a rebuilt list gets: 128 kbit/s at the MPEG-1 rates (from 32000 Hz), 64 at the
+// others; the whole ladder for the variable bitrate's limits.
+constexpr int kMpeg1From = 32000;
+constexpr int kMpeg1DefaultBitrate = 128;
+constexpr int kOtherDefaultBitrate = 64;
 constexpr int kVBRMethodNew = 1;
 constexpr int kChannelAuto = -1;
 constexpr int kRateAuto = -1;
@@ -76,6 +66,8 @@ TLameSettingForm::TLameSettingForm(TComponent* AOwner) : TSettingBaseForm(AOwner
     BindHandlers();
 
     FOwnSection = kSection;
+    FPlugin = "Encoder_lame";
+    FOutputName = "title.mp3";
     TranslateButtons();
     Translate();
     // The bitrate lists follow the selected sample rate from the start, so that no bitrate the
@@ -247,16 +239,18 @@ void TLameSettingForm::rbCBRClick(TObject*) {
     cbVBRMaxValue->SetEnabled(VBR && chkMaxVBR->GetChecked());
 }
 
+// The lists offer the bitrates the plug-in takes at the rate: its MPEG version's ladder.
 void TLameSettingForm::cbSamplerateClick(TObject*) {
-    const int Entry = std::max(0, cbSamplerate->ItemIndex());
-    const MpegRow Row = kRowOfRate[Entry];
+    const int Rate = kSampleRates[std::max(0, cbSamplerate->ItemIndex())];
+    const std::span<const int32_t> Ladder = encoder_settings::Mp3Bitrates(Rate);
     std::vector<std::string> Values;
-    for (int Bitrate : kBitrates[Row])
+    for (int Bitrate : Ladder)
         Values.push_back(IntToStr(Bitrate));
-    const int Selected = Row == kMpeg1Row ? kMpeg1DefaultItem : kOtherDefaultItem;
+    const int Default = Rate >= kMpeg1From ? kMpeg1DefaultBitrate : kOtherDefaultBitrate;
+    const int Selected = int(std::find(Ladder.begin(), Ladder.end(), Default) - Ladder.begin());
     for (auto [List, Item] :
-         {std::pair{cbCBRValue, Selected}, std::pair{cbABRValue, Selected},
-          std::pair{cbVBRMinValue, kMinLimitItem}, std::pair{cbVBRMaxValue, kMaxLimitItem}}) {
+         {std::pair{cbCBRValue, Selected}, std::pair{cbABRValue, Selected}, std::pair{cbVBRMinValue, 0},
+          std::pair{cbVBRMaxValue, int(Ladder.size()) - 1}}) {
         Refill(List, Values);
         List->SetItemIndex(Item);
     }
@@ -287,6 +281,34 @@ void TLameSettingForm::chkDisableATHClick(TObject*) {
     chkOnlyUseATH->SetEnabled(ATH);
     chkLowerTheATH->SetEnabled(ATH);
     edtLowerATHValue->SetEnabled(ATH && chkLowerTheATH->GetChecked());
+}
+
+TControl* TLameSettingForm::SettingControl(int32_t Id) {
+    switch (Id) {
+    case 0:
+        return GroupBox1;
+    case 1:
+    case 10:
+        return rbCBR;
+    case 2:
+        return rbABR;
+    case 4:
+        return chkMinVBR;
+    case 5:
+        return chkMaxVBR;
+    case 8:
+        return Samplerate;
+    case 11:
+        return rgVBRMethod;
+    case 22:
+    case 23:
+        return chkLowpassFilter;
+    case 25:
+    case 26:
+        return chkHighpassFilter;
+    default:
+        return nullptr;
+    }
 }
 
 int TLameSettingForm::GetSettings(AudioParamPair* Pairs) {

@@ -94,4 +94,7 @@ private:
     void BuildRightColumn();
     void Translate();
     void BindHandlers();
+
+protected:
+    TControl* SettingControl(int32_t Id) override;
 };

@@ -55,6 +55,8 @@ TMusePackSettingForm::TMusePackSettingForm(TComponent* AOwner) : TSettingBaseFor
     EndLoading();
 
     FOwnSection = kSection;
+    FPlugin = "Encoder_Musepack";
+    FOutputName = "title.mpc";
     TranslateButtons();
     RzLabel3->SetCaption(Text("01", "Musepack(MPC) Encoder Settings:"));
     RzLabel1->SetCaption(Text("02", "Profile Options (Quality Presets):"));
@@ -93,4 +95,8 @@ int TMusePackSettingForm::GetSettings(AudioParamPair* Pairs) {
     PairWriter W(Pairs);
     W.Add(0, tbQuality->Position());
     return W.Count();
+}
+
+TControl* TMusePackSettingForm::SettingControl(int32_t Id) {
+    return Id == 0 ? RzLabel2 : nullptr;
 }

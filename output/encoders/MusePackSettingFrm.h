@@ -39,4 +39,7 @@ public:
 
 private:
     void SelectPresetSilently(int Index);
+
+protected:
+    TControl* SettingControl(int32_t Id) override;
 };

@@ -95,6 +95,8 @@ TOggSettingForm::TOggSettingForm(TComponent* AOwner) : TSettingBaseForm(AOwner) 
     cbNominalBitrate->OnChange = [this](TObject* S) { cbNominalBitrateChange(S); };
 
     FOwnSection = kSection;
+    FPlugin = "Encoder_OggVorbis";
+    FOutputName = "title.ogg";
     TranslateButtons();
     RzLabel1->SetCaption(Text("01", "OGG Vorbis Encoder Settings:"));
     Label4->SetCaption(Text("02", "Use Quality Management(Recommended)"));
@@ -162,6 +164,25 @@ void TOggSettingForm::cbNominalBitrateChange(TObject*) {
     if (!rbCBR->GetChecked()) return;
     SelectSilently(cbMinBitrate, cbNominalBitrate->ItemIndex());
     SelectSilently(cbMaxBitrate, cbNominalBitrate->ItemIndex());
+}
+
+TControl* TOggSettingForm::SettingControl(int32_t Id) {
+    switch (Id) {
+    case 0:
+        for (TRzRadioButton* Mode : {rbQualitySettings, rbVBR, rbABR, rbCBR})
+            if (Mode->GetChecked()) return Mode;
+        return nullptr;
+    case 1:
+        return lblQuality;
+    case 2:
+        return Label10;
+    case 3:
+        return Label12;
+    case 4:
+        return Label11;
+    default:
+        return nullptr;
+    }
 }
 
 int TOggSettingForm::GetSettings(AudioParamPair* Pairs) {

@@ -62,4 +62,7 @@ public:
 private:
     double FQuality = 0;
     double FBitrate = 0;
+
+protected:
+    TControl* SettingControl(int32_t Id) override;
 };

@@ -2,15 +2,33 @@
 
 #include "app/Multilang.h"
 #include "app/Myshelllib.h"
+#include "app/start/Version.h"
 #include "rz/base/RzLabel.h"
 #include "rz/controls/RzPanel.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace {
 
 constexpr int kTitleLeft = 12;
 constexpr int kTitleTop = 10;
+constexpr unsigned kErrorFlags = 16; // error icon, OK
+
+// A finding as a sentence of its own: a capital first, a full stop last.
+std::string Sentence(std::string Text) {
+    if (!Text.empty()) Text[0] = char(std::toupper(static_cast<unsigned char>(Text[0])));
+    return Text + ".";
+}
+
+// A control's caption as a name: on one line, without the colon that leads to its value.
+std::string CaptionName(std::string Caption) {
+    for (char& C : Caption)
+        if (C == '\n' || C == '\r') C = ' ';
+    while (!Caption.empty() && (Caption.back() == ':' || Caption.back() == ' '))
+        Caption.pop_back();
+    return Caption;
+}
 
 } // namespace
 
@@ -26,6 +44,58 @@ TSettingBaseForm::TSettingBaseForm(TComponent* AOwner) : TBaseForm(AOwner) {
 
 int TSettingBaseForm::GetSettings(AudioParamPair*) {
     return 0;
+}
+
+TControl* TSettingBaseForm::SettingControl(int32_t) {
+    return nullptr;
+}
+
+std::string TSettingBaseForm::SettingValue(int32_t, const std::string& Stated) {
+    return Stated;
+}
+
+encoder_settings::Verdict TSettingBaseForm::JudgeSettings() {
+    const encoder_settings::PluginSettings* Table = FPlugin ? encoder_settings::SettingsOf(FPlugin) : nullptr;
+    if (!Table) return {};
+    AudioParamBlock Block{};
+    Block.PairCount = GetSettings(Block.Pairs);
+    return encoder_settings::Together(*Table, Block.Pairs, Block.PairCount,
+                                      {encoder_settings::kDvdAudioRate, FOutputName});
+}
+
+std::string TSettingBaseForm::NamesOf(const std::vector<int32_t>& Ids) {
+    std::vector<std::string> Names;
+    for (int32_t Id : Ids) {
+        TControl* C = SettingControl(Id);
+        Names.push_back(C ? CaptionName(C->Caption()) : "setting " + std::to_string(Id));
+    }
+    return encoder_settings::ListedText(Names, " and ");
+}
+
+std::string TSettingBaseForm::VerdictText(const encoder_settings::Verdict& V) {
+    const auto Names = [this](const std::vector<int32_t>& Ids) { return NamesOf(Ids); };
+    // The values as the controls show them.
+    const auto Shown = [this](encoder_settings::Finding F) {
+        for (std::size_t I = 0; I < F.Ids.size() && I < F.Values.size(); ++I)
+            F.Values[I] = SettingValue(F.Ids[I], F.Values[I]);
+        return F;
+    };
+    if (!V.Takes()) return Sentence(encoder_settings::RefusalText(Shown(V.Refused.front()), Names));
+    std::string Text;
+    for (const encoder_settings::Finding& F : V.Told)
+        Text += (Text.empty() ? "" : "\n") + Sentence(encoder_settings::ToldText(Shown(F), Names));
+    return Text;
+}
+
+void TSettingBaseForm::btnOKClick(TObject*) {
+    const encoder_settings::Verdict V = JudgeSettings();
+    const std::string Text = VerdictText(V);
+    if (!V.Takes()) {
+        ShowMessageBox(Text, VantlorName, kErrorFlags);
+        return;
+    }
+    if (!Text.empty()) ShowMessageBox(Text, VantlorName, kMessageBoxInformation);
+    SetModalResult(mrOk);
 }
 
 TRzLabel* TSettingBaseForm::BuildFrame(const char* TitleName) {
@@ -64,8 +134,10 @@ TRzLabel* TSettingBaseForm::BuildFrame(const char* TitleName) {
         B->ModalResult = Result;
         return B;
     };
-    btnOK = MakeButton("btnOK", 0, mrOk);
+    // OK ends the dialog itself, once the settings go together.
+    btnOK = MakeButton("btnOK", 0, mrNone);
     btnOK->SetDefault(true);
+    btnOK->OnClick = [this](TObject* S) { btnOKClick(S); };
     btnCancel = MakeButton("btnCancel", 1, mrCancel);
     btnCancel->Cancel = true;
     btnHelp = MakeButton("btnHelp", 2, mrNone);

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "app/base/BaseForm.h"
+#include "engine/plugins/SettingsTogether.h"
 #include "output/AudioEncoderScheme.h"
 
 #include <string>
+#include <vector>
 
 class TButton;
 class TRzLabel;
@@ -20,6 +22,16 @@ public:
     // how many it wrote; the caller stores the count. The base writes nothing.
     virtual int GetSettings(AudioParamPair* Pairs);
 
+    // The dialog's settings judged together, as the plug-in judges them for a DVD's sound (the
+    // dialog does not know the title it sets; the run judges them again for the title's own).
+    encoder_settings::Verdict JudgeSettings();
+    // What the dialog tells of a verdict: why its settings cannot go together, or the values written
+    // in place of the ones chosen, in sentences that name the settings by their controls.
+    std::string VerdictText(const encoder_settings::Verdict& V);
+
+    // OK ends the dialog only with settings that go together: otherwise it says why and stays open.
+    // Values written in place of the chosen ones are told before it ends.
+    void btnOKClick(TObject* Sender);
     void btnHelpClick(TObject* Sender);
     void FormShow(TObject* Sender);
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -49,9 +61,18 @@ protected:
     void TranslateButtons();
     // A text of the dialog's own section.
     std::string Text(const char* Key, const char* Default) const;
+    // The control that sets the plug-in's setting Id, whose caption names it; null for none.
+    virtual TControl* SettingControl(int32_t Id);
+    // The value Stated of setting Id as the dialog shows it (a list's entry rather than its code).
+    virtual std::string SettingValue(int32_t Id, const std::string& Stated);
 
     std::string FSectionName = kSection;
-    std::string FOwnSection; // set by each dialog
+    std::string FOwnSection;           // set by each dialog
+    const char* FPlugin = nullptr;     // the plug-in the dialog sets ("Encoder_lame"); each dialog sets it
+    std::string FOutputName = "title"; // a file the plug-in writes, for the container it picks
+
+private:
+    std::string NamesOf(const std::vector<int32_t>& Ids);
 };
 
 // Writes a dialog's pairs one after the other, after clearing all the slots.

@@ -33,6 +33,8 @@ TWaveSettingForm::TWaveSettingForm(TComponent* AOwner) : TSettingBaseForm(AOwner
     btnHelp->ModalResult = mrNone;
 
     FOwnSection = kSection;
+    FPlugin = "Encoder_WAVE";
+    FOutputName = "title.wav";
     TranslateButtons();
     RzLabel1->SetCaption(Text("01", "Wave File Encoder Settings:"));
     Label1->SetCaption(Text("02", "Compression"));
@@ -45,6 +47,19 @@ TWaveSettingForm::TWaveSettingForm(TComponent* AOwner) : TSettingBaseForm(AOwner
     cbSamplerate->SetItemIndex(0);
     Refill(cbChannelMode, {Text("10", "Auto"), Text("11", "Stereo"), Text("12", "Mono")});
     cbChannelMode->SetItemIndex(0);
+}
+
+TControl* TWaveSettingForm::SettingControl(int32_t Id) {
+    switch (Id) {
+    case 0:
+        return Label1;
+    case 1:
+        return Label2;
+    case 2:
+        return Label3;
+    default:
+        return nullptr;
+    }
 }
 
 int TWaveSettingForm::GetSettings(AudioParamPair* Pairs) {

@@ -22,4 +22,7 @@ public:
     static constexpr const char* kSection = "WAVESETTINGS_FORM";
     static constexpr int kClientWidth = 264;
     static constexpr int kClientHeight = 190;
+
+protected:
+    TControl* SettingControl(int32_t Id) override;
 };

@@ -1,6 +1,7 @@
 // Actions, action lists and the links their clients follow them through.
 #include "platform/gui/ActnList.h"
 
+#include "platform/gui/ControlsInternal.h"
 #include "platform/gui/ImgList.h"
 
 #include <algorithm>
@@ -197,7 +198,9 @@ bool TCustomActionList::IsShortCut(TWMKey& Message) {
     if (Key == scNone) return false;
     for (TContainedAction* A : std::vector<TContainedAction*>(FActions)) {
         auto* C = dynamic_cast<TCustomAction*>(A);
-        if (C && C->ShortCut() == Key) return C->Execute();
+        // An action whose controls and menu items would not act on a click keeps its short cut quiet
+        // too, and the key goes on to whoever else takes it.
+        if (C && C->ShortCut() == Key && gui_detail::ShortCutReaches(C)) return C->Execute();
     }
     return false;
 }

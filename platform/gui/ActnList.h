@@ -30,6 +30,7 @@ public:
     TNotifyEvent OnUpdate;
     TNotifyEvent OnChange;
     int ClientCount() const { return static_cast<int>(FClients.size()); }
+    TBasicActionLink* Clients(int Index) const { return FClients[static_cast<size_t>(Index)]; }
     void RegisterChanges(TBasicActionLink* Value);
     void UnRegisterChanges(TBasicActionLink* Value);
 
@@ -140,9 +141,11 @@ public:
 
 class TBasicActionLink : public TObject {
 public:
-    explicit TBasicActionLink(TObject* AClient) {}
+    explicit TBasicActionLink(TObject* AClient) : FClient(AClient) {}
     ~TBasicActionLink() override;
     TBasicAction* Action() const { return FAction; }
+    // The control or menu item that follows the action through this link.
+    TObject* Client() const { return FClient; }
     void SetAction(TBasicAction* Value);
     // Runs the action with AComponent as its ActionComponent.
     virtual bool Execute(TComponent* AComponent = nullptr);
@@ -156,6 +159,7 @@ public:
 private:
     friend class TBasicAction;
     TBasicAction* FAction = nullptr;
+    TObject* FClient;
 };
 
 // The state a client may follow: each Is...Linked asks whether the client still shows what the

@@ -245,6 +245,13 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (DoClick) Click();
 }
 
+void TSpeedButton::CancelPress() {
+    if (!FDragging) return;
+    FDragging = false;
+    FState = FDown ? bsExclusive : bsUp;
+    Invalidate();
+}
+
 void TSpeedButton::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case CM_BUTTONPRESSED:

@@ -66,6 +66,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // The button comes up (a group button as it was) and does not click.
+    void CancelPress() override;
     // The face and frame for the present state; Rect comes back as the content area.
     virtual void DrawFace(TRect& Rect);
     // Glyph and caption laid out in Rect, moved by Offset.

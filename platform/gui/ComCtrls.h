@@ -54,6 +54,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CancelPress() override { FDragging = false; }
 
 private:
     bool Horizontal() const { return FOrientation == trHorizontal; }

@@ -270,10 +270,10 @@ void TControl::Dispatch(TMessage& Message) {
         return;
     }
     case WM_CANCELMODE:
-        if (MouseCapture()) {
-            SetMouseCapture(false);
-            ControlState -= TControlState{csLButtonDown, csClicked};
-        }
+        DefaultHandler(Message);
+        if (MouseCapture()) SetMouseCapture(false);
+        ControlState -= TControlState{csLButtonDown, csClicked};
+        CancelPress();
         return;
     default:
         DefaultHandler(Message);

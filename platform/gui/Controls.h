@@ -407,6 +407,12 @@ protected:
     // Tells the parent that this control's place or size needs a new alignment pass.
     virtual void RequestAlign();
     virtual void VisibleChanging() {}
+    // Ends what a held press started (a repeat, a pressed look, a tracking, a drag) without finishing
+    // it: no click, no step and no drop follow. It runs when the control hears WM_CANCELMODE (a modal
+    // form or a menu takes over, the program loses the keyboard to another, the window leaves the
+    // screen or is disabled) and when another window takes the mouse from it; the mouse is already let
+    // go then. It may come when nothing is held, and more than once.
+    virtual void CancelPress() {}
     void SendCancelMode(TControl* Sender);
     // The action changed; CheckDefaults: only what the control still has at its defaults is taken.
     virtual void ActionChange(TObject* Sender, bool CheckDefaults);

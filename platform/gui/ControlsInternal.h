@@ -8,8 +8,10 @@
 #include <memory>
 #include <vector>
 
+class TBasicAction;
 class TControl;
 class TDragDockObject;
+class TMenuItem;
 class TObject;
 class TPopupMenu;
 class TWinControl;
@@ -64,6 +66,17 @@ bool IsMenuKey(TWinControl* Control, TMessage& Message);
 void UpdateFormActions();
 // The control's PopupMenu while that menu exists; a pointer left behind by a freed menu is cleared.
 TPopupMenu* LivePopupMenu(TControl* Control);
+
+// The one rule of every key that acts on a control or a menu item from elsewhere (an action's short cut,
+// a menu item's, an accelerator "&x"): it acts only where a click on that control or item would.
+// A click acts on a control that is visible and enabled, with every container around it.
+bool ClickWouldAct(TControl* Control);
+// A menu item is chosen where it is visible and enabled, with every item above it, and its menu can be
+// opened: the main menu of a visible form, or a popup menu of a control a click would act on.
+bool ChoosingWouldAct(TMenuItem* Item);
+// An action's short cut acts where a click would act on one of its controls or menu items; an action
+// that no control or item follows keeps its short cut as its only way in.
+bool ShortCutReaches(TBasicAction* Action);
 } // namespace gui_detail
 
 class TWinControl;

@@ -367,13 +367,16 @@ void THeader::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void THeader::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    if (FSizing >= 0 && Button == mbLeft) {
-        int Sized = FSizing;
-        FSizing = -1;
-        SetMouseCapture(false);
-        if (OnSized) OnSized(this, Sized, SectionWidth(Sized));
-    }
+    if (Button == mbLeft) CancelPress();
     TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void THeader::CancelPress() {
+    if (FSizing < 0) return;
+    int Sized = FSizing;
+    FSizing = -1;
+    SetMouseCapture(false);
+    if (OnSized) OnSized(this, Sized, SectionWidth(Sized));
 }
 
 void THeader::Dispatch(TMessage& Message) {

@@ -446,6 +446,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // A section's sizing ends at the width it reached, as a release ends it.
+    void CancelPress() override;
     void Dispatch(TMessage& Message) override;
 
 private:

@@ -1,6 +1,8 @@
 // The menu-item tree, the menu components and their command ids.
 #include "platform/gui/Menus.h"
 
+#include "platform/gui/ControlsInternal.h"
+
 #include "platform/gui/ActnList.h"
 #include "platform/gui/ImgList.h"
 
@@ -323,7 +325,7 @@ bool TMenu::IsShortCut(TWMKey& Message) {
     if (!Item) return false;
     // Its action decides whether it is enabled now.
     Item->InitiateAction();
-    if (!Item->Enabled() || !Item->Visible()) return false;
+    if (!gui_detail::ChoosingWouldAct(Item)) return false;
     Item->Click();
     return true;
 }

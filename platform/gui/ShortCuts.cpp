@@ -150,6 +150,57 @@ void TCustomForm::UpdateActions() {
 
 namespace gui_detail {
 
+bool ClickWouldAct(TControl* Control) {
+    for (TControl* C = Control; C; C = C->Parent())
+        if (!C->Visible() || !C->Enabled()) return false;
+    return Control != nullptr;
+}
+
+namespace {
+
+// Whether a control a click acts on has Popup as its popup menu: Within and the controls in it.
+bool PopupOfLiveControl(TPopupMenu* Popup, TControl* Within) {
+    if (!Within->Visible() || !Within->Enabled()) return false;
+    if (LivePopupMenu(Within) == Popup) return true;
+    if (auto* W = dynamic_cast<TWinControl*>(Within))
+        for (int I = 0; I < W->ControlCount(); ++I)
+            if (PopupOfLiveControl(Popup, W->Controls(I))) return true;
+    return false;
+}
+
+} // namespace
+
+bool ChoosingWouldAct(TMenuItem* Item) {
+    for (TMenuItem* I = Item; I; I = I->Parent())
+        if (!I->Visible() || !I->Enabled()) return false;
+    TMenu* Menu = Item->GetParentMenu();
+    if (!Menu) return false;
+    auto* Popup = dynamic_cast<TPopupMenu*>(Menu);
+    if (!Popup) {
+        auto* Form = dynamic_cast<TCustomForm*>(Menu->Owner());
+        return !Form || Form->Visible();
+    }
+    if (!Screen) return false;
+    for (int I = 0; I < Screen->FormCount(); ++I)
+        if (PopupOfLiveControl(Popup, Screen->Forms(I))) return true;
+    return false;
+}
+
+bool ShortCutReaches(TBasicAction* Action) {
+    bool Followed = false;
+    for (int I = 0; I < Action->ClientCount(); ++I) {
+        TObject* Client = Action->Clients(I)->Client();
+        if (auto* C = dynamic_cast<TControl*>(Client)) {
+            Followed = true;
+            if (ClickWouldAct(C)) return true;
+        } else if (auto* M = dynamic_cast<TMenuItem*>(Client)) {
+            Followed = true;
+            if (ChoosingWouldAct(M)) return true;
+        }
+    }
+    return !Followed;
+}
+
 bool IsMenuKey(TWinControl* Control, TMessage& Message) {
     TWMKey Key{Message.Msg, static_cast<WORD>(Message.WParam), Message.LParam, 0};
     if (ShortCut(Key.CharCode, KeyDataToShiftState(Key.KeyData)) == scNone) return false;

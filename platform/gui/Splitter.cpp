@@ -232,15 +232,12 @@ void TSplitter::CancelSizing() {
 }
 
 void TSplitter::Dispatch(TMessage& Message) {
-    // Esc, a modal form, the application going to the background or another window taking the mouse
-    // end a drag of the bar where it started.
-    if ((Message.Msg == WM_CANCELMODE || Message.Msg == CM_CANCELDRAG) && FControl) {
+    // Esc ends a drag of the bar where it started.
+    if (Message.Msg == CM_CANCELDRAG && FControl) {
         CancelSizing();
         Message.Result = 1;
-        if (Message.Msg == CM_CANCELDRAG) {
-            SetMouseCapture(false);
-            return;
-        }
+        SetMouseCapture(false);
+        return;
     }
     TGraphicControl::Dispatch(Message);
 }

@@ -47,6 +47,9 @@ protected:
     virtual bool DoCanResize(int& NewSize);
     void StopSizing();
     void Dispatch(TMessage& Message) override;
+    // A modal form, the application going to the background or another window taking the mouse end
+    // a drag of the bar where it started.
+    void CancelPress() override { CancelSizing(); }
 
 private:
     bool Vertical() const { return Align() == alLeft || Align() == alRight; }

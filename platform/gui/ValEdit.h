@@ -110,6 +110,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // A column sizing ends at the width it reached.
+    void CancelPress() override { FSizing = false; }
 
 private:
     friend class TValueListInplaceEdit;

@@ -815,6 +815,11 @@ void TWinControl::Dispatch(TMessage& Message) {
                 GDrag.Control->EndDrag(false);
         }
         DefaultHandler(Message);
+        // The release will go to the window that took the mouse: a press held here ends now.
+        if (CaptureTakenByAnother(Message)) {
+            ControlState -= TControlState{csLButtonDown, csClicked};
+            CancelPress();
+        }
         return;
     case WM_CANCELMODE:
         // A modal form or another application takes over: a windowless child holding the mouse
@@ -828,7 +833,10 @@ void TWinControl::Dispatch(TMessage& Message) {
         Broadcast(Message);
         return;
     case CM_DIALOGCHAR:
-        Broadcast(Message);
+        // An accelerator ("&x") reaches only the controls a click would act on: shown and enabled, with
+        // every container around them (this one passed the same test on its way here).
+        for (size_t I = 0; I < FControls.size() && Message.Result == 0; ++I)
+            if (FControls[I]->Visible() && FControls[I]->Enabled()) FControls[I]->WindowProc(Message);
         return;
     case CM_ENTER:
         DoEnter();

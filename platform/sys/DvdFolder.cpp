@@ -186,6 +186,18 @@ std::string TDvdFolder::Find(const std::string& Name) const {
     return {};
 }
 
+std::string TDvdFolder::PlaceOf(const std::string& Name, bool* Listed) const {
+    if (Listed) *Listed = false;
+    if (FChosen < 0) return {};
+    const Place& place = FPlaces[std::size_t(FChosen)];
+    for (const Entry& entry : place.Entries)
+        if (::strcasecmp(entry.Name.c_str(), Name.c_str()) == 0) {
+            if (Listed) *Listed = true;
+            return place.Path + "/" + entry.Name;
+        }
+    return place.Path + "/" + Name;
+}
+
 std::vector<std::string> TDvdFolder::Files() const {
     std::vector<std::string> files;
     if (FChosen < 0) return files;

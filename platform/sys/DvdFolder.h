@@ -37,6 +37,11 @@ public:
     // The file Name ("VTS_01_0.IFO", any case) of the disc: a regular file (links followed) of the place
     // that holds the disc's files. Empty where there is none, or the folder is in conflict.
     std::string Find(const std::string& Name) const;
+    // Where the disc's file Name ("VTS_01_1.VOB", any case) lies or would lie: the entry of that name in
+    // the place that holds the disc's files, whatever it is (a file, a folder, a pipe), else that place's
+    // path and Name; Listed, where given, gets whether the listing holds such an entry. Empty where the
+    // folder is in conflict or holds no disc.
+    std::string PlaceOf(const std::string& Name, bool* Listed = nullptr) const;
     // Every file of the disc, as Find finds them, in the order of their names (upper case).
     std::vector<std::string> Files() const;
     // Whether the disc library, given the folder, finds exactly the disc's files by itself. It looks for

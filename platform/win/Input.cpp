@@ -168,10 +168,24 @@ void DropCapture(HWND h) {
     SendTo(h, WM_CAPTURECHANGED, 0, 0);
 }
 
+namespace {
+bool WithinWindow(Window* w, HWND within) {
+    for (; w; w = w->IsChild() ? Get(w->Parent) : nullptr)
+        if (w->Handle == within) return true;
+    return false;
+}
+} // namespace
+
 void CancelCapture(HWND within) {
     State& s = S();
+    // The release of a held button will not come here (another program has the pointer, or the
+    // window is gone from the screen or takes no input): the holder ends what the press began.
+    if (WindowRef pressed = Get(s.Input.Press); pressed && (!within || WithinWindow(pressed, within))) {
+        s.Input.Press = nullptr;
+        if (pressed->Handle != s.Input.Capture) SendTo(pressed->Handle, WM_CANCELMODE, 0, 0);
+    }
     WindowRef held = Get(s.Input.Capture);
-    if (!held || (within && Root(held)->Handle != within)) return;
+    if (!held || (within && !WithinWindow(held, within))) return;
     const HWND h = held->Handle;
     SendTo(h, WM_CANCELMODE, 0, 0);
     DropCapture(h);
@@ -347,6 +361,10 @@ bool CookInput(const backend::Event& e, MSG& out) {
             s.Input.KeyState[vkButton] |= 0x80;
         else
             s.Input.KeyState[vkButton] &= ~0x80;
+        if (!down &&
+            !((s.Input.KeyState[VK_LBUTTON] | s.Input.KeyState[VK_RBUTTON] | s.Input.KeyState[VK_MBUTTON]) &
+              0x80))
+            s.Input.Press = nullptr;
     }
     WPARAM keys = MouseKeys(e.Modifiers);
     if (e.Type == T::Wheel) {
@@ -434,6 +452,7 @@ bool CookInput(const backend::Event& e, MSG& out) {
         UINT kind = client ? msg : msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
         if (NoteClick(s.Input.LastClick, reinterpret_cast<std::uintptr_t>(target), kind, pt, allowed))
             msg += 2; // WM_xBUTTONDOWN -> WM_xBUTTONDBLCLK
+        s.Input.Press = target;
     }
     out.hwnd = target;
     if (client) {
@@ -578,8 +597,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         State& s = S();
         if (s.Input.Focus && (s.Input.Focus == hwnd || IsChild(hwnd, s.Input.Focus)))
             SetFocusInternal(nullptr);
-        if (s.Input.Capture && (s.Input.Capture == hwnd || IsChild(hwnd, s.Input.Capture)))
-            DropCapture(s.Input.Capture);
+        // A window that takes no input hears no release: what holds the mouse in it ends.
+        CancelCapture(hwnd);
         if (Get(hwnd)) SendTo(hwnd, WM_ENABLE, FALSE, 0);
     }
     return wasDisabled;

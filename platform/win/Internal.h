@@ -220,6 +220,9 @@ struct InputState {
     HWND Active = nullptr;
     HWND Focus = nullptr;
     HWND Capture = nullptr;
+    // The window a mouse button went down in, while a button is down: a press on a frame part or on a
+    // control that took no capture is held there.
+    HWND Press = nullptr;
     bool AppActive = false;
     bool MoveSizeLoop = false;
     bool PendingFocusOut = false;
@@ -380,8 +383,9 @@ void ActivateNextAfter(Window* leaving);
 void ActivateLastActivePopup(Window* disabled);
 void SetFocusInternal(HWND h);
 void DropCapture(HWND h);
-// Whatever holds the mouse (a drag, a pressed button, a splitter's bar) ends as cancelled and lets go:
-// any holder, or (within given) only one inside that top-level window.
+// Whatever holds the mouse (a drag, a pressed button, a splitter's bar) and the window a held button
+// went down in end as cancelled (WM_CANCELMODE) and the mouse is let go: every holder, or (within
+// given) only those that are that window or inside it.
 void CancelCapture(HWND within = nullptr);
 bool CanActivate(const Window* w);
 // The window under a screen point (top-level windows by stacking, then the deepest child).

@@ -429,12 +429,19 @@ UINT TrackMenu(const std::vector<MenuEntry>& entries, UINT flags, POINT at, HWND
     if (!ShowLevel(std::move(first), place)) return 0;
     HWND h = state.Levels.front()->Handle;
     UINT chosen = 0;
+    // The menu takes the mouse: a press held anywhere will hear no release and ends now.
+    CancelCapture();
     SetCapture(h);
     if (owner) SendMessage(owner, WM_ENTERMENULOOP, FALSE, 0);
     for (;;) {
         MSG m;
         if (!NextLoopMessage(m, MSGF_MENU)) break;
-        if (GetCapture() != h || !IsWindow(h) || (owner && !IsWindow(owner))) break;
+        // The menu goes with its owner's taking input: a modal form disabling it, the owner hidden or
+        // iconified.
+        if (GetCapture() != h || !IsWindow(h) ||
+            (owner &&
+             (!IsWindow(owner) || !IsWindowEnabled(owner) || !IsWindowVisible(owner) || IsIconic(owner))))
+            break;
         if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) {
             if (MenuMouse(m, chosen)) break;
             continue;

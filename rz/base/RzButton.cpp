@@ -83,6 +83,13 @@ void TRzCustomButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     UpdateDisplay();
 }
 
+void TRzCustomButton::CancelPress() {
+    if (!FDragging) return;
+    FDragging = false;
+    FPressed = false;
+    UpdateDisplay();
+}
+
 void TRzCustomButton::Draw3DText(TCanvas* Canvas, const TRect& Rect, UINT Flags) {
     Canvas->Brush()->SetStyle(bsClear);
     Canvas->Font()->Assign(Font());

@@ -84,6 +84,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // The pressed look goes and the state stays as it was.
+    void CancelPress() override;
 
     template <class T> void Change(T& Field, T Value) {
         if (Field == Value) return;

@@ -116,6 +116,16 @@ void TRzControlButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
     if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
 }
 
+void TRzControlButton::CancelPress() {
+    if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+    if (!FDragging) return;
+    FDragging = false;
+    FDown = false;
+    FMouseOver = false;
+    Repaint();
+    UpdateHover();
+}
+
 void TRzControlButton::UpdateHover() {
     if (!(FFlat || Themed()) || !Enabled()) return;
     POINT P{};

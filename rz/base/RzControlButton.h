@@ -49,6 +49,8 @@ protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // The button comes up and its repeat stops, without a click.
+    void CancelPress() override;
     virtual TRect DrawBtnFace(TRect R);
     virtual void DrawSpinButton(TRect R);
     virtual void DrawDropDownButton(TRect R);

@@ -200,6 +200,14 @@ void TRzShapeButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     if (In) Click();
 }
 
+void TRzShapeButton::CancelPress() {
+    if (!FDragging) return;
+    FDragging = false;
+    if (FState != bsDown) return;
+    FState = bsUp;
+    Repaint();
+}
+
 void TRzShapeButton::Invalidate() {
     TWinControl* P = Parent();
     if ((Visible() || ComponentState().Contains(csDesigning)) && P && P->HandleAllocated()) {

@@ -67,6 +67,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CancelPress() override;
     virtual TRect GetCaptionRect();
     virtual void DrawButtonText(const TRect& Rect);
 

@@ -436,6 +436,13 @@ void TRzToolButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     }
 }
 
+void TRzToolButton::CancelPress() {
+    if (!FDragging) return;
+    FDragging = false;
+    FState = FDown ? tbsLatched : tbsUp;
+    Repaint();
+}
+
 void TRzToolButton::Click() {
     if (FToolStyle == tsButton || FTreatAsNormal) TGraphicControl::Click();
 }

@@ -141,6 +141,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // The button comes up (latched if it was down) without a click.
+    void CancelPress() override;
     void ActionChange(TObject* Sender, bool CheckDefaults) override;
     TControlActionLinkClass GetActionLinkClass() override;
 

@@ -597,6 +597,10 @@ void TRzCalendar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     TRzCustomPanel::MouseUp(Button, Shift, X, Y);
     if (Button != mbLeft) return;
     if (FMonthList && FMonthList->Highlighted() != 0) SetViewDate(FMonthList->Highlighted());
+    CancelPress();
+}
+
+void TRzCalendar::CancelPress() {
     SetPressedArea(caFillDays);
     if (FTimerOn && HandleAllocated()) KillTimer(Handle(), kRepeatTimer);
     FTimerOn = false;

@@ -152,6 +152,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // The month arrows stop repeating and the month list closes without choosing.
+    void CancelPress() override;
 
 private:
     friend class TRzMonthList;

@@ -93,6 +93,7 @@ private:
     void PaintNonClient(TMessage& Message);
     void RepaintButton();
     void CancelMouse();
+    void CancelPress() override { CancelMouse(); }
     void ColorChanged();
     bool Loading() const { return ComponentState().Contains(csLoading); }
     TColor FDisabledColor = TRzFramingDefaults::DisabledColor;

@@ -494,7 +494,6 @@ void TRzCustomSizePanel::TrackHotSpot(TPoint P) {
 }
 
 void TRzCustomSizePanel::Dispatch(TMessage& Message) {
-    if (Message.Msg == WM_CANCELMODE || CaptureTakenByAnother(Message)) CancelDrag();
     switch (Message.Msg) {
     case WM_SETCURSOR: {
         if (reinterpret_cast<HWND>(Message.WParam) != Handle()) break;

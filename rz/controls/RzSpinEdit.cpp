@@ -623,6 +623,11 @@ void TRzRapidFireButton::TimerExpired(TObject*) {
     }
 }
 
+void TRzRapidFireButton::CancelPress() {
+    TSpeedButton::CancelPress();
+    if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+}
+
 void TRzRapidFireButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TSpeedButton::MouseUp(Button, Shift, X, Y);
     if (FRepeatTimer) FRepeatTimer->SetEnabled(false);

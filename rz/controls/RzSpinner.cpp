@@ -285,7 +285,13 @@ void TRzSpinner::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     TCustomControl::MouseUp(Button, Shift, X, Y);
     if (Button != mbLeft) return;
     if (FMinusPressed || FPlusPressed) StepAt(TPoint(X, Y));
+    CancelPress();
+    Invalidate();
+}
+
+void TRzSpinner::CancelPress() {
     if (FTimer) FTimer->SetEnabled(false);
+    if (!FMinusPressed && !FPlusPressed) return;
     FMinusPressed = FPlusPressed = false;
     Invalidate();
 }

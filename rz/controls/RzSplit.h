@@ -198,6 +198,7 @@ protected:
     // Ends a drag of the bar where it started (Esc, a modal form, the application going to the
     // background, another window taking the mouse): the pattern goes and nothing moves.
     void CancelDrag();
+    void CancelPress() override { CancelDrag(); }
     virtual void Change();
     virtual bool CanChange(int NewPos);
     virtual void HotSpotClick();
@@ -350,6 +351,7 @@ protected:
     // Ends a drag of the bar where it started (Esc, a modal form, the application going to the
     // background, another window taking the mouse): the pattern goes and nothing moves.
     void CancelDrag();
+    void CancelPress() override { CancelDrag(); }
     virtual void HotSpotClick();
     virtual void UpdateHotSpotRect();
     virtual void DrawSizeBar(TCanvas* C);

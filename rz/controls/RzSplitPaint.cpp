@@ -251,7 +251,6 @@ void TRzSplitter::TrackHotSpot(TPoint P, bool Repeat) {
 }
 
 void TRzSplitter::Dispatch(TMessage& Message) {
-    if (Message.Msg == WM_CANCELMODE || CaptureTakenByAnother(Message)) CancelDrag();
     switch (Message.Msg) {
     case WM_SETCURSOR: {
         if (reinterpret_cast<HWND>(Message.WParam) != Handle()) break;

@@ -489,6 +489,13 @@ void TRzTimePicker::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     Invalidate();
 }
 
+void TRzTimePicker::CancelPress() {
+    if (FPressed == prNone && !FLeftDown && !FRightDown) return;
+    FPressed = prNone;
+    FLeftDown = FRightDown = false;
+    Invalidate();
+}
+
 void TRzTimePicker::UpdateHint(int X, int Y) {
     if (ComponentState().Contains(csDesigning) || !GetActiveWindow()) return;
     if (!InClock(X, Y)) return ReleaseHint();

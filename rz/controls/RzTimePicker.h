@@ -99,6 +99,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // The held part comes up and the hand stays where it was last put; nothing is set.
+    void CancelPress() override;
 
 private:
     enum TPressed { prNone, prAM, prPM, prSet, prClock };

@@ -377,6 +377,15 @@ void TspSkinCustomComboBox::MouseUp(TMouseButton Button, TShiftState Shift, int 
     }
 }
 
+void TspSkinCustomComboBox::CancelPress() {
+    FTracking = false;
+    StopAutoScroll();
+    CloseUp(false);
+    if (!FButtonDown) return;
+    FButtonDown = false;
+    Repaint();
+}
+
 // ---- messages ----------------------------------------------------------------------------------------
 
 void TspSkinCustomComboBox::Dispatch(TMessage& Message) {

@@ -103,6 +103,8 @@ protected:
     void CreateParams(TCreateParams& Params) override;
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The frame's button and pictures, held without the mouse, come up unclicked.
+    void CancelPress() override;
 
 private:
     void GetSkinData();

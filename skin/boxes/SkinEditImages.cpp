@@ -69,6 +69,14 @@ void TspSkinCustomEdit::SetImageFlag(bool& Flag, bool Value) {
     Invalidate();
 }
 
+void TspSkinCustomEdit::CancelPress() {
+    SetImageFlag(FLeftDown, false);
+    SetImageFlag(FRightDown, false);
+    if (!FButtonDown) return;
+    FButtonDown = false;
+    InvalidateNC();
+}
+
 void TspSkinCustomEdit::ClearImageHot() {
     SetImageFlag(FLeftHot, false);
     SetImageFlag(FRightHot, false);

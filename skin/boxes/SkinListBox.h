@@ -218,6 +218,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
+    // A held caption button comes up, its repeat stopped, without its step.
+    void CancelPress() override;
 
     // Draws a subclass's mark at the item's left (a check box) into the item bitmap C of size W x H,
     // moving the text rectangle right of it.

@@ -344,16 +344,22 @@ void TspSkinCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int
     FRepeat->Start(kCaptionRepeatMs);
 }
 
-void TspSkinCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TspSkinCustomControl::MouseUp(Button, Shift, X, Y);
-    if (FDownButton == -1) return;
+void TspSkinCustomListBox::CancelPress() {
     const int I = FDownButton;
+    if (I == -1) return;
     FButtons[I].Down = false;
     if (FActiveButton != I) FButtons[I].MouseIn = false;
     Repaint();
     FRepeat->Stop();
     FTimerMode = 0;
     FDownButton = -1;
+}
+
+void TspSkinCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TspSkinCustomControl::MouseUp(Button, Shift, X, Y);
+    const int I = FDownButton;
+    if (I == -1) return;
+    CancelPress();
     if (FButtons[I].MouseIn && ButtonEvent(I)) {
         ButtonEvent(I)(this);
         return;

@@ -419,6 +419,10 @@ void TspSkinSpinEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     TspSkinCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
+void TspSkinSpinEdit::CancelPress() {
+    if (FButtons.Cancel()) Repaint();
+}
+
 void TspSkinSpinEdit::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case win::WM_ERASEBKGND:

@@ -61,12 +61,16 @@ void TspStepButtons::MouseLeave() {
     if (Changed) FRepaint();
 }
 
-void TspStepButtons::Cancel() {
+bool TspStepButtons::Cancel() {
     FRepeat.Stop();
+    bool Held = FCaptured != -1;
     FHeld = -1;
     FCaptured = -1;
-    for (TButton& B : FButtons)
+    for (TButton& B : FButtons) {
+        Held = Held || B.Down;
         B.Down = false;
+    }
+    return Held;
 }
 
 void TspStepButtons::ButtonDown(int I) {

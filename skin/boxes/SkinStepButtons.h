@@ -53,8 +53,9 @@ public:
     // The pointer came onto or left the control.
     void MouseEnter();
     void MouseLeave();
-    // Forgets a held button without a step (the control is going away or lost the capture).
-    void Cancel();
+    // Forgets a held button without a step (the control is going away or lost the capture); true when
+    // a button was held or drawn pressed, which the owner then repaints.
+    bool Cancel();
 
 private:
     void ButtonDown(int I);

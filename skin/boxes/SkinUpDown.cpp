@@ -157,6 +157,10 @@ void TspSkinUpDown::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
     TspSkinCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
+void TspSkinUpDown::CancelPress() {
+    if (FButtons.Cancel()) Repaint();
+}
+
 void TspSkinUpDown::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case win::WM_ERASEBKGND:

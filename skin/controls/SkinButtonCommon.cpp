@@ -450,6 +450,19 @@ void TspSkinButtonCommon<TBase>::MouseUp(TMouseButton Button, TShiftState Shift,
     InheritedMouseUp(Button, Shift, X, Y);
 }
 
+template <class TBase> void TspSkinButtonCommon<TBase>::CancelPress() {
+    // As a release away from the button: no click, the repeat stops and a plain button comes up. A
+    // group button clicked at its press already and keeps its state.
+    if (!FPressed) return;
+    FPressed = false;
+    FToggle = false;
+    StopRepeat();
+    if (FGroupIndex != 0 || !FDown) return;
+    FDown = false;
+    if (MorphingAvailable() && DescriptionInUse()) FEffects.StartMorph();
+    this->Repaint();
+}
+
 template <class TBase> void TspSkinButtonCommon<TBase>::PointerCame() {
     if (FPointerIn) return;
     FPointerIn = true;

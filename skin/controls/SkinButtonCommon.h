@@ -157,6 +157,7 @@ protected:
     // ---- mouse ----------------------------------------------------------------------------------
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CancelPress() override;
     // While the left button holds the mouse, the class library tells the button nothing of the
     // pointer going off and coming back: the button follows it itself.
     void MouseMove(TShiftState Shift, int X, int Y) override;

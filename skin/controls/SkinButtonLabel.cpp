@@ -133,6 +133,12 @@ void TspSkinButtonLabel::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
     TGraphicControl::MouseUp(Button, Shift, X, Y);
 }
 
+void TspSkinButtonLabel::CancelPress() {
+    if (!FPressed) return;
+    FPressed = false;
+    if (!WebStyle) Repaint();
+}
+
 void TspSkinButtonLabel::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case win::CM_MOUSEENTER:

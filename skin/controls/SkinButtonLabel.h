@@ -75,6 +75,7 @@ protected:
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CancelPress() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:

@@ -260,14 +260,21 @@ void TspSkinExPanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     TspSkinCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
-void TspSkinExPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-    TspSkinCustomControl::MouseUp(Button, Shift, X, Y);
+void TspSkinExPanel::CancelPress() {
+    // The held caption button comes up and neither closes nor rolls the panel.
     const int I = FPressed;
     if (I == -1) return;
     FPressed = -1;
     FButtons[I].Down = false;
     if (FActive != I) FButtons[I].MouseIn = false;
     RedrawButton(I);
+}
+
+void TspSkinExPanel::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+    TspSkinCustomControl::MouseUp(Button, Shift, X, Y);
+    const int I = FPressed;
+    if (I == -1) return;
+    CancelPress();
     if (FActive != I) return;
     if (I == kCloseButton)
         Close();

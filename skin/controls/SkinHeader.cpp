@@ -91,7 +91,12 @@ void TspSkinCustomListView::HeaderMouse(UINT Msg, LPARAM L) {
         break;
     }
     case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED:
+        // Released, or the press ended by another taking over: the section comes up.
+        if (!FSectionPressed && FPressedSection == -1 && !FDividerDrag) break;
         FSectionPressed = false;
+        FDividerDrag = false;
         FPressedSection = -1;
         RedrawWindow(FHeader, nullptr, nullptr, RDW_INVALIDATE);
         break;

@@ -294,6 +294,14 @@ void TspSkinHeaderControl::MouseUp(TMouseButton Button, TShiftState Shift, int X
         OnSkinSectionClick(this, Sections()->Items(FActiveIndex));
 }
 
+void TspSkinHeaderControl::CancelPress() {
+    // No section click; the header's own sizing or dragging ended with the capture.
+    const bool Held = FPressed || FResizing || FReorder;
+    FPressed = FReorder = FResizing = false;
+    FActiveIndex = FOldActiveIndex = -1;
+    if (Held) Invalidate();
+}
+
 void TspSkinHeaderControl::WndProc(TMessage& Message) {
     switch (Message.Msg) {
     case WM_PAINT:

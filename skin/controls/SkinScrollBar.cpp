@@ -469,6 +469,18 @@ void TspSkinScrollBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
     if (Button == mbLeft && Released == ThumbButton && OnLastChange) OnLastChange(this);
 }
 
+void TspSkinScrollBar::CancelPress() {
+    // As a release off the bar, whose release the bar will not hear: the repeat stops and nothing is
+    // held; a thumb drag keeps the place it reached and ends as a drag ends.
+    FLeftHeld = false;
+    StopTimer();
+    const int Held = FDownButton;
+    FDownButton = -1;
+    if (Held == -1) return;
+    ButtonUp(Held);
+    if (Held == ThumbButton && OnLastChange) OnLastChange(this);
+}
+
 void TspSkinScrollBar::MouseLeft() {
     // Paging stops when the pointer leaves the bar, whichever way it ran.
     if (FLeftHeld && (FTimerMode == tmPageUp || FTimerMode == tmPageDown)) StopTimer();

@@ -208,6 +208,16 @@ void TspSkinScrollPanel::StopTimer() {
     FTimerMode = 0;
 }
 
+void TspSkinScrollPanel::CancelPress() {
+    if (!FButtons[0].Down && !FButtons[1].Down) return;
+    // The frame hears nothing of the pointer's leaving it: where the pointer is comes with its next
+    // move.
+    for (TArrowButton& B : FButtons)
+        B.Down = B.MouseIn = false;
+    StopTimer();
+    RepaintFrame();
+}
+
 void TspSkinScrollPanel::RepaintFrame() {
     if (HandleAllocated()) SendMessage(Handle(), WM_NCPAINT, 0, 0);
 }

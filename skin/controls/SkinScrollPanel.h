@@ -59,6 +59,8 @@ protected:
     void Paint() override;
     void CreateControlDefaultImage(TBitmap* B) override;
     void CreateControlSkinImage(TBitmap* B) override { CreateControlDefaultImage(B); }
+    // A held scroll arrow comes up without its step.
+    void CancelPress() override;
 
 private:
     struct TArrowButton {

@@ -524,6 +524,11 @@ void TspSkinCustomSlider::MouseUp(TMouseButton Button, TShiftState Shift, int X,
     TspSkinControl::MouseUp(Button, Shift, X, Y);
 }
 
+void TspSkinCustomSlider::CancelPress() {
+    StopTracking();
+    if (FDragging) ThumbMouseUp(mbLeft, {}, 0, 0);
+}
+
 void TspSkinCustomSlider::ThumbMouseDown(TMouseButton Button, TShiftState, int X, int Y) {
     if (CanFocus()) SetFocus();
     if (Button != mbLeft || !CanModify() || FReadOnly) return;

@@ -114,6 +114,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // Paging on the ruler stops and a thumb drag ends where it got to, each as its release ends it.
+    void CancelPress() override;
 
 private:
     const TspDataSkinSlider* Description() const;

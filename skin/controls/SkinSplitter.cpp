@@ -134,8 +134,6 @@ TspCustomSplitter::TspCustomSplitter(TComponent* AOwner) : TspSkinControl(AOwner
 }
 
 void TspCustomSplitter::Dispatch(TMessage& Message) {
-    // As Esc does: the bar stops following the mouse.
-    if (Message.Msg == win::WM_CANCELMODE || CaptureTakenByAnother(Message)) StopSizing();
     // The face covers the whole bar: erasing first would only flicker.
     if (Message.Msg == win::WM_ERASEBKGND) {
         Message.Result = 1;

@@ -79,6 +79,8 @@ protected:
     virtual bool CanResize(int& NewSize);
     virtual bool DoCanResize(int& NewSize);
     void StopSizing();
+    // As Esc does: the bar stops following the mouse.
+    void CancelPress() override { StopSizing(); }
     void Paint() override {}
     void RequestAlign() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/Graphics.h"
 #include "platform/gui/ImgList.h"
+#include "platform/win/Input.h"
 #include "platform/win/System.h"
 #include "platform/win/Windows.h"
 #include "skin/bases/SkinControl.h"
@@ -236,6 +237,16 @@ void TspSkinToolBar::ButtonUp(int Direction) {
     ButtonClick(Direction);
 }
 
+void TspSkinToolBar::CancelPress() {
+    if (!FDown[0] && !FDown[1]) return;
+    // The frame hears nothing of the pointer's leaving it: where the pointer is comes with its next
+    // move.
+    FDown[0] = FDown[1] = false;
+    FHover[0] = FHover[1] = false;
+    StopTimer();
+    if (HandleAllocated()) SendMessage(Handle(), WM_NCPAINT, 1, 0);
+}
+
 void TspSkinToolBar::DrawButton(TCanvas* C, const TRect& R, bool Left) {
     const int I = Left ? 0 : 1;
     const bool Hot = FHover[I];
@@ -322,6 +333,12 @@ bool TspSkinToolBar::HandleNonClient(TMessage& Message) {
         if (Hit != kspHitLeftScroll && Hit != kspHitRightScroll) return false;
         const int I = Hit == kspHitLeftScroll ? 0 : 1;
         if (FHover[I]) return false;
+        // The frame's own leaving is told apart from the client's: the arrow goes out when the
+        // pointer leaves the bar from it.
+        TRACKMOUSEEVENT Track;
+        Track.dwFlags = TME_LEAVE | TME_NONCLIENT;
+        Track.hwndTrack = Handle();
+        TrackMouseEvent(&Track);
         FHover[I] = true;
         FHover[1 - I] = false;
         SendMessage(Handle(), WM_NCPAINT, 1, 0);
@@ -367,7 +384,7 @@ void TspSkinToolBar::Dispatch(TMessage& Message) {
                                         static_cast<int>(Message.LParam & 0xFFFF) == kspHitRightScroll))
         Message.LParam = (Message.LParam & ~0xFFFF) | HTCLIENT;
     const bool Leaving = (Message.Msg == WM_MOUSEMOVE && FButtonsVisible && (FHover[0] || FHover[1])) ||
-                         (Message.Msg == CM_MOUSELEAVE && !Designing());
+                         ((Message.Msg == CM_MOUSELEAVE || Message.Msg == WM_NCMOUSELEAVE) && !Designing());
     TspSkinPanel::Dispatch(Message);
     if (Leaving && (FHover[0] || FHover[1])) {
         if (FTimerOn) StopTimer();

@@ -56,6 +56,8 @@ public:
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CreateControlSkinImage(TBitmap* B) override;
+    // A held scroll arrow comes up without its step.
+    void CancelPress() override;
 
 private:
     void HScrollControls(int D);

@@ -251,6 +251,14 @@ void TspSkinTrackBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int
     if (JumpWhenClick) SetValue(ValueAt(X, Y));
 }
 
+void TspSkinTrackBar::CancelPress() {
+    // A thumb drag ends where it got to, as a release ends it; a click on the track does not jump.
+    if (!FDragging) return;
+    FDragging = false;
+    Repaint();
+    if (OnLastChange) OnLastChange(this);
+}
+
 int TspSkinTrackBar::ValueAt(int X, int Y) {
     const TRect Track = WorkTrack();
     const TRect T = CalcButtonRect(Track);

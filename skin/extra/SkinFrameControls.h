@@ -211,6 +211,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // The turn ends at the value it reached.
+    void CancelPress() override { FDragging = false; }
 
 private:
     int Position(int X, int Y);

@@ -238,7 +238,8 @@ public:
     // ---- skin and look -------------------------------------------------------------------------------
     void ChangeSkinData() override;
     TRect GetNewTextRect(const TRect& Rect, TGridDrawState State);
-    void CancelMode();
+    // Ends a selection, a sizing or a move under way, with its timer and lines.
+    void CancelPress() override;
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void WndProc(TMessage& Message) override;

@@ -343,7 +343,7 @@ void TspSkinCustomGrid::TimerTick() {
         MoveAndScroll(P.x, Cell.X, DI, DI.Horz, 0, TPoint(P.x, P.y));
 }
 
-void TspSkinCustomGrid::CancelMode() {
+void TspSkinCustomGrid::CancelPress() {
     TGridDrawInfo DI;
     CalcDrawInfo(DI);
     switch (FGridState) {
@@ -618,14 +618,10 @@ void TspSkinCustomGrid::WndProc(TMessage& Message) {
     case win::WM_LBUTTONDOWN:
         if (FInplaceEdit) FInplaceEdit->SetClickTime(win::GetMessageTime());
         break;
-    case win::WM_CANCELMODE:
-        TspSkinControl::WndProc(Message);
-        CancelMode();
-        return;
     case win::CM_CANCELMODE:
         if (FInplaceEdit) FInplaceEdit->WndProc(Message);
         TspSkinControl::WndProc(Message);
-        CancelMode();
+        CancelPress();
         return;
     case win::CM_FONTCHANGED:
         if (FInplaceEdit) FInplaceEdit->SetFont(Font());

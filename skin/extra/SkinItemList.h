@@ -184,6 +184,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CancelPress() override { FPressed = false; }
     void Loaded() override;
 
     TColor FDisabledColor = kItemListDisabledColor;

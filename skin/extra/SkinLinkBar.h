@@ -82,6 +82,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void CancelPress() override { FPressed = false; }
 
 private:
     void DrawRow(TCanvas* C, int I, TRect R, TColor TextColor, unsigned Flags);

@@ -330,6 +330,16 @@ void TspSkinMDITabsBar::MouseMove(TShiftState Shift, int X, int Y) {
     }
 }
 
+void TspSkinMDITabsBar::CancelPress() {
+    const bool Held = FDown || FMoving;
+    FDown = FMoving = false;
+    FMoveIndex = -1;
+    FDownX = FMoveOffset = 0;
+    for (auto& T : FTabs)
+        T->Close.Pressed = false;
+    if (Held) Invalidate();
+}
+
 void TspSkinMDITabsBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
     FDown = false;
     if (FMoving) {

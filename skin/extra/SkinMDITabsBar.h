@@ -131,6 +131,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // A tab being moved goes back to its place and a held close button comes up, closing nothing.
+    void CancelPress() override;
 
 private:
     void DrawTabs(TCanvas* C);

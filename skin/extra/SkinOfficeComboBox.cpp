@@ -387,6 +387,14 @@ void TspSkinCustomOfficeComboBox::MouseUp(TMouseButton Button, TShiftState Shift
     Repaint();
 }
 
+void TspSkinCustomOfficeComboBox::CancelPress() {
+    FTracking = false;
+    CloseUp(false);
+    if (!FButtonDown) return;
+    FButtonDown = false;
+    Repaint();
+}
+
 void TspSkinCustomOfficeComboBox::KeyDown(win::WORD& Key, TShiftState Shift) {
     TspSkinCustomControl::KeyDown(Key, Shift);
     const bool Alt = Shift.Contains(ssAlt);

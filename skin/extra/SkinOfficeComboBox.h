@@ -108,6 +108,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // The open list closes unchosen, its scrolling stops and the button comes up.
+    void CancelPress() override;
 
 private:
     void CalcRects();

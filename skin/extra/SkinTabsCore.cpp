@@ -655,6 +655,15 @@ void TspSkinTabsCore<TBase>::MouseUp(TMouseButton Button, TShiftState Shift, int
     if (Inside && Pressed == FActiveKey) CloseTab(FActiveKey);
 }
 
+template <class TBase> void TspSkinTabsCore<TBase>::CancelPress() {
+    const int Pressed = FClosePressedKey;
+    FClosePressedKey = -1;
+    TspTabCloseState* S = Pressed == -1 ? nullptr : CloseStateOf(Pressed);
+    if (!S) return;
+    S->Pressed = false;
+    TBase::Invalidate();
+}
+
 template <class TBase> bool TspSkinTabsCore<TBase>::CursorOverWindow() {
     POINT P{};
     GetCursorPos(&P);

@@ -107,6 +107,8 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    // A held close button comes up and closes nothing.
+    void CancelPress() override;
     // The selection changed on a user pick: the scroller follows, then OnChange.
     void Change() override;
 

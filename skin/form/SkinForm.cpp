@@ -613,6 +613,14 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         }
         LogoRepaint();
         return;
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED:
+        // A frame button held down will hear no release (another program, a modal form or a menu took
+        // over, another window took the mouse, or the form left the screen): it comes up and runs
+        // nothing. Letting go of the mouse itself is no loss.
+        if (Message.Msg == WM_CANCELMODE || (Message.LParam && reinterpret_cast<HWND>(Message.LParam) != H))
+            MouseCaptureLost();
+        break;
     case WM_ACTIVATE:
         if (!Skinnable) break;
         FDragging = false;

@@ -136,7 +136,7 @@ TEST(EncoderSettings, ValuesAndDefaultsReadAsWords) {
 }
 
 // The README's section on the plug-ins' settings lists every table as it stands: under a heading that
-// names the plug-in, a row per setting, in the table's order.
+// names the plug-in, a row per setting, in the table's order, and what the settings take together.
 TEST(EncoderSettings, TheReadmeListsEveryPluginsTable) {
     std::ifstream In(testing_support::SourceDir() + "/README.md");
     std::vector<std::string> Lines;
@@ -163,6 +163,11 @@ TEST(EncoderSettings, TheReadmeListsEveryPluginsTable) {
             At = std::find(At, Lines.end(), Row);
             ASSERT_NE(At, Lines.end()) << "the README lacks, under its heading, the row\n" << Row;
         }
+        // What the settings take together, after the table and before the next plug-in's heading.
+        const auto Next =
+            std::find_if(At, Lines.end(), [](const std::string& L) { return L.starts_with("#"); });
+        const bool Told = P.Together && std::find(At, Next, std::string("Together: ") + P.Together) != Next;
+        EXPECT_EQ(Told, P.Together != nullptr) << "the README's words on the settings together";
     }
 }
 

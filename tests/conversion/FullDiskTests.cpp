@@ -447,7 +447,7 @@ std::string TooManyClips() {
 
 // A title, an audio stream, a subtitle or a clip the DVD does not have, or more than the engine can do, is
 // refused before anything is written, the tool saying which: a run for it would write no file, a file of
-// nothing, or fewer files than asked for.
+// nothing, fewer files than asked for, or a clip cut short at the title's end without a word.
 TEST(BadRequestTest, ATitleOrClipTheDvdDoesNotHaveIsToldAndNothingIsWritten) {
     constexpr int kRefused = 2;
     const std::string kTitleOneHas =
@@ -476,7 +476,13 @@ TEST(BadRequestTest, ATitleOrClipTheDvdDoesNotHaveIsToldAndNothingIsWritten) {
          "dvdvideoconvert: title 1 has no audio stream -2147483648 " + kTitleOneHas},
         {"dvdvideoconvert", "2", "1", "5", "dvdvideoconvert: \"5\" is no clip START-END in seconds"},
         {"dvdvideoconvert", "2", "1", "0-1,2-1.5",
-         "dvdvideoconvert: \"2-1.5\" is no clip START-END in seconds"},
+         "dvdvideoconvert: clip 2 ends at 1.5 s, before it starts (2 s)"},
+        {"dvdvideoconvert", "2", "1", "1-1",
+         "dvdvideoconvert: clip 1 ends where it starts (1 s): it holds nothing"},
+        {"dvdvideoconvert", "2", "1", "0-1,2-999",
+         "dvdvideoconvert: clip 2 ends at 999 s, past the title's end (3 s)"},
+        {"dvdvideoconvert", "2", "1", "0-1e300",
+         "dvdvideoconvert: clip 1 ends at 1e+300 s, past the title's end (3 s)"},
         {"dvdvideoconvert", "2", "1", "nan-1", "dvdvideoconvert: \"nan-1\" is no clip START-END in seconds"},
         {"dvdvideoconvert", "2", "1", "0-1,3-",
          "dvdvideoconvert: clip 2 starts at 3 s, at or past the title's end (3 s)"},
@@ -512,26 +518,6 @@ TEST(BadRequestTest, ATitleOrClipTheDvdDoesNotHaveIsToldAndNothingIsWritten) {
         EXPECT_NE(told.find(c.Told + "\n"), std::string::npos) << told;
         EXPECT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{});
     }
-}
-
-// A clip whose end lies far past the title's end ends with the title: one file of the title's length.
-TEST(ClipEndTest, AClipEndingFarPastTheTitleGivesOneFileOfTheTitle) {
-    constexpr double kShortTitleSeconds = 3.0; // title 2
-    testing_support::TempFolder folder;
-    const std::string out = folder.Path() + "/out";
-    std::filesystem::create_directories(out);
-    const std::string log = folder.Path() + "/log.txt";
-    const pid_t child =
-        StartTool("dvdvideoconvert",
-                  {Dvd, "2", "1", Bin + "/profiles/MP4_H264.pf", out + "/title.mp4", "0-1e300"}, log);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kDone) << ReadLog(log);
-    ASSERT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{"title-1.mp4"}) << ReadLog(log);
-    testing_support::AudioProbe probe = testing_support::ProbeAudio(out + "/title-1.mp4");
-    ASSERT_EQ(probe.Error, "");
-    EXPECT_NEAR(probe.Seconds, kShortTitleSeconds, 0.1);
 }
 
 } // namespace

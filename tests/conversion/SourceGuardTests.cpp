@@ -69,9 +69,9 @@ TEST(SourceGuard, NoSpellingOfTheDiscsFilesOrFolderIsWrittenAndTheirNeighboursAr
     };
     // Outputs beside it.
     const std::string Beside[] = {
-        (Dvd / "title.wav").string(), (Dir / "title.wav").string(),
+        (Dvd / "title.wav").string(),
+        (Dir / "title.wav").string(),
         (Dir / "out" / "not-made" / "title.wav").string(),
-        (Flat / "title.wav").string(), // another disc's folder
     };
     for (const Source& S : Disc) {
         SCOPED_TRACE(S.Name);
@@ -107,6 +107,67 @@ TEST(SourceGuard, NoSpellingOfTheDiscsFilesOrFolderIsWrittenAndTheirNeighboursAr
                   (VideoTs / "VTS_01_0.BUP").string() + "): a conversion never writes over its DVD");
     // A source that is not there guards nothing, and refuses nothing.
     EXPECT_EQ(OutputOverSource((Dir / "x.wav").string(), {(Dir / "gone").string()}), "");
+}
+
+// Without knowing the disc: no output under a DVD file's name, nor into a folder that holds a DVD's
+// information files (a copy here, as another view of the disc shows under other inodes), nor into one
+// made or to be made inside such a VIDEO_TS folder; and every ordinary output folder and name stays
+// open, those of names near a DVD file's among them, and a folder to be made beside a DVD's files. The
+// source, elsewhere, tells nothing of these.
+TEST(SourceGuard, ADvdsFolderOrNameIsRefusedWhateverTheSource) {
+    testing_support::TempFolder Root;
+    const fs::path Dir = Root.Path();
+    const fs::path Copy = Dir / "copy", CopyTs = Copy / "VIDEO_TS", Backups = Dir / "backups";
+    MakeDiscFiles(CopyTs);
+    fs::create_directories(CopyTs / "sub");
+    fs::create_directories(Backups);
+    std::ofstream(Backups / "vts_01_0.bup") << "backup";
+    const fs::path Empty = Dir / "empty" / "VIDEO_TS", Vobs = Dir / "vobs", Near = Dir / "near";
+    fs::create_directories(Empty);
+    fs::create_directories(Vobs);
+    std::ofstream(Vobs / "VTS_01_1.VOB") << "vob";
+    fs::create_directories(Near);
+    for (const char* Name : {"VIDEO_TS.IFO.wav", "vts_01_0.ifo.txt", "VTS_1_0.IFO", "VIDEO_TS.BAK"})
+        std::ofstream(Near / Name) << Name;
+    fs::create_symlink(CopyTs / "VTS_01_0.IFO", Dir / "link.wav");
+    const std::vector<std::string> Source = {(Dir / "elsewhere" / "dvd").string()};
+
+    const std::string Refused[] = {
+        (Dir / "out" / "VTS_01_0.IFO").string(),
+        (Dir / "out" / "vts_02_1.vob").string(),
+        (Dir / "out" / "Video_Ts.Bup").string(),
+        (Dir / "link.wav").string(),
+        (CopyTs / "title.wav").string(),
+        (CopyTs / "not-made" / "title.wav").string(),
+        (CopyTs / "sub" / "title.wav").string(),
+        (Backups / "title.wav").string(),
+        CopyTs.string(),
+        CopyTs.string() + "/",
+    };
+    for (const std::string& Output : Refused)
+        EXPECT_NE(OutputOverSource(Output, Source), "") << Output;
+    const std::string Open[] = {
+        (Copy / "title.wav").string(),
+        (Empty / "title.wav").string(),
+        (Vobs / "title.wav").string(),
+        (Near / "title.wav").string(),
+        (Dir / "VIDEO_TS.mp3").string(),
+        (Dir / "VTS_01_0.IFO.wav").string(),
+        (Dir / "out" / "VTS_1_1.VOB").string(),
+        Empty.string(),
+        (Backups / "not-made" / "title.wav").string(),
+    };
+    for (const std::string& Output : Open)
+        EXPECT_EQ(OutputOverSource(Output, Source), "") << Output;
+
+    EXPECT_EQ(OutputInDiscFolder((Dir / "out" / "VTS_01_0.IFO").string()),
+              (Dir / "out" / "VTS_01_0.IFO").string() +
+                  " has the name of a DVD's file: a conversion never writes under a DVD file's name");
+    EXPECT_EQ(
+        OutputInDiscFolder((Backups / "title.wav").string()),
+        (Backups / "title.wav").string() + " lies in " + Backups.string() +
+            ", which holds a DVD's files (vts_01_0.bup): a conversion never writes into a DVD's folder, "
+            "whichever way it is reached");
 }
 
 } // namespace

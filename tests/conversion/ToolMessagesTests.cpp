@@ -14,11 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tool_messages {
@@ -135,6 +138,29 @@ TEST(ToolMessagesTest, AFailedOrRefusedRunSaysEachCauseOnceAndWhatBecameOfTheFil
          kRefused,
          {"dvdconvert: setting 1 of Encoder_lame.dll (constant bitrate, kbit/s) cannot be 99999: it takes "
           "8, "}},
+        {"settings the encoder would change together, over an earlier file",
+         "dvdconvert",
+         {"Encoder_lame.dll", "OUT", "1=320", "8=22050"},
+         "t.mp3",
+         true,
+         0,
+         false,
+         kRefused,
+         {"dvdconvert: settings 1 and 8 of Encoder_lame.dll (constant bitrate, kbit/s; sample rate, Hz) "
+          "cannot "
+          "be 320 and 22050 together: at 22050 Hz a constant bitrate is one of 8, 16, 24, 32, 40, 48, 56, "
+          "64, "
+          "80, 96, 112, 128, 144 or 160 kbit/s\n"}},
+        {"a variable bitrate without its limits",
+         "dvdconvert",
+         {"Encoder_OggVorbis.dll", "OUT", "0=1"},
+         "t.ogg",
+         false,
+         0,
+         false,
+         kRefused,
+         {"dvdconvert: setting 0 of Encoder_OggVorbis.dll (mode) cannot be 1: a variable bitrate needs its "
+          "lowest or its highest bitrate, or both\n"}},
         {"a setting's value that is no whole number",
          "dvdconvert",
          {"Encoder_WAVE.dll", "OUT", "1=44.1k"},
@@ -230,6 +256,62 @@ TEST(ToolMessagesTest, ASourceThatCannotBeOpenedIsToldOnce) {
     }
 }
 
+// A title whose VOB in a DVD folder is not there, or is no file (a pipe, which the disc library would
+// wait on for ever, a folder, a device), or whose first VOB part is followed by a third but no second:
+// the lister lists the title as one that cannot be read, naming the file, and the converters refuse it
+// naming the file, before anything is written; none of them takes it for a disc that stopped answering.
+// The other title of the disc (its own title set) is listed and converts as before.
+TEST(ToolMessagesTest, ATitleVobThatIsNotThereOrIsNoFileIsNamed) {
+    namespace fs = std::filesystem;
+    constexpr int kRefused = 2;
+    testing_support::TempFolder folder;
+    const fs::path dvd = folder / "dvd", videoTs = dvd / "VIDEO_TS";
+    fs::copy(testing_support::DvdDir() + "/tests/cells", dvd, fs::copy_options::recursive);
+    const fs::path second = videoTs / "VTS_02_1.VOB", kept = folder / "VTS_02_1.VOB";
+    fs::rename(second, kept);
+    const struct {
+        const char* Name;
+        std::function<void()> Make; // in place of the second title's VOB
+        std::string Told;           // after the title's number
+        bool Converters;            // the converters are run too
+    } cases[] = {
+        {"not there", [] {}, second.string() + " does not exist", true},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(second.c_str(), 0644), 0); },
+         second.string() + " is a FIFO (a named pipe), not a file", true},
+        {"a folder", [&] { fs::create_directory(second); }, second.string() + " is a folder, not a file",
+         false},
+        {"a link to a device, in lower case",
+         [&] { fs::create_symlink("/dev/null", videoTs / "vts_02_1.vob"); },
+         (videoTs / "vts_02_1.vob").string() + " is a device, not a file", false},
+        {"its second part missing before a third",
+         [&] {
+             fs::copy_file(kept, second);
+             fs::copy_file(kept, videoTs / "VTS_02_3.VOB");
+         },
+         (videoTs / "VTS_02_2.VOB").string() + " does not exist", false},
+    };
+    const std::string out = folder / "t.wav";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const fs::path& made : {second, videoTs / "vts_02_1.vob", videoTs / "VTS_02_3.VOB"})
+            fs::remove_all(made);
+        c.Make();
+        const auto [listed, list] = RunTool("dvdinfo", {dvd.string()}, folder / "log");
+        EXPECT_EQ(listed, 0) << list;
+        EXPECT_NE(list.find("Title 01  00:01:04.00"), std::string::npos) << list;
+        EXPECT_NE(list.find("\nTitle 02  cannot be read: " + c.Told + "\n"), std::string::npos) << list;
+        if (!c.Converters) continue;
+        for (const auto& [tool, encoder] :
+             {std::pair<std::string, std::string>{"dvdconvert", "Encoder_WAVE.dll"},
+              std::pair<std::string, std::string>{"dvdvideoconvert", "3GP_Mobile"}}) {
+            const auto [exit, told] = RunTool(tool, {dvd.string(), "2", "1", encoder, out}, folder / "log");
+            EXPECT_EQ(exit, kRefused) << told;
+            EXPECT_EQ(told, tool + ": title 2 cannot be read: " + c.Told + "\n");
+            EXPECT_FALSE(fs::exists(out));
+        }
+    }
+}
+
 // --help and -h print how to use the tool on the standard output and end it well; nothing is opened.
 TEST(ToolMessagesTest, HelpTellsHowToUseTheTool) {
     const struct {
@@ -280,6 +362,11 @@ TEST(ToolMessagesTest, HelpListsEachPluginsSettings) {
                                       encoder_settings::ValuesText(s) + "\n";
             EXPECT_EQ(Count(read, entry), 1u) << entry << " in:\n" << told;
         }
+        // What the settings take together, after them, read on one line.
+        const std::string together =
+            plugin.Together ? std::string("Together: ") + plugin.Together : "Together:";
+        EXPECT_EQ(Count(std::regex_replace(told, std::regex("\n"), " "), together), plugin.Together ? 1u : 0u)
+            << told;
     }
     const auto [exit, told] = RunTool("dvdconvert", {"--help", "Encoder_nope.dll"}, folder / "log");
     EXPECT_EQ(exit, 2);
@@ -307,6 +394,25 @@ TEST(ToolMessagesTest, ARunThatCompletesSaysNothing) {
         EXPECT_EQ(exit, 0);
         EXPECT_EQ(told, "");
     }
+}
+
+// A value the plug-in writes in place of the one asked for (the most an AAC channel carries at the
+// title's 48000 Hz) is told once, before the run, which completes with that value in the file.
+TEST(ToolMessagesTest, AValueWrittenInPlaceOfTheAskedOneIsToldOnce) {
+    testing_support::TempFolder folder;
+    const std::string out = folder / "t.aac";
+    const std::string asked = folder / "asked.aac";
+    const auto [exit, told] =
+        RunTool("dvdconvert", {Multi, "2", "1", "Encoder_AacMp4.dll", out, "0=320000"}, folder / "log");
+    EXPECT_EQ(exit, 0) << told;
+    EXPECT_EQ(told, "dvdconvert: setting 0 of Encoder_AacMp4.dll (bitrate of each channel, bit/s) is 320000, "
+                    "written as 288000: at 48000 Hz an AAC channel carries at most 288000 bit/s\n");
+    // The file is the one the value told writes.
+    const auto [askedExit, askedTold] =
+        RunTool("dvdconvert", {Multi, "2", "1", "Encoder_AacMp4.dll", asked, "0=288000"}, folder / "log");
+    EXPECT_EQ(askedExit, 0) << askedTold;
+    EXPECT_EQ(askedTold, "");
+    EXPECT_EQ(folder.Read("t.aac"), folder.Read("asked.aac"));
 }
 
 // The number dvdinfo gives an audio stream is the number dvdconvert takes for it: the file converted

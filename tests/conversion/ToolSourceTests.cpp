@@ -4,6 +4,8 @@
 // is written as any other.
 
 #include "tests/conversion/ToolProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FolderViews.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 
@@ -66,6 +68,63 @@ TEST(ToolSourceTest, AnOutputOverTheDvdIsRefusedAndTheDvdIsLeftAsItWas) {
         "dvdconvert", {VideoTs.string(), "2", "1", "Encoder_WAVE.dll", Beside.string()}, Folder / "log");
     EXPECT_EQ(Exit, 0) << Told;
     EXPECT_GT(fs::file_size(Beside), 0u);
+}
+
+// The DVD's folder seen through a second view, as a share or a FUSE mount shows it: a bind mount of it
+// and a FUSE mount of it served by a daemon, whose files have another device and other inodes, which no
+// identity tells from a copy. Through either, the tools refuse an output named as the DVD's
+// information file and one in its VIDEO_TS folder (a clip of a video too) before anything is written:
+// the FUSE view is read-only, so a tool that tried to write would tell a write's failure, not why it
+// refused. The DVD stays byte for byte. In a process whose mounts are its own; skipped where this
+// machine gives it none.
+TEST(ToolSourceTest, AnOutputThroughAnotherViewOfTheDvdsFolderIsRefused) {
+    constexpr int kRefused = 2;
+    testing_support::TempFolder Folder;
+    const fs::path Dvd = Folder / "dvd", Bound = Folder / "bound", Served = Folder / "served";
+    fs::copy(testing_support::DvdDir() + "/tests/multi", Dvd, fs::copy_options::recursive);
+    fs::create_directories(Bound);
+    fs::create_directories(Served);
+    const auto MakeViews = [&] {
+        return testing_support::TFolderViews(Dvd.string(), Bound.string(), Served.string()).Why();
+    };
+    if (const std::string Why = testing_support::WhyNotInChild(MakeViews); !Why.empty()) GTEST_SKIP() << Why;
+    testing_support::ExpectInChild([&] {
+        testing_support::TFolderViews Views(Dvd.string(), Bound.string(), Served.string());
+        ASSERT_EQ(Views.Why(), "");
+        const auto Before = testing_support::SnapshotOf(Dvd.string());
+        for (const fs::path& View : {Bound, Served}) {
+            SCOPED_TRACE(View.filename().string());
+            const fs::path Ifo = View / "VIDEO_TS" / "VTS_01_0.IFO";
+            const fs::path Clip = View / "VIDEO_TS" / "clip-1.mp4";
+            const struct {
+                const char* Tool;
+                std::vector<std::string> Args;
+                std::string Output; // the path refused
+                std::string Why;    // through the FUSE view
+            } Cases[] = {
+                {"dvdconvert",
+                 {Dvd.string(), "1", "1", "Encoder_WAVE.dll", Ifo.string()},
+                 Ifo.string(),
+                 " has the name of a DVD's file: a conversion never writes under a DVD file's name"},
+                {"dvdvideoconvert",
+                 {Dvd.string(), "1", "1", "MP4_H264", (View / "VIDEO_TS" / "clip.mp4").string(), "0-1"},
+                 Clip.string(),
+                 " lies in " + (View / "VIDEO_TS").string() +
+                     ", which holds a DVD's files (VIDEO_TS.IFO): a conversion never writes into a DVD's "
+                     "folder, whichever way it is reached"},
+            };
+            for (const auto& C : Cases) {
+                SCOPED_TRACE(C.Tool);
+                const auto [Exit, Told] = RunTool(C.Tool, C.Args, Folder / "log");
+                EXPECT_EQ(Exit, kRefused) << Told;
+                EXPECT_EQ(Told.rfind(std::string(C.Tool) + ": " + C.Output + " ", 0), 0u) << Told;
+                // The bind mount shows the DVD's own inodes: the DVD itself is named.
+                if (View == Served) EXPECT_EQ(Told, std::string(C.Tool) + ": " + C.Output + C.Why + "\n");
+                fs::remove(Folder / "log");
+            }
+        }
+        EXPECT_EQ(testing_support::SnapshotOf(Dvd.string()), Before) << "the DVD was changed";
+    });
 }
 
 } // namespace

@@ -31,6 +31,8 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -449,6 +451,53 @@ TEST(RunTruncatedDvd, TheCauseOfTheFailureShowsInTheWindow) {
     }
     ASSERT_EQ(Blocks.size(), 2u);
     EXPECT_EQ(Blocks[0], Blocks[1]) << "the audio and the video run stop at the same block";
+}
+
+// A title's VOB in a DVD folder that is not there when the disc is opened: the box that tells the titles
+// that cannot be read names it, and the title is offered for nothing, its row's hint naming it. Made a
+// pipe once the titles are listed (which the disc library would wait on for ever): the task fails at
+// once, its row and the status bar naming the file, and nothing is written. Neither is told as a disc
+// that stopped answering.
+TEST(RunMissingTitleVob, TheFileIsNamedInTheBoxTheRowAndTheStatusBar) {
+    namespace fs = std::filesystem;
+    TempFolder Dvd, Out;
+    const fs::path Copy = fs::path(Dvd.Path()) / "dvd";
+    fs::copy(kCellsDvd, Copy, fs::copy_options::recursive);
+    const fs::path Vob = Copy / "VIDEO_TS" / "VTS_02_1.VOB", Kept = fs::path(Dvd.Path()) / "kept.vob";
+    fs::rename(Vob, Kept);
+    AppHarness H;
+    H.WriteDrives({{'D', Copy.string()}}, {{'D', kCellsLabel}});
+    PrepareFormat(H, Format::Mp3);
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        GetVantlorSettings()->ClearExistsTasks = true;
+        H.AnswerMessageBox("Vantlor", "OK");
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(H.Messages.size(), 1u);
+        EXPECT_NE(H.Messages[0].Text.find("Title 02: " + Vob.string() + " does not exist"), std::string::npos)
+            << H.Messages[0].Text;
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        EXPECT_FALSE(F->TaskList[1]->Available);
+        EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, F->TaskList[1])), Vob.string() + " does not exist");
+
+        fs::rename(Kept, Vob);
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        DVDConvertTask& Task = CheckOnly(F, 1);
+        ASSERT_TRUE(Task.Available);
+        // The preview's first picture, drawn off the window's thread, is shown before Start.
+        ASSERT_TRUE(RunUntil([&] { return F->PreviewFrameBuffer != nullptr; }, [&] { H.Advance(20); }));
+        H.Advance(20);
+        fs::remove(Vob);
+        ASSERT_EQ(::mkfifo(Vob.c_str(), 0644), 0);
+        EXPECT_EQ(ConvertChecked(H, F, Out.Path()),
+                  std::vector<std::string>{"Decoder initialization failure"});
+        EXPECT_EQ(Task.StatusCause, "Title 2 cannot be read: " + Vob.string() +
+                                        " is a FIFO (a named pipe), not a file. Nothing was written");
+        EXPECT_EQ(F->StatusPanel->Caption(), "Decoder initialization failure: " + Task.StatusCause);
+        EXPECT_EQ(EntriesOf(Out.Path()), std::vector<std::string>{});
+    });
 }
 
 // A copy of the cells DVD whose VIDEO_TS folder is written in mixed case, named by its parent, with a

@@ -322,8 +322,10 @@ TEST(RunFaults, AFailedRunOnADiscWhoseMountWentHoldsNothingOpenOnIt) {
             dvd::WatchDiscReads({});
             EXPECT_TRUE(Gone.load());
             EXPECT_EQ(TaskStatusText(Task.Status), std::string("An error occurs when decoding"));
-            EXPECT_NE(Task.StatusCause.find("The disc stopped answering: No such file or directory"),
-                      std::string::npos)
+            // The disc's file is named: its mount went, it did not stop answering.
+            EXPECT_NE(
+                Task.StatusCause.find(Mount + "/VIDEO_TS/VTS_02_1.VOB is gone: No such file or directory"),
+                std::string::npos)
                 << Task.StatusCause;
             // The batch has ended, and the window stays open.
             H.Advance(600);
@@ -337,13 +339,14 @@ TEST(RunFaults, AFailedRunOnADiscWhoseMountWentHoldsNothingOpenOnIt) {
 // The disc's file system is served by a daemon (as a folder is through bindfs), whose process is killed
 // at one moment or another of what the window does with the disc: before Start (the run's own open
 // fails, the preview's open of the disc stays), at the run's first read of the title, in the middle of
-// the run, at the preview's next picture of the other title. However it ends, the window then holds
+// the run, at the preview's next picture of the other title, or while the preview's picture rests and
+// the user does nothing at all (the window then tells it by itself). However it ends, the window then holds
 // nothing open on the mount (the information files, the VOBs, the private folder it showed the disc
 // through), so that the mount goes while the window stays open; and once a daemon serves the disc
 // again, the disc opens, shows and converts as before. The DVD lies at the mount's root, in a process
 // whose mounts no other process sees; skipped where this machine gives it none.
 TEST(RunFaults, ADiscWhoseDaemonIsKilledIsLetGoAtAnyMoment) {
-    enum class TStrike { BeforeStart, FirstRead, MidRun, Preview };
+    enum class TStrike { BeforeStart, FirstRead, MidRun, Preview, AtRest };
     struct TCase {
         const char* Name;
         TStrike Strike;
@@ -354,6 +357,7 @@ TEST(RunFaults, ADiscWhoseDaemonIsKilledIsLetGoAtAnyMoment) {
         {"at the run's first read", TStrike::FirstRead, 0},
         {"in the middle of the run", TStrike::MidRun, 3},
         {"at the preview's next picture", TStrike::Preview, 0},
+        {"while the preview rests", TStrike::AtRest, 0},
     };
     TempFolder Out;
     const std::string Mount = Out / "mount";
@@ -399,7 +403,22 @@ TEST(RunFaults, ADiscWhoseDaemonIsKilledIsLetGoAtAnyMoment) {
                 });
                 if (C.Strike == TStrike::BeforeStart) Served->Kill();
                 Armed = true;
-                if (C.Strike == TStrike::Preview) {
+                if (C.Strike == TStrike::AtRest) {
+                    // Nothing is asked of the disc any more, and nothing is done: the window finds it gone
+                    // on its own, lets it go and says so.
+                    ASSERT_TRUE(
+                        RunUntil([&] { return !TheDVDEngine()->PreviewPending(); }, [&] { H.Advance(20); }));
+                    F->SetStatusText("");
+                    Served->Kill();
+                    EXPECT_TRUE(RunUntil(
+                        [&] {
+                            return FilesOpenIn(Mount).empty() && DiscViewFolders().empty() &&
+                                   F->StatusPanel->Caption() ==
+                                       Mount + " is gone: Transport endpoint is not connected";
+                        },
+                        [&] { H.Advance(20); }))
+                        << F->StatusPanel->Caption() << testing::PrintToString(FilesOpenIn(Mount));
+                } else if (C.Strike == TStrike::Preview) {
                     ClickTitleRow(H, F, TitleRow(F, F->TaskList[1]), 120);
                     EXPECT_TRUE(RunUntil(
                         [&] {

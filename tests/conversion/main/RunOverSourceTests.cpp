@@ -8,6 +8,8 @@
 #include "tests/conversion/main/RunFaultSupport.h"
 #include "tests/conversion/main/RunFileLength.h"
 #include "tests/conversion/main/RunSampleDvd.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FolderViews.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/app/AppHarness.h"
 
@@ -71,6 +73,70 @@ TEST(RunOverSource, AnOutputOverTheDvdIsRefusedBeforeAnythingIsWritten) {
         ExpectFileLasts(Task.OutputPath, kCellsShortTitleSeconds, false);
         H.Advance(600);
         H.Pump();
+    });
+}
+
+// The DVD's folder seen through a second view of it, as a share or a FUSE mount shows it: a bind mount
+// and a read-only FUSE mount served by a daemon, whose files have another device and other inodes. The
+// window takes neither's VIDEO_TS folder for an output folder: Start refuses it before anything is
+// made, saying why, and the folder button makes no folder in it; a task whose output is named as the
+// DVD's information file through the view fails before anything is written, saying why (through the
+// read-only FUSE view, not as a write's failure). The DVD stays byte for byte. In a process whose mounts
+// are its own; skipped where this machine gives it none.
+TEST(RunOverSource, AnOutputThroughAnotherViewOfTheDvdsFolderIsRefused) {
+    TempFolder Out;
+    const fs::path Dvd = Out / "dvd", Bound = Out / "bound", Served = Out / "served";
+    fs::copy(CellsDvd(), Dvd, fs::copy_options::recursive);
+    fs::create_directories(Bound);
+    fs::create_directories(Served);
+    const auto MakeViews = [&] { return TFolderViews(Dvd.string(), Bound.string(), Served.string()).Why(); };
+    if (const std::string Why = WhyNotInChild(MakeViews); !Why.empty()) GTEST_SKIP() << Why;
+    ExpectInChild([&] {
+        TFolderViews Views(Dvd.string(), Bound.string(), Served.string());
+        ASSERT_EQ(Views.Why(), "");
+        const auto Before = SnapshotOf(Dvd.string());
+        AppHarness H;
+        H.WriteDrives({{'D', Dvd.string()}}, {{'D', kCellsLabel}});
+        H.Run([&] {
+            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+            ASSERT_NE(F, nullptr);
+            DVDConvertTask& Task = OpenForWav(H, F, "");
+            for (const fs::path& View : {Bound, Served}) {
+                SCOPED_TRACE(View.filename().string());
+                const fs::path VideoTs = View / "VIDEO_TS";
+                // The output folder in the view's VIDEO_TS: refused at Start.
+                Task.OutputPath.clear();
+                H.Messages.clear();
+                H.AnswerMessageBox("Vantlor", "OK");
+                ConvertChecked(H, F, VideoTs.string());
+                ASSERT_EQ(H.Messages.size(), 1u);
+                EXPECT_EQ(H.Messages[0].Text.rfind(VideoTs.string() + " ", 0), 0u) << H.Messages[0].Text;
+                // The bind mount shows the DVD's own inodes: the DVD itself is named.
+                if (View == Served)
+                    EXPECT_EQ(H.Messages[0].Text,
+                              VideoTs.string() + " holds a DVD's files (VIDEO_TS.IFO): a conversion never "
+                                                 "writes into a DVD's folder, whichever way it is reached");
+                // Nor does the folder button make one there.
+                F->edtOutputFolder->SetText((VideoTs / "music").string());
+                H.ClickCentre(F->btnOpenOutputFolder);
+                H.Pump();
+                EXPECT_FALSE(fs::exists(VideoTs / "music"));
+
+                // A task's output named as the DVD's information file, through the view.
+                const std::string Ifo = (VideoTs / "VTS_02_0.IFO").string();
+                Task.OutputPath = Ifo;
+                EXPECT_EQ(ConvertChecked(H, F, Out.Path()),
+                          std::vector<std::string>{"Encoder initialization failure"});
+                EXPECT_EQ(Task.StatusCause.rfind(Ifo + " ", 0), 0u) << Task.StatusCause;
+                if (View == Served)
+                    EXPECT_EQ(Task.StatusCause,
+                              Ifo + " has the name of a DVD's file: a conversion never writes "
+                                    "under a DVD file's name. Nothing was written");
+                H.Advance(600);
+                H.Pump();
+            }
+            EXPECT_EQ(SnapshotOf(Dvd.string()), Before);
+        });
     });
 }
 

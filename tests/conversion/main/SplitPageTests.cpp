@@ -5,16 +5,21 @@
 #include "conversion/main/MainFrm.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/ListViews.h"
+#include "skin/boxes/SkinEdit.h"
 #include "skin/boxes/SkinSpinEdit.h"
 #include "skin/controls/SkinButton.h"
 #include "skin/controls/SkinCheckRadioBox.h"
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/extra/SkinPageControl.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/FakeDVDEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 using namespace testing_support;
 
@@ -94,6 +99,40 @@ TEST_F(SplitPageTest, InAndOutPointsStayInOrderAndWithinTheTitle) {
             (C.In ? F->btnSetInPointClick(nullptr) : F->btnOutPointClick(nullptr));
             EXPECT_DOUBLE_EQ(C.In ? Selected(F).Start : Selected(F).End, C.Expected);
         }
+    });
+}
+
+// A clip its In Point set at the title's end, where its Out Point is, holds nothing of the title: Start
+// refuses the batch in the tools' words, naming the task and the clip, before the output folder is made
+// or the engine is asked for anything.
+TEST_F(SplitPageTest, StartRefusesAClipTheTitleDoesNotHold) {
+    TempFolder Out;
+    const std::string Folder = Out / "new";
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        auto* Task = new DVDConvertTask;
+        Task->Name = "Title 01";
+        Task->Checked = true;
+        Task->TitleInfo.Duration = kDuration;
+        Task->OutputFileExt = "wav";
+        F->TaskList.push_back(Task);
+        F->LoadTaskSettings(Task);
+        F->CurrentTask = Task;
+        F->rbCustomSplit->SetChecked(true);
+        F->btnNewClipClick(nullptr);
+        F->tbPreview->SetValue(static_cast<int>(kDuration * 1000));
+        F->btnSetInPointClick(nullptr);
+        F->edtOutputFolder->SetText(Folder);
+        Engine.Trace.clear();
+        H.AnswerMessageBox("Vantlor", "OK");
+        F->btnStartConvertClick(nullptr);
+        ASSERT_EQ(H.Messages.size(), 1u);
+        EXPECT_EQ(H.Messages[0].Text, "Title 01: clip 1 ends where it starts (600 s): it holds nothing");
+        EXPECT_FALSE(std::filesystem::exists(Folder));
+        EXPECT_EQ(std::count(Engine.Trace.begin(), Engine.Trace.end(), "Convert"), 0);
+        EXPECT_EQ(Task->Status, tsReady);
+        F->CurrentTask = nullptr;
     });
 }
 

@@ -14,6 +14,7 @@
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/extra/SkinPageControl.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/conversion/main/StatusHint.h"
 #include "tests/conversion/main/TitleFixture.h"
 #include "tests/support/TestPaths.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <utility>
 
 using namespace testing_support;
@@ -418,6 +420,69 @@ TEST_F(TitleListPictureTest, TwoRowsChosenWithCtrlAreDrawnAsCurrentAndSelected) 
         EXPECT_NE(RowColour(F, 2), 0xFFCC00u);
         EXPECT_EQ(RowColour(F, 3), 0xFFCC00u); // selected
         H.SavePng(F, "title-list-two-selected.png");
+    });
+}
+
+// A disc loaded through Open DVD: its first title is drawn selected, and it is. Ctrl and Shift clicks and
+// the keys go on from it, and after each gesture every row is drawn selected exactly where the list holds
+// it selected; a format from the quick menu goes to every row drawn selected.
+TEST_F(TitleListPictureTest, WhatIsDrawnSelectedAfterALoadIsSelectedForTheMouseAndTheKeys) {
+    Engine.Sources["D:\\"] = {Title(60), Title(90), Title(120)};
+    const auto Keys = [this](std::vector<unsigned> Held, unsigned Key, const char* Text = "") {
+        for (unsigned K : Held)
+            H.Display().KeyDown(K);
+        H.Display().KeyPress(Key, Text);
+        for (unsigned K : Held)
+            H.Display().KeyUp(K);
+        H.Pump();
+    };
+    const unsigned Ctrl = win::VK_CONTROL, Shift = win::VK_SHIFT;
+    struct Step {
+        const char* What;
+        std::function<void(TMainForm*)> Do;
+        std::vector<int> Selected; // rows: 0 the disc, 1 to 3 its titles
+    } const Steps[] = {
+        {"the load alone", [](TMainForm*) {}, {1}},
+        {"ctrl+click", [&](TMainForm* F) { ClickRow(F, 2, {Ctrl}); }, {1, 2}},
+        {"shift+click", [&](TMainForm* F) { ClickRow(F, 3, {Shift}); }, {1, 2, 3}},
+        {"shift+down", [&](TMainForm*) { Keys({Shift}, win::VK_DOWN); }, {1, 2}},
+        {"down", [&](TMainForm*) { Keys({}, win::VK_DOWN); }, {2}},
+        {"space", [&](TMainForm*) { Keys({}, win::VK_SPACE, " "); }, {1}},
+    };
+    RunMain([&](TMainForm* F, const auto&) {
+        GetVantlorSettings()->OnlySelectMainMovie = false;
+        const auto Load = [&] {
+            OpenSampleDvd(H, F);
+            ASSERT_EQ(F->TaskList.size(), 3u);
+            for (auto [Column, Width] : {std::pair{0, 100}, {1, 30}, {2, 30}, {3, 80}})
+                F->lvTitles->Columns()->Items(Column)->SetWidth(Width);
+        };
+        for (const Step& S : Steps) {
+            SCOPED_TRACE(S.What);
+            Load();
+            S.Do(F);
+            EXPECT_EQ(SelectedRows(F), S.Selected);
+            F->lvTitles->Repaint();
+            H.Pump();
+            for (int I = 1; I <= 3; ++I) {
+                const std::uint32_t Colour = RowColour(F, I);
+                const bool Drawn = Colour == 0x3D80DFu || Colour == 0xFFCC00u;
+                EXPECT_EQ(Drawn, F->lvTitles->Items()->Item(I)->Selected()) << "row " << I;
+            }
+        }
+        EXPECT_FALSE(F->TaskList[0]->Checked) << "space checks what is selected";
+        Load();
+        ClickRow(F, 2, {Ctrl});
+        H.SavePng(F, "title-list-loaded-then-ctrl.png");
+        F->OutputFormatPopupMenuPopup(F->OutputFormatPopupMenu);
+        TMenuItem* Ogg = F->OutputFormatPopupMenu->Items()->Find("To OGG");
+        ASSERT_NE(Ogg, nullptr);
+        Ogg->Items(0)->Click();
+        std::vector<std::string> Formats;
+        for (DVDConvertTask* T : F->TaskList)
+            Formats.push_back(T->OutputFormatName);
+        EXPECT_EQ(Formats[0], Formats[1]);
+        EXPECT_NE(Formats[1], Formats[2]) << "the format went to the rows drawn selected alone";
     });
 }
 

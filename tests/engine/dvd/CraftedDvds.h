@@ -445,4 +445,24 @@ inline const std::vector<CraftedLayout>& CraftedLayouts() {
     return layouts;
 }
 
+// Makes cell Cell (from 0) of the first program chain of the first title set in the VIDEO_TS folder
+// VideoTs end a sector before it begins, in the information file and its backup copy alike: its last
+// sector written one less than its first, as a crafted or damaged table may give it.
+inline void CellEndsBeforeItBegins(const std::filesystem::path& VideoTs, int Cell) {
+    constexpr std::size_t kChainOffset = kTableHeader + 4; // of the first entry of the chain table
+    constexpr std::size_t kCellTableField = 0xe8;          // in a program chain
+    constexpr std::size_t kCellSize = 24;
+    constexpr std::size_t kFirstSector = 8, kLastSector = 20; // in a cell
+    for (const char* Name : {"VTS_01_0.IFO", "VTS_01_0.BUP"}) {
+        std::vector<std::uint8_t> vts = ReadBytes(VideoTs / Name);
+        const std::size_t table = std::size_t(U32(vts, kProgramChainTable)) * kSectorSize;
+        const std::size_t chain = table + U32(vts, table + kChainOffset);
+        const std::size_t cells =
+            chain + (std::size_t(vts.at(chain + kCellTableField)) << 8 | vts.at(chain + kCellTableField + 1));
+        const std::size_t cell = cells + kCellSize * std::size_t(Cell);
+        PutU32(vts, cell + kLastSector, U32(vts, cell + kFirstSector) - 1);
+        WriteBytes(VideoTs / Name, vts);
+    }
+}
+
 } // namespace testdvd

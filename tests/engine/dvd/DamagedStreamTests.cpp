@@ -13,6 +13,7 @@
 #include "engine/dvd/PreviewPlayer.h"
 #include "engine/dvd/VideoRun.h"
 #include "tests/engine/dvd/ConvertHarness.h"
+#include "tests/engine/dvd/CraftedDvds.h"
 #include "tests/engine/dvd/DvdFiles.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -525,7 +527,9 @@ TEST(DamagedStreamTest, AFolderGoneBeforeOrDuringARunFailsItWithTheCause) {
         const Converted gone = ConvertThroughEngine(engine);
         dvd::WatchDiscReads({});
         EXPECT_EQ(gone.Result, dcrDecodingError);
-        EXPECT_EQ(gone.Failure, "the disc stopped answering: No such file or directory");
+        // The folder's file is named: it is not there, not a disc that stopped answering.
+        EXPECT_EQ(gone.Failure,
+                  (dvd / "VIDEO_TS" / "VTS_02_1.VOB").string() + " is gone: No such file or directory");
         EXPECT_EQ(failed, 1);
 
         fs::rename(away, dvd);
@@ -533,6 +537,38 @@ TEST(DamagedStreamTest, AFolderGoneBeforeOrDuringARunFailsItWithTheCause) {
         ASSERT_EQ(back.Result, dcrDone) << back.Failure;
         EXPECT_EQ(back.Told, "");
         EXPECT_LT(back.Silence, 0.01);
+    }
+}
+
+// The cells DVD's long title (four cells of 16 s) whose second cell ends before it begins, in both
+// copies of its information: an audio and a video run write the whole title, with the sound that cell
+// held (its blocks also carry the last half second of the first cell's) told and silent where it lies,
+// and what follows it at its own time; not the rest of the title 16 s early with the stretch told at
+// its end.
+TEST(DamagedStreamTest, ACellThatEndsBeforeItBeginsIsAGapWhereItLies) {
+    constexpr int kLongTitle = 0;
+    constexpr double kTitleSeconds = 64, kCellSeconds = 16;
+    testdvd::TempDir temp;
+    const std::filesystem::path dvd = testdvd::CopyDvdFolder(testdvd::Folder() + "cells", temp);
+    testdvd::CellEndsBeforeItBegins(dvd / "VIDEO_TS", 1);
+    for (const int kind : {kOutputKindAudio, kOutputKindVideo}) {
+        SCOPED_TRACE(KindName(kind));
+        dvd::DvdEngineImpl engine;
+        ASSERT_TRUE(engine.OpenDVDFolder(dvd.c_str()));
+        engine.SetTitle(kLongTitle);
+        engine.SetOutputKind(kind);
+        const Converted gap = ConvertThroughEngine(engine);
+        ASSERT_EQ(gap.Result, dcrDone) << gap.Failure;
+        // From the last stamp before it (the picture's runs a little behind the sound's) to the first after.
+        EXPECT_TRUE(
+            std::regex_match(gap.Told, std::regex("0:1[45]\u20130:32 could not be read and is silent")))
+            << gap.Told;
+        EXPECT_NEAR(gap.Seconds, kTitleSeconds, 0.05);
+        EXPECT_NEAR(gap.Silence, kCellSeconds, 0.05);
+        const auto logged = LoggedGaps(gap.Log, "audio");
+        ASSERT_EQ(logged.size(), 1u) << gap.Log;
+        EXPECT_GT(logged[0].first, kCellSeconds - 1) << gap.Log;
+        EXPECT_LT(logged[0].first, kCellSeconds) << gap.Log;
     }
 }
 

@@ -32,6 +32,31 @@ struct Pictures {
 
 const std::string kToldFailing = "the disc stopped answering: Input/output error";
 
+// The preview of the disc at Dvd: a title selected as the window selects one, its disc opened again, its
+// picture asked for, and the preview's step waited for.
+struct Previewing {
+    explicit Previewing(std::string Dvd) : FDvd(std::move(Dvd)) {
+        FCallbacks.User = &Shown;
+        FCallbacks.PreviewFrame = &Pictures::OnFrame;
+    }
+    bool Select(int Title) {
+        const bool opened = Engine.OpenDVDFolder(FDvd.c_str());
+        Engine.SetCallbacks(&FCallbacks);
+        Engine.SetTitle(Title);
+        Engine.RefreshFrame();
+        EXPECT_TRUE(testing_support::RunUntil([&] { return !Engine.PreviewPending(); },
+                                              [&] { Engine.PumpPreview(); }));
+        return opened;
+    }
+
+    dvd::DvdEngineImpl Engine;
+    Pictures Shown;
+
+private:
+    std::string FDvd;
+    DVDEngineCallbacks FCallbacks{};
+};
+
 TEST(FailingDriveTest, ADriveToldFailingIsKeptAndEachLaterReaderPaysOneRead) {
     TempDir temp;
     const std::filesystem::path dvd = CopyDvdFolder(Folder() + "cells", temp);
@@ -41,21 +66,10 @@ TEST(FailingDriveTest, ADriveToldFailingIsKeptAndEachLaterReaderPaysOneRead) {
         ++reads;
         return failing ? 0 : Count;
     });
-    dvd::DvdEngineImpl engine;
-    Pictures pictures;
-    DVDEngineCallbacks preview{};
-    preview.User = &pictures;
-    preview.PreviewFrame = &Pictures::OnFrame;
-    // A title selected: its disc opened again, its picture asked for, and the preview's step waited for.
-    const auto select = [&](int Title) {
-        const bool opened = engine.OpenDVDFolder(dvd.c_str());
-        engine.SetCallbacks(&preview);
-        engine.SetTitle(Title);
-        engine.RefreshFrame();
-        EXPECT_TRUE(testing_support::RunUntil([&] { return !engine.PreviewPending(); },
-                                              [&] { engine.PumpPreview(); }));
-        return opened;
-    };
+    Previewing preview(dvd.string());
+    dvd::DvdEngineImpl& engine = preview.Engine;
+    const Pictures& pictures = preview.Shown;
+    const auto select = [&](int Title) { return preview.Select(Title); };
     testing::internal::CaptureStderr();
     ASSERT_TRUE(select(0));
     ASSERT_EQ(engine.GetPreviewFailure(), kToldFailing);
@@ -100,6 +114,52 @@ TEST(FailingDriveTest, ADriveToldFailingIsKeptAndEachLaterReaderPaysOneRead) {
     std::filesystem::last_write_time(dvd, std::filesystem::last_write_time(dvd) + std::chrono::seconds(1));
     EXPECT_TRUE(select(1));
     EXPECT_NE(engine.CurrentSource(), told);
+    testing::internal::GetCapturedStderr();
+    dvd::WatchDiscReads({});
+    engine.CloseSource();
+}
+
+// The drive starts failing every read after the preview showed a title: the next reader of the disc (the
+// preview of another title, its disc opened again; a run) asks the block read last again first, and tells
+// the drive failing after that one failed read, without failed reads of its own. While the drive still
+// answers, that first read costs nothing but itself: the pictures come as before.
+TEST(FailingDriveTest, ADriveThatStartsFailingIsToldAfterOneReadByTheNextReader) {
+    TempDir temp;
+    const std::filesystem::path dvd = CopyDvdFolder(Folder() + "cells", temp);
+    std::atomic<int> failed{0};
+    std::atomic<bool> failing{false};
+    dvd::WatchDiscReads([&](std::int64_t, int Count) {
+        if (!failing) return Count;
+        ++failed;
+        return 0;
+    });
+    Previewing preview(dvd.string());
+    dvd::DvdEngineImpl& engine = preview.Engine;
+    const Pictures& pictures = preview.Shown;
+    const auto select = [&](int Title) { EXPECT_TRUE(preview.Select(Title)); };
+    testing::internal::CaptureStderr();
+    select(0);
+    select(1);
+    EXPECT_EQ(pictures.Shown, 2);
+    EXPECT_EQ(engine.GetPreviewFailure(), std::string());
+
+    failing = true;
+    select(0);
+    EXPECT_EQ(failed.load(), 1);
+    EXPECT_EQ(engine.GetPreviewFailure(), kToldFailing);
+    EXPECT_EQ(pictures.Shown, 2);
+
+    // A run after a preview that showed its picture, the drive failing since.
+    failing = false;
+    select(1);
+    ASSERT_EQ(engine.GetPreviewFailure(), std::string());
+    failing = true;
+    failed = 0;
+    DVDEngineCallbacks run = AcceptingCallbacks();
+    engine.SetCallbacks(&run);
+    EXPECT_EQ(engine.Convert(), dcrDecodingError);
+    EXPECT_EQ(engine.GetLastFailure(), kToldFailing);
+    EXPECT_EQ(failed.load(), 1);
     testing::internal::GetCapturedStderr();
     dvd::WatchDiscReads({});
     engine.CloseSource();

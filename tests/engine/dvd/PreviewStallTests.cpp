@@ -259,8 +259,10 @@ TEST(PreviewStallTest, AConversionAfterAStalledPreviewKeepsTheWindowAnswering) {
         SCOPED_TRACE(reopen ? "the disc opened again" : "the same source");
         auto gate = std::make_shared<ReadGate>();
         auto armed = std::make_shared<std::atomic<bool>>(true);
+        // The preview's first read of its title hangs: not the block a reader of the disc read last, which
+        // a new reader asks again first (one block) while it holds nothing.
         dvd::WatchDiscReads([gate, armed](std::int64_t, int Count) {
-            if (armed->exchange(false)) gate->Hang();
+            if (Count > 1 && armed->exchange(false)) gate->Hang();
             return Count;
         });
         AnsweringWindow::Gate = gate;

@@ -9,6 +9,7 @@ extern "C" {
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <numbers>
 #include <sys/stat.h>
@@ -80,6 +81,8 @@ AudioProbe ProbeAudio(const std::string& Path) {
     probe.SampleRate = stream->codecpar->sample_rate;
     probe.Channels = stream->codecpar->ch_layout.nb_channels;
     probe.StreamBitRate = stream->codecpar->bit_rate;
+    if (const char* profile = avcodec_profile_name(stream->codecpar->codec_id, stream->codecpar->profile))
+        probe.Profile = profile;
     CopyTags(format->metadata, probe.Tags);
     CopyTags(stream->metadata, probe.Tags);
 
@@ -142,6 +145,17 @@ double DominantFrequency(const std::vector<float>& Samples, int Rate, double Low
         }
     }
     return best;
+}
+
+int AdtsMpegId(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    std::vector<unsigned char> Head(4096);
+    In.read(reinterpret_cast<char*>(Head.data()), std::streamsize(Head.size()));
+    size_t At = 0;
+    if (Head[0] == 'I' && Head[1] == 'D' && Head[2] == '3')
+        At = 10 + ((Head[6] << 21) | (Head[7] << 14) | (Head[8] << 7) | Head[9]);
+    if (Head[At] != 0xFF || (Head[At + 1] & 0xF0) != 0xF0) return -1;
+    return (Head[At + 1] >> 3) & 1;
 }
 
 } // namespace testing_support

@@ -15,6 +15,7 @@ struct AudioProbe {
     int SampleRate = 0;
     int Channels = 0;
     int64_t StreamBitRate = 0; // what the container or codec header declares
+    std::string Profile;       // the codec's profile as FFmpeg names it ("LC", "LTP"), where it has one
     int64_t FileSize = 0;
     double Seconds = 0;                      // decoded frames / rate
     std::map<std::string, std::string> Tags; // the file's and the stream's, keys in lower case
@@ -27,6 +28,10 @@ struct AudioProbe {
 };
 
 AudioProbe ProbeAudio(const std::string& Path);
+
+// The MPEG version bit of the first ADTS frame of the file at Path, after its ID3v2 tag: 1 for MPEG-2,
+// 0 for MPEG-4; -1 where no frame starts there.
+int AdtsMpegId(const std::string& Path);
 
 // The frequency with the most energy between Low and High Hz (in Step Hz steps, at most 5) in the
 // middle of Samples.

@@ -2,9 +2,9 @@
 // A stand-in for the executable's folder holding the built plug-ins and the shipped format lists,
 // so that presets name the plug-ins and read the lists as the application does, and every file a
 // test writes stays in a temporary folder.
-#include "tests/support/TestPaths.h"
 #include "app/Multilang.h"
 #include "tests/app/AppFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <filesystem>
 #include <string>

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 using namespace testing_support;
 
@@ -28,18 +27,6 @@ TAudioEncoderScheme Scheme(const PluginFolder& Folder, const std::string& Plugin
         scheme.Params.Pairs[i] = Pairs[i];
     scheme.Params.PairCount = int32_t(Pairs.size());
     return scheme;
-}
-
-// The ID bit of the first ADTS frame after an ID3v2 tag: 1 for MPEG-2, 0 for MPEG-4.
-int AdtsMpegId(const std::string& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    std::vector<unsigned char> head(4096);
-    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
-    size_t at = 0;
-    if (head[0] == 'I' && head[1] == 'D' && head[2] == '3')
-        at = 10 + ((head[6] << 21) | (head[7] << 14) | (head[8] << 7) | head[9]);
-    if (head[at] != 0xFF || (head[at + 1] & 0xF0) != 0xF0) return -1;
-    return (head[at + 1] >> 3) & 1;
 }
 
 struct SettingsCase {
@@ -88,7 +75,7 @@ const std::vector<SettingsCase> kSettings = {
       {22, 1},
       {23, 16000},
       {25, 1},
-      {26, 100},
+      {26, 600},
       {29, 0},
       {30, 0},
       {31, 1},

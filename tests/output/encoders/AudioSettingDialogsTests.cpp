@@ -154,7 +154,7 @@ TEST_F(SettingDialogTest, CommonFrame) {
         EXPECT_EQ(F->btnCancel->Caption(), "&Cancel");
         EXPECT_EQ(F->btnHelp->Caption(), "&Help");
         EXPECT_TRUE(F->btnOK->Default());
-        EXPECT_EQ(F->btnOK->ModalResult, mrOk);
+        EXPECT_EQ(F->btnOK->ModalResult, mrNone); // OK ends the dialog once its settings go together
         EXPECT_EQ(F->btnCancel->ModalResult, mrCancel);
         EXPECT_EQ(F->btnHelp->ModalResult, mrNone);
         EXPECT_EQ(F->Font()->Name(), "Tahoma");

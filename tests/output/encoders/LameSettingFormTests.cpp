@@ -23,6 +23,8 @@ const std::vector<std::string> kMpeg1 = {"32",  "40",  "48",  "56",  "64",  "80"
                                          "112", "128", "160", "192", "224", "256", "320"};
 const std::vector<std::string> kMpeg2 = {"8",  "16", "24", "32",  "40",  "48",  "56",
                                          "64", "80", "96", "112", "128", "144", "160"};
+// Below 16000 Hz the encoder has only the lower half of the MPEG-2 ladder.
+const std::vector<std::string> kMpeg25 = {"8", "16", "24", "32", "40", "48", "56", "64"};
 
 TEST_F(LameSettingFormTest, OpeningStateInEveryBitrateMode) {
     auto F = Open<TLameSettingForm>();
@@ -42,8 +44,8 @@ TEST_F(LameSettingFormTest, OpeningStateInEveryBitrateMode) {
               Join({{0, 2}, {4, 64}, {5, 320}, {11, 0}, {12, 9}, {13, 0}, {14, 1}}, kOpeningTail));
 }
 
-// The lists hold the rates of the selected sample rate's MPEG version from the opening on, so "144"
-// never goes out with an MPEG-1 rate.
+// The lists hold the bitrates the plug-in takes at the selected sample rate from the opening on, so
+// "144" never goes out with an MPEG-1 rate, nor "80" with an MPEG-2.5 one.
 TEST_F(LameSettingFormTest, BitrateListsFollowTheSampleRate) {
     auto F = Open<TLameSettingForm>();
     for (TRzComboBox* L : {F->cbCBRValue, F->cbABRValue, F->cbVBRMinValue, F->cbVBRMaxValue})
@@ -59,7 +61,7 @@ TEST_F(LameSettingFormTest, BitrateListsFollowTheSampleRate) {
         const char* Selected;
         int Rate;
     };
-    const Case Cases[] = {{8, kMpeg2, "64", 8000}, {1, kMpeg1, "128", 48000}, {3, kMpeg2, "64", 22050}};
+    const Case Cases[] = {{8, kMpeg25, "64", 8000}, {1, kMpeg1, "128", 48000}, {3, kMpeg2, "64", 22050}};
     for (const Case& C : Cases) {
         Choose(F->cbSamplerate, C.Entry);
         EXPECT_EQ(Entries(F->cbCBRValue), C.Row) << C.Entry;

@@ -482,43 +482,36 @@ std::string Misfit(const std::vector<TFormatButtonPlace>& Places, const TRect& C
 }
 
 // Every output format has one button, on the page of its family, whole inside the page's client area
-// and over no other button, where the dialog's grid puts it. The grid with one format more on a page
-// (the next format a contributor adds) no longer fits: the check sees a button cut off.
+// and over no other button, where the dialog's grid puts it: what each page must hold, whatever room a
+// contributor makes on it for another format. The check itself sees a button moved past the page's
+// edge or onto another.
 TEST_F(OutputSettingsTest, EveryFormatButtonFitsItsPage) {
-    struct Case {
-        const char* Name;
-        int Page;
-        int More; // formats added to the page's own
-        bool Fits;
-    } Cases[] = {
-        {"the video formats", 0, 0, true},
-        {"the audio formats", 1, 0, true},
-        {"one video format more", 0, 1, false},
-        {"one audio format more", 1, 1, false},
-    };
     Open();
     Form->Show();
     std::vector<int> Listed;
-    for (const Case& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        Form->Notebook->SetPageIndex(C.Page);
-        TspSkinPage* Page = Form->Notebook->Page(C.Page);
-        const TFormatFamily Family = TOutputSettingsForm::FormatFamily(C.Page);
-        std::vector<int> Codes(Family.Codes.begin(), Family.Codes.end());
-        for (int I = 0; I < C.More; ++I)
-            Codes.push_back(Codes.back()); // stands in for the new format's code
+    for (const int Page : {0, 1}) {
+        SCOPED_TRACE(Page == 0 ? "the video formats" : "the audio formats");
+        Form->Notebook->SetPageIndex(Page);
+        TspSkinPage* OnPage = Form->Notebook->Page(Page);
+        const TRect Client = OnPage->ClientRect();
         const std::vector<TFormatButtonPlace> Grid =
-            TOutputSettingsForm::FormatButtonGrid({Codes, Family.PerRow});
-        ASSERT_EQ(Grid.size(), Codes.size());
-        EXPECT_EQ(Misfit(Grid, Page->ClientRect()).empty(), C.Fits) << Misfit(Grid, Page->ClientRect());
-        if (C.More > 0) continue;
+            TOutputSettingsForm::FormatButtonGrid(TOutputSettingsForm::FormatFamily(Page));
+        EXPECT_EQ(Misfit(Grid, Client), "");
         for (const TFormatButtonPlace& Place : Grid) {
             Listed.push_back(Place.Code);
             TspSkinButton* Button = Form->FormatButton(Place.Code);
-            EXPECT_EQ(Button->Parent(), Page) << Place.Code;
+            EXPECT_EQ(Button->Parent(), OnPage) << Place.Code;
             EXPECT_EQ(Button->BoundsRect(), Place.Bounds) << Place.Code;
-            EXPECT_EQ(Place.Code < kVideoFormatCount, C.Page == 0) << Place.Code;
+            EXPECT_EQ(Place.Code < kVideoFormatCount, Page == 0) << Place.Code;
         }
+        std::vector<TFormatButtonPlace> Off = Grid;
+        const TRect& Last = Off.back().Bounds;
+        Off.back().Bounds =
+            TRect(Client.Right - Last.Width() / 2, Last.Top, Client.Right + Last.Width() / 2, Last.Bottom);
+        EXPECT_NE(Misfit(Off, Client).find("is cut off by its page's edge"), std::string::npos);
+        std::vector<TFormatButtonPlace> Over = Grid;
+        Over.back().Bounds = Over.front().Bounds;
+        EXPECT_NE(Misfit(Over, Client).find(" lies over "), std::string::npos);
     }
     std::sort(Listed.begin(), Listed.end());
     std::vector<int> EveryFormat(kOutputFormatCount);

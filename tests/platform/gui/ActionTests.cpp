@@ -1,6 +1,7 @@
 // Actions and short cuts: linked controls and menu items following their action, the idle-time
 // update, and the order in which a form, its menus and its actions see a short-cut key.
 #include "platform/gui/ActnList.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,79 @@ TEST_F(ActionTest, AFormsOnShortCutSeesAKeyFirstThenTheMenusThenTheActions) {
         Log.clear();
         CtrlKey(C.Key);
         EXPECT_EQ(Log, C.Expected) << static_cast<char>(C.Key);
+    }
+}
+
+// A key that acts on a control or menu item from elsewhere (an action's short cut, a menu item's, an
+// accelerator "&x") acts only where a click on that control or item would: each case makes one control
+// greyed or hidden, itself or through what holds it, and the key passes by it; an action that nothing
+// follows keeps its short cut.
+TEST_F(ActionTest, AKeyActsOnlyWhereAClickOnItsControlOrMenuItemWould) {
+    enum class TWay { Enabled, Disabled, Hidden, InDisabledPanel, InHiddenPanel };
+    struct Case {
+        const char* What;
+        TWay Way;
+        bool Acts;
+    };
+    const Case Cases[] = {
+        {"enabled and shown", TWay::Enabled, true},
+        {"greyed", TWay::Disabled, false},
+        {"hidden", TWay::Hidden, false},
+        {"in a greyed panel", TWay::InDisabledPanel, false},
+        {"in a hidden panel", TWay::InHiddenPanel, false},
+    };
+    auto* Panel = Child<TPanel>(FForm, "Panel", Rect(0, 100, 300, 200));
+    auto* Focus = Child<TButton>(FForm, "Focus", Rect(200, 10, 280, 35));
+    // An action followed by a button, one by the item of a popup menu of a button, one by nothing; an
+    // accelerator of a button, and one of a label that focuses a panel.
+    auto* Follower = Child<TButton>(Panel, "Follower", Rect(10, 10, 85, 35));
+    Follower->SetAction(NewAction("button", ShortCut('B', {ssCtrl})));
+    auto* Owner = Child<TButton>(Panel, "Owner", Rect(90, 10, 165, 35));
+    Owner->PopupMenu = new TPopupMenu(FForm);
+    NewItem(Owner->PopupMenu, "")->SetAction(NewAction("menu", ShortCut('M', {ssCtrl})));
+    NewAction("alone", ShortCut('A', {ssCtrl}));
+    auto* Accelerated = Child<TButton>(Panel, "Accelerated", Rect(170, 10, 245, 35));
+    Accelerated->SetCaption("&Go");
+    Accelerated->OnClick = [this](TObject*) { Log.push_back("accelerator Go"); };
+    auto* Edit = Child<TPanel>(Panel, "Edit", Rect(10, 50, 85, 70));
+    Edit->SetTabStop(true);
+    auto* Label = Child<TLabel>(Panel, "Label", Rect(90, 50, 160, 70));
+    Label->SetCaption("&Name");
+    Label->SetFocusControl(Edit);
+    FForm->Show();
+    const auto AltKey = [this](WORD Key) {
+        Display().KeyDown(VK_MENU);
+        Display().KeyPress(Key, std::string(1, static_cast<char>(std::tolower(Key))));
+        Display().KeyUp(VK_MENU);
+        Pump();
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        for (TControl* Target : std::vector<TControl*>{Follower, Owner, Accelerated, Label}) {
+            SCOPED_TRACE(Target->Name());
+            Focus->SetFocus();
+            Target->SetEnabled(C.Way != TWay::Disabled);
+            Target->SetVisible(C.Way != TWay::Hidden);
+            Panel->SetEnabled(C.Way != TWay::InDisabledPanel);
+            Panel->SetVisible(C.Way != TWay::InHiddenPanel);
+            Pump();
+            Log.clear();
+            if (Target == Follower) CtrlKey('B');
+            if (Target == Owner) CtrlKey('M');
+            if (Target == Accelerated) AltKey('G');
+            if (Target == Label) AltKey('N');
+            const Strings Acted = Target == Follower      ? Strings{"action button"}
+                                  : Target == Owner       ? Strings{"action menu"}
+                                  : Target == Accelerated ? Strings{"accelerator Go"}
+                                                          : Strings{};
+            EXPECT_EQ(Log, C.Acts ? Acted : Strings{});
+            if (Target == Label) EXPECT_EQ(Edit->Focused(), C.Acts);
+            Target->SetEnabled(true);
+            Target->SetVisible(true);
+        }
+        Log.clear();
+        CtrlKey('A');
+        EXPECT_EQ(Log, Strings{"action alone"});
     }
 }
 
