@@ -187,6 +187,8 @@ TEST(SessionSignalTest, AHoldThatNeverGoesGivesWayToTheThirdSignalOrOnePastItsLi
         EXPECT_EQ(Count(Seen, "kept\n"), 1u) << Seen;
         EXPECT_TRUE(Seen.size() >= End.size() && Seen.compare(Seen.size() - End.size(), End.size(), End) == 0)
             << Seen;
+        // Ended by the signal, its private folder goes with the next sweep.
+        RemoveDeadPrivateFolders("session");
     }
 }
 
