@@ -85,8 +85,8 @@ run_tests() {
 shared_dvds=(-DVANTLOR_DVDS_FROM="$PWD/build/dvd")
 
 # The thread-sanitizer build makes only the tests whose code runs on several threads or processes at
-# once (and what they load): the engine, conversion and window-system tests, the core's (the records
-# of kept results, written by runs at once and by their signal handlers) and the run's faults (a
+# once (and what they load): the engine, conversion and window-system tests, the core's (files
+# finished by runs at once, in processes of their own, and by their signal handlers) and the run's faults (a
 # source gone under the window while its threads read it).
 tsan_targets=(engine_dvd_tests conversion_tests engine_video_tests win_tests core_tests conversion_fault_tests)
 build_tsan() {

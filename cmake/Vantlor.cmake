@@ -268,17 +268,18 @@ function(vantlor_x11_register target)
 endfunction()
 
 # vantlor_x11_test(NAME name LABEL area [TIMEOUT seconds] [COST seconds] SOURCES ... [DEPS ...]
-#                  [AFTER target...])
-# A GoogleTest program run on X servers of its own (vantlor_x11_register). It is given the X11 test
-# helpers of tests/platform/win/x11 (the caller may list those it uses among its SOURCES, from
-# VANTLOR_X11_TEST_HELPERS); AFTER names the programs and data it runs or reads, built first.
+#                  [AFTER target...] [PROPERTIES name value...])
+# The one way to add an X11 test program: a GoogleTest program run on X servers of its own
+# (vantlor_x11_register). It is given the X11 test helpers of tests/platform/win/x11 (the caller may
+# list those it uses among its SOURCES, from VANTLOR_X11_TEST_HELPERS); AFTER names the programs and
+# data it runs or reads, built first; PROPERTIES are given to its ctest tests (a resource lock).
 function(vantlor_x11_test)
-  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT;COST" "SOURCES;DEPS;AFTER" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT;COST" "SOURCES;DEPS;AFTER;PROPERTIES" ${ARGN})
   vantlor_x11_program(NAME ${T_NAME} SOURCES ${T_SOURCES} DEPS ${T_DEPS})
   if(T_AFTER)
     add_dependencies(${T_NAME} ${T_AFTER})
   endif()
-  vantlor_x11_register(${T_NAME} LABEL ${T_LABEL} TIMEOUT ${T_TIMEOUT} COST ${T_COST})
+  vantlor_x11_register(${T_NAME} LABEL ${T_LABEL} TIMEOUT ${T_TIMEOUT} COST ${T_COST} PROPERTIES ${T_PROPERTIES})
 endfunction()
 
 # vantlor_add_test_shards(target labels [COST seconds] [LAUNCHER command...] [PROPERTIES name value...]):

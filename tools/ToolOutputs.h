@@ -9,14 +9,14 @@
 // it was; where nothing stood, the name keeps what was written (a title cut short by a read error keeps
 // what was read), and stderr names it as partial; but a file that holds nothing of the title (a header
 // alone), or whose encoder failed or could not write all it was given (a full disk), is no part of a
-// result: it is removed, and stderr says so. A run ended by a signal removes the file it was writing,
-// keeps the ones it finished, and says which is which; a signal that comes while the last file is flushed
-// lets the flush end and the file take its name, and then ends the tool as well, while a third one (or
-// one ten seconds after the first) ends it at once with the complete file kept where it is, under its
-// temporary name or the name it took (ToolSignals.h).
-// Each cause is told once: a file's first failure, not the ones that follow from it on the same file
-// (a seek after a write the disk refused), and no general status line after a cause told in words.
-// Nothing is written over the DVD being converted (SourceGuard.h).
+// result: it is removed, and stderr says so. A run ended by a signal removes the file it was writing;
+// a run that does not complete names the files it finished, kept whole; a signal that comes while the last
+// file is flushed lets the flush end and the file take its name, and then ends the tool as well, while a
+// third one (or one ten seconds after the first) ends it at once with the complete file kept where it is,
+// under its temporary name or the name it took (ToolSignals.h). Each cause is told once: a file's first
+// failure, not the ones that follow from it on the same file (a seek after a write the disk refused), and no
+// general status line after a cause told in words. Nothing is written over the DVD being converted
+// (SourceGuard.h).
 #pragma once
 
 #include "conversion/Dvdconverttask.h"
@@ -24,7 +24,6 @@
 #include "platform/core/EndingSignals.h"
 #include "platform/core/Files.h"
 #include "platform/core/FinishingFile.h"
-#include "platform/core/KeptResults.h"
 #include "platform/core/WholeFile.h"
 #include "tools/ToolArgs.h"
 #include "tools/ToolSignals.h"
@@ -118,9 +117,9 @@ public:
         Finish(How);
         if (FLost && Result == dcrDone) Result = dcrEncodingError;
         // Read again: a signal that came while the last file was flushed ends the tool too, now that
-        // the file is whole under its name.
+        // the file is whole under its name. A run that did not complete names what it finished.
         const int Signal = tool_signals::EndingSignal();
-        if (Signal != 0)
+        if (Signal != 0 || Result != dcrDone)
             for (const std::string& Path : FNamed)
                 std::fprintf(stderr, "%s: %s is complete and was kept\n", FTool, Path.c_str());
         for (const std::string& Path : FPartial)
@@ -183,17 +182,16 @@ private:
             }
             const int Error = Writer.Error();
             const bool Marked = Writer.Leave();
-            Tell(Writer.Target(), Error,
-                 Writer.Path() + (Marked ? "" : UnmarkedResultNote(KeptResultsTrouble())));
+            Tell(Writer.Target(), Error, Writer.Path() + (Marked ? "" : UnmarkedResultNote()));
         }
         FCut.clear();
     }
     void Keep(TFile& File) {
         TKeptFile Kept;
         {
-            // The record first: a signal is answered for the file from the moment it is kept on.
+            // The record first: a signal is answered for the file from the moment it is complete.
             const TFinishing Finishing(File.Asked, *File.Writer);
-            FinishUnderHold([&] { Kept = KeepFinishedFile(*File.Writer, File.Asked, File.KeepFrom); });
+            FinishUnderHold([&] { Kept = KeepFinishedFileApart(*File.Writer, File.Asked, File.KeepFrom); });
         }
         switch (Kept.Place) {
         case TKeptFile::Named:

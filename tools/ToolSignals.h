@@ -7,16 +7,15 @@
 // come. A second signal ends the tool at once, as without this: the file being written is then left
 // under its temporary name, never under the name asked for. A signal ignored when the tool starts
 // (SIGINT for a command a script runs in the background, SIGHUP under nohup) stays ignored.
-// While a complete file is finished (kept from the sweep of dead temporaries, taken to the disk and
-// given its name) the signals are counted as the window counts them (EndingSignals.h): the flush runs
-// on a thread of its own, each signal says at once which file is being finished and that it is
-// complete, and the third, or any ten seconds or more after the first, ends the tool with 128 + its
-// number, the result kept where it is, and says where (FinishingFile.h): under its temporary name, or
-// under its name once it has taken it. A flush that never returns does not keep the tool from hearing
-// them.
+// While a complete file is finished (given its complete name, taken to the disk and given its name)
+// the signals are counted as the window counts them (EndingSignals.h): the finishing runs in a process
+// of its own, each signal says at once which file is being finished and that it is complete, and the
+// third, or any ten seconds or more after the first, ends the tool with 128 + its number, the result
+// kept where it is, and says where (FinishingFile.h): under its complete temporary name, or under its
+// name once it has taken it. A call that never returns does not keep the tool from hearing them, nor
+// from ending.
 #include "engine/dvd/DVDEngine.h"
 #include "platform/core/EndingSignals.h"
-#include "platform/core/PrivateFolder.h"
 #include "platform/core/SignalNote.h"
 
 #include <atomic>
@@ -38,17 +37,15 @@ inline void OnEndingSignal(int Signal) {
     const int Error = errno; // the code the signal interrupted may be about to read it
     switch (NoteEndingSignal(Signal)) {
     case TSignalAnswer::Ends:
-        // The complete file being finished is kept and told; the private folders the engine reads
-        // through go too (PrivateFolder.h).
-        RemovePrivateFoldersNow();
+        // Where the complete file being finished lies was told. Nothing more is done: a call on any
+        // file system may hang now (what a killed process leaves, the next run sweeps).
         ::_exit(kSignalExitBase + Signal);
     case TSignalAnswer::First:
     case TSignalAnswer::Heard:
         break;
     case TSignalAnswer::Again: {
-        // "End it now": the private folders go first; then as if the signal had not been caught, it
-        // ends the tool once the handler returns.
-        RemovePrivateFoldersNow();
+        // "End it now": as if the signal had not been caught, it ends the tool once the handler
+        // returns; the private folders the engine reads through go with the next run (PrivateFolder.h).
         struct sigaction Default {};
         Default.sa_handler = SIG_DFL;
         ::sigaction(Signal, &Default, nullptr);

@@ -85,4 +85,5 @@ void TCoverForm::Repaint() {
 void TCoverForm::CreateParams(TCreateParams& Params) {
     TForm::CreateParams(Params);
     Params.WndParent = nullptr;
+    Params.ExStyle |= win::WS_EX_NOACTIVATE;
 }

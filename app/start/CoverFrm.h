@@ -31,6 +31,9 @@ public:
 protected:
     // A window of its own, not one owned by the application's: the window system then stacks it as
     // any form, and a message box shown while it is up (a profile that cannot be read) comes above
-    // it instead of beneath it.
+    // it instead of beneath it. It never takes the keyboard focus: nothing on it answers a key, and a
+    // splash that took the focus at its map would take it from a program the user went to after the
+    // launch (a window manager focuses a new window whose program gives no sign against it), and hand
+    // it to the main window next.
     void CreateParams(TCreateParams& Params) override;
 };

@@ -42,9 +42,9 @@ TTaskOutputs::~TTaskOutputs() = default;
 
 void TTaskOutputs::Keep(TOutput& Output) {
     TKeptFile Kept;
-    // The record first: a signal is answered for the file from the moment it is kept on.
+    // The record first: a signal is answered for the file from the moment it is complete.
     const TFinishing Finishing(Output.Final, *Output.Writer);
-    const auto Flush = [&] { Kept = KeepFinishedFile(*Output.Writer, Output.Final, Output.KeepFrom); };
+    const auto Flush = [&] { Kept = KeepFinishedFileApart(*Output.Writer, Output.Final, Output.KeepFrom); };
     if (FRunFlush)
         FRunFlush(Flush);
     else
@@ -95,8 +95,7 @@ std::string TTaskOutputs::Begin(std::string& FinalPath, std::string& Cause, std:
     const std::string Asked = NormalizePath(FinalPath);
     FinalPath = ShortenFileName(Asked, kMaxFileNameBytes, KeepFrom);
     const std::string Folder = ExtractFilePath(FinalPath);
-    // Temporaries the program's list of kept results may hold stay where it cannot be read: said.
-    if (FSwept.insert(Folder).second) AddNote(FNote, RemoveDeadTemporaries(Folder));
+    if (FSwept.insert(Folder).second) RemoveDeadTemporaries(Folder);
     struct stat Earlier;
     const bool Replaces = ::lstat(FinalPath.c_str(), &Earlier) == 0;
     TWholeFileOptions Options;

@@ -18,12 +18,12 @@
 // - two writers of one name (two instances of the program) never mix their bytes in one file: each
 //   writes a temporary file of its own, and the later to complete replaces the earlier whole;
 // - the temporary files of processes that have ended (killed while they wrote) go when the task
-//   first begins writing in their folder;
+//   first begins writing in their folder; a complete file never does, by its name (WholeFile.h);
 // - a complete file that could not take a name of its own (left under its temporary name) is whole all
 //   the same: nothing of the conversion failed, and the note says where the result is;
 // - taking a complete file to the disk may take long (a slow stick, a network share): the flush runs
-//   through a runner the window gives, which keeps the window answering meanwhile; the file is kept
-//   from the sweep of dead temporaries until it has its name, and a signal meanwhile is told of it.
+//   through a runner the window gives, which keeps the window answering meanwhile, in a process of its
+//   own (FinishingFile.h); a signal meanwhile is told of it.
 #pragma once
 
 #include "platform/core/WholeFile.h"

@@ -1,15 +1,43 @@
 #include "platform/core/FinishingFile.h"
 
-#include "platform/core/KeptResults.h"
+#include "platform/core/Files.h"
 #include "platform/core/WholeFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <fcntl.h>
 #include <iterator>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+
+// The steps of a finishing; the handler tells the note of the step it finds.
+enum TStage : unsigned { kIdle, kCompleting, kComplete, kNaming, kNamed, kStages };
+// Set in a step's word by the handler that ends the program: no step is taken after.
+constexpr unsigned kCut = 1u << 8;
+constexpr unsigned kStageBits = kCut - 1;
+constexpr long kLookAgainNs = 1000000;
+
+} // namespace
+
+// What the program and its finishing processes share: plain data in memory mapped shared.
+struct TFinishingFile::TShared {
+    std::atomic<unsigned> Stage{kIdle};
+    std::atomic<int> Fd{-1};
+    std::atomic<bool> Complete{false}; // the file has its complete name
+    TSignalNote Heard;
+    TSignalNote Notes[kStages];
+};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "a handler and another process use it");
 
 namespace {
 
@@ -19,19 +47,31 @@ struct TSlot {
 };
 // More than the files finished at once: a tool's one, the window's one, a hold of a test's own.
 TSlot Slots[4];
+// The process that mapped the memory the slots' notes lie in: a process forked since (not to finish a
+// file) maps its own, as what it finishes is no business of the process it was forked from.
+std::atomic<pid_t> MappedBy{0};
 
-// How long a handler that ends the program waits for a renaming under way on another thread to
-// return, so that it can tell which name the result has: a renaming on a slow stick or a share takes
-// a second or so, and one that returns later leaves the result under either name.
-constexpr long long kRenamingWaitMs = 5000;
-constexpr long kLookAgainNs = 1000000;
-
-// The first handler that ends the program does what the records ask; a later signal's handler, on
-// another thread, waits until it has done so before the program ends.
+// The first handler that ends the program tells the notes; a later signal's handler, on another
+// thread, waits until it has.
 std::atomic<pid_t> Cutter{0};
-std::atomic<bool> Cut{false};
+std::atomic<bool> CutDone{false};
+
+// Set in a finishing process: a step refused there ends it.
+bool InFinishingProcess = false;
 
 TFinishingFile* TakeSlot() noexcept {
+    // The notes lie where the finishing processes write them too; made once a process, never let go.
+    if (MappedBy.load() != ::getpid()) {
+        void* Memory = ::mmap(nullptr, sizeof(TFinishingFile::TShared) * std::size(Slots),
+                              PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (Memory == MAP_FAILED) return nullptr;
+        auto* Each = static_cast<TFinishingFile::TShared*>(Memory);
+        for (TSlot& Slot : Slots) {
+            Slot.Taken = false;
+            Slot.File.Share(new (Each++) TFinishingFile::TShared);
+        }
+        MappedBy = ::getpid();
+    }
     for (TSlot& Slot : Slots) {
         bool Free = false;
         if (Slot.Taken.compare_exchange_strong(Free, true)) return &Slot.File;
@@ -43,206 +83,134 @@ std::string Said(const std::string& Text) {
     return std::string(program_invocation_short_name) + ": " + Text + "\n";
 }
 
-// A path as the system's calls take it: ending in a NUL. A path longer than a note is none.
-void SetPath(TSignalNote& Note, const std::string& Path) noexcept {
-    if (Path.empty() || Path.size() + 1 > TSignalNote::kMaxBytes)
-        Note.Clear();
-    else
-        Note.Set(std::string_view(Path.c_str(), Path.size() + 1));
+// What the finishing process reports of where the file ended.
+struct TReport {
+    int Place = 0;
+    int Error = 0;
+    int Marked = 0;
+    char Path[PATH_MAX] = {};
+};
+
+// In a finishing process: closes every descriptor but Keep's, so that nothing of the program's (its
+// standard error, a pipe a caller waits on) stays open for as long as a call of it hangs.
+void CloseAllBut(int A, int B) {
+    const int Low = std::min(A, B), High = std::max(A, B);
+    if (Low > 0) ::close_range(0, unsigned(Low - 1), 0);
+    if (High > Low + 1) ::close_range(unsigned(Low + 1), unsigned(High - 1), 0);
+    ::close_range(unsigned(High + 1), ~0u, 0);
 }
 
-// Removes the file at Path (a note's text ending in a NUL; nothing when clear). Safe in a signal handler.
-void RemoveNamed(const TSignalNote& Path) noexcept {
-    const std::string_view Text = Path.Text();
-    if (!Text.empty()) ::unlink(Text.data());
+// Whether the name Path stands for the file Held.
+bool Holds(const std::string& Path, const struct stat& Held) {
+    struct stat Named;
+    return ::lstat(Path.c_str(), &Named) == 0 && Held.st_dev == Named.st_dev && Held.st_ino == Named.st_ino;
+}
+
+void CloseBoth(const int (&Pipe)[2]) {
+    for (const int End : Pipe)
+        if (End >= 0) ::close(End);
 }
 
 } // namespace
 
-void TFinishingFile::Begin(const std::string& Final, const std::string& Temporary, int Fd) noexcept {
+void TFinishingFile::Begin(const std::string& Final, const std::string& Temporary, int Fd,
+                           bool Done) noexcept {
+    if (!FShared) return;
     try {
         FFinal = Final;
-        FTemporaryPath = Temporary;
-        FHeard.Set(
+        FAt = Temporary;
+        const std::string Complete = Done ? Temporary : CompleteFileName(Temporary);
+        FShared->Heard.Set(
             Said("finishing " + Final + ": it is complete, and takes its name once it is on the disk"));
-        const std::string Kept =
-            Final + " had not taken its name when the program ended: the complete result is in " + Temporary;
-        FKept.Set(Said(Kept));
-        FUnkept.Set(Said(Kept + UnmarkedResultNote("")));
-        SetPath(FTemporary, Temporary);
+        const std::string Unnamed =
+            Final + " had not taken its name when the program ended: the complete result is in ";
+        FShared->Notes[kCompleting].Set(
+            Said(Unnamed + Complete + ", or in " + Temporary + " where that name was refused"));
+        FShared->Notes[kComplete].Set(Said(Unnamed + Complete));
     } catch (const std::exception&) {
         // Out of memory: the notes stay as they were made for the file before, or empty.
     }
-    FFd = Fd;
-    FMarked = false;
-    FRecordable = false;
-    FMarkRecord.Clear();
-    FStage = Keeping;
+    FShared->Fd = Fd;
+    FShared->Complete = Done;
+    Enter(Done ? kComplete : kCompleting);
 }
 
 void TFinishingFile::BeginNotes(std::string_view Heard, std::string_view Cut) noexcept {
-    FHeard.Set(Heard);
-    FKept.Set(Cut);
-    FFd = -1;
-    FStage = Safe;
+    if (!FShared) return;
+    FShared->Heard.Set(Heard);
+    FShared->Notes[kComplete].Set(Cut);
+    FShared->Fd = -1;
+    FShared->Complete = true;
+    Enter(kComplete);
 }
 
-void TFinishingFile::RecordWith(const TKeptRecord& Record) noexcept {
-    FRecordable = false;
-    if (Record.Text.size() > TSignalNote::kMaxBytes) return;
-    SetPath(FRecordPath, Record.Path);
-    SetPath(FRecordAlso, Record.Also);
-    SetPath(FRecordTemporary, Record.Temporary);
-    FRecordText.Set(Record.Text);
-    FRecordable = !FRecordPath.Text().empty() && !FRecordTemporary.Text().empty();
-}
-
-void TFinishingFile::Kept(bool Kept, const std::string& Why) noexcept {
-    if (!Kept && !Why.empty()) {
-        try {
-            FUnkept.Set(std::string(FKept.Text().substr(0, FKept.Text().size() - 1)) +
-                        UnmarkedResultNote(Why) + "\n");
-        } catch (const std::exception&) {
-        }
-    }
-    FStage = Kept ? Safe : Unkept;
-}
-
-void TFinishingFile::Naming(const std::string& Path, bool Marked, const std::string& MarkRecord) noexcept {
-    const int Before = FStage.load();
+void TFinishingFile::Completed(const std::string& Path, bool Done) noexcept {
+    if (!FShared) return;
     try {
-        const std::string Taking = Path == FFinal ? " its name" : " the name " + Path;
-        FNamed.Set(Said(FFinal + (Path == FFinal ? " took its name" : " took the name " + Path) +
-                        " when the program ended: the complete result is in " + Path));
-        const std::string Where = FFinal + " was taking" + Taking +
-                                  " when the program ended: the complete result is in " + FTemporaryPath +
-                                  ", or in " + Path + " where that went through";
-        FRenamingNote.Set(Said(Before == Unkept ? Where + UnmarkedResultNote("") : Where));
-        SetPath(FName, Path);
-        SetPath(FMarkRecord, MarkRecord);
+        FAt = Path;
+        if (!Done)
+            FShared->Notes[kComplete].Set(
+                Said(FFinal + " had not taken its name when the program ended: the complete result is in " +
+                     Path));
     } catch (const std::exception&) {
     }
-    FMarked = Marked;
-    FRenamer = static_cast<pid_t>(::gettid());
-    FBefore = Before;
-    FStage = Renaming;
-    // A handler is ending the program: no renaming begins that it would have to wait for. It sees
-    // either this stage and waits for the renaming, or the stage before.
-    if (Cutter.load() != 0) {
-        FStage = Before;
-        for (;;)
-            ::pause();
+    FShared->Complete = Done;
+    Enter(kComplete);
+}
+
+void TFinishingFile::Naming(const std::string& Path) noexcept {
+    if (!FShared) return;
+    try {
+        const bool Own = Path == FFinal;
+        FShared->Notes[kNaming].Set(Said(FFinal + " was taking " + (Own ? "its name" : "the name " + Path) +
+                                         " when the program ended: the complete result is in " + FAt +
+                                         ", or in " + Path + " where that went through"));
+        FShared->Notes[kNamed].Set(Said(FFinal + (Own ? " took its name" : " took the name " + Path) +
+                                        " when the program ended: the complete result is in " + Path));
+        FTo = Path;
+    } catch (const std::exception&) {
     }
+    Enter(kNaming);
 }
 
-void TFinishingFile::NotNamed() noexcept {
-    FStage = FBefore.load();
-}
-
-void TFinishingFile::Named() noexcept {
-    FStage = HasName;
+void TFinishingFile::Named(bool Done) noexcept {
+    if (!FShared) return;
+    if (Done) FAt.swap(FTo);
+    Enter(Done ? kNamed : kComplete);
 }
 
 void TFinishingFile::End() noexcept {
-    FStage = Idle;
-    FFd = -1;
+    if (FShared) Enter(kIdle);
+}
+
+void TFinishingFile::Enter(unsigned Stage) noexcept {
+    unsigned Now = FShared->Stage.load();
+    while (!(Now & kCut))
+        if (FShared->Stage.compare_exchange_weak(Now, Stage)) return;
+    // The program ended at the step before: nothing more is done. A file the folder refused its
+    // complete name keeps the sticky bit, which keeps it from the sweep where its medium holds it.
+    if (const int Fd = FShared->Fd.load(); Fd >= 0 && !FShared->Complete.load()) {
+        struct stat Info;
+        if (::fstat(Fd, &Info) == 0) (void)::fchmod(Fd, (Info.st_mode & 07777) | S_ISVTX);
+    }
+    if (InFinishingProcess) ::_exit(0);
+    for (;;)
+        ::pause(); // the handler is ending the program
 }
 
 void TFinishingFile::WriteHeard() const noexcept {
-    if (FStage.load() != Idle) FHeard.Write();
-}
-
-bool TFinishingFile::NameHolds(const TSignalNote& Path) const noexcept {
-    const std::string_view Name = Path.Text();
-    struct stat Held, Named;
-    return !Name.empty() && ::fstat(FFd.load(), &Held) == 0 &&
-           ::fstatat(AT_FDCWD, Name.data(), &Named, AT_SYMLINK_NOFOLLOW) == 0 &&
-           Held.st_dev == Named.st_dev && Held.st_ino == Named.st_ino;
-}
-
-void TFinishingFile::CutNamed() noexcept {
-    // Under its name the file is no kept temporary: the mark goes with the program, and so do the
-    // records of it.
-    if (FMarked.load()) UnmarkKeptNow(FFd.load());
-    RemoveNamed(FMarkRecord);
-    if (FRecordable.load()) {
-        // The name the sweep reads goes last.
-        RemoveNamed(FRecordAlso);
-        RemoveNamed(FRecordPath);
-    }
-    FNamed.Write();
-}
-
-void TFinishingFile::CutWhileRenaming() noexcept {
-    // Where the renaming runs on another thread, it is given time to return: the name it gives is
-    // then told for sure.
-    const bool Here = static_cast<pid_t>(::gettid()) == FRenamer.load();
-    const long long Until = MonotonicMs() + kRenamingWaitMs;
-    while (!Here && FStage.load() == Renaming && MonotonicMs() < Until) {
-        const timespec Pause{0, kLookAgainNs};
-        ::nanosleep(&Pause, nullptr);
-    }
-    if (const int Stage = FStage.load(); Stage != Renaming) {
-        CutAt(Stage);
-        return;
-    }
-    if (NameHolds(FName)) {
-        CutNamed();
-        return;
-    }
-    // On this very thread the renaming returned before the handler ran: it failed, and the file
-    // stays where it is, its mark (a kept result's) on.
-    if (Here) {
-        RemoveNamed(FMarkRecord);
-        CutAt(FBefore.load());
-        return;
-    }
-    // Still under way: the result is under its temporary name now, and the renaming may yet give it
-    // the name, after the program's end. The record of the mark stays for the sweep that takes it off.
-    if (!NameHolds(FTemporary) && NameHolds(FName)) {
-        CutNamed();
-        return;
-    }
-    FRenamingNote.Write();
-}
-
-void TFinishingFile::CutAt(int Stage) noexcept {
-    switch (Stage) {
-    case Keeping: {
-        // Ended before the file was kept: the handler keeps it, by the mark or by its record.
-        const std::string_view Text = FRecordText.Text();
-        const bool Kept =
-            MarkKeptNow(FFd.load()) ||
-            (FRecordable.load() &&
-             WriteRecordWhole(AT_FDCWD, FRecordTemporary.Text().data(), FRecordPath.Text().data(),
-                              FRecordAlso.Text().empty() ? "" : FRecordAlso.Text().data(), Text, false));
-        (Kept ? FKept : FUnkept).Write();
-        break;
-    }
-    case Safe:
-        FKept.Write();
-        break;
-    case Unkept:
-        FUnkept.Write();
-        break;
-    case Renaming:
-        CutWhileRenaming();
-        break;
-    case HasName:
-        CutNamed();
-        break;
-    default:
-        break;
-    }
+    if (FShared && (FShared->Stage.load() & kStageBits) != kIdle) FShared->Heard.Write();
 }
 
 void TFinishingFile::Cut() noexcept {
-    CutAt(FStage.load());
+    if (!FShared) return;
+    const unsigned Stage = FShared->Stage.fetch_or(kCut) & kStageBits;
+    if (Stage != kIdle && Stage < kStages) FShared->Notes[Stage].Write();
 }
 
 TFinishing::TFinishing(const std::string& Final, TWholeFileWriter& Writer) noexcept : FFile(TakeSlot()) {
     if (!FFile) return;
-    FFile->Begin(Final, Writer.Path(), Writer.Handle());
+    FFile->Begin(Final, Writer.Path(), Writer.Handle(), Writer.IsComplete());
     FWriter = &Writer;
     Writer.FinishWith(FFile);
 }
@@ -259,6 +227,91 @@ TFinishing::~TFinishing() {
         if (&Slot.File == FFile) Slot.Taken = false;
 }
 
+TKeptFile KeepFinishedFileApart(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
+    // Nothing writes the file any more; what synced behind its writing has let go of it, so that
+    // nothing of this process holds it open once its finishing begins: a process that holds a file of a
+    // file system whose daemon stopped answering cannot end (its last close waits for the daemon).
+    Writer.EndSyncBehind(true);
+    int Report[2] = {-1, -1}, Go[2] = {-1, -1};
+    struct stat Held;
+    if (Writer.Failed() || Writer.InPlace() || ::fstat(Writer.Handle(), &Held) != 0 ||
+        ::pipe2(Report, O_CLOEXEC) != 0 || ::pipe2(Go, O_CLOEXEC) != 0) {
+        CloseBoth(Report);
+        return KeepFinishedFile(Writer, Final, KeepFrom);
+    }
+    const std::string Temporary = Writer.Path();
+    const pid_t Child = ::fork();
+    if (Child < 0) {
+        CloseBoth(Report);
+        CloseBoth(Go);
+        return KeepFinishedFile(Writer, Final, KeepFrom);
+    }
+    if (Child == 0) {
+        // The finishing is the child's child, which the program does not wait for once it has its
+        // report: its end too may wait for the file system (the last close of the file).
+        if (::fork() != 0) ::_exit(0);
+        InFinishingProcess = true;
+        // The program answers the signals; the finishing ends what it began.
+        for (const int Signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+            std::signal(Signal, SIG_IGN);
+        // Once the program let go of the file (or ended).
+        char Word = 0;
+        while (::read(Go[0], &Word, 1) < 0 && errno == EINTR) {
+        }
+        CloseAllBut(Writer.Handle(), Report[1]);
+        const TKeptFile Kept = KeepFinishedFile(Writer, Final, KeepFrom);
+        TReport Told;
+        Told.Place = Kept.Place;
+        Told.Error = Kept.Error;
+        Told.Marked = Kept.Marked;
+        std::strncpy(Told.Path, Kept.Path.c_str(), sizeof Told.Path - 1);
+        for (std::size_t Done = 0; Done < sizeof Told;) {
+            const ssize_t N =
+                ::write(Report[1], reinterpret_cast<const char*>(&Told) + Done, sizeof Told - Done);
+            if (N <= 0 && errno != EINTR) break;
+            if (N > 0) Done += std::size_t(N);
+        }
+        ::_exit(0);
+    }
+    ::close(Report[1]);
+    ::close(Go[0]);
+    while (::waitpid(Child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    Writer.LetGoOfHandle();
+    const char Word = 'g';
+    while (::write(Go[1], &Word, 1) < 0 && errno == EINTR) {
+    }
+    ::close(Go[1]);
+    TReport Told;
+    std::size_t Got = 0;
+    while (Got < sizeof Told) {
+        const ssize_t N = ::read(Report[0], reinterpret_cast<char*>(&Told) + Got, sizeof Told - Got);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) break;
+        Got += std::size_t(N);
+    }
+    ::close(Report[0]);
+    TKeptFile Kept;
+    if (Got == sizeof Told) {
+        Kept.Place = static_cast<TKeptFile::TPlace>(Told.Place);
+        Kept.Error = Told.Error;
+        Kept.Marked = Told.Marked != 0;
+        Kept.Path = Told.Path;
+    } else {
+        // The finishing process was ended (killed) before it said: the file is where a name of it
+        // stands for it, if anywhere.
+        Kept.Error = ECHILD;
+        for (const std::string& Name : {NormalizePath(Final), CompleteFileName(Temporary), Temporary})
+            if (Holds(Name, Held)) {
+                Kept.Place = Name == NormalizePath(Final) ? TKeptFile::Named : TKeptFile::Left;
+                Kept.Path = Name;
+                break;
+            }
+    }
+    Writer.FinishedAt(Kept.Path);
+    return Kept;
+}
+
 void WriteFinishingHeard() noexcept {
     for (const TSlot& Slot : Slots)
         if (Slot.Taken.load()) Slot.File.WriteHeard();
@@ -268,7 +321,7 @@ void CutFinishing() noexcept {
     const auto Self = static_cast<pid_t>(::gettid());
     pid_t None = 0;
     if (!Cutter.compare_exchange_strong(None, Self)) {
-        while (None != Self && !Cut.load()) {
+        while (None != Self && !CutDone.load()) {
             const timespec Pause{0, kLookAgainNs};
             ::nanosleep(&Pause, nullptr);
         }
@@ -276,5 +329,5 @@ void CutFinishing() noexcept {
     }
     for (TSlot& Slot : Slots)
         if (Slot.Taken.load()) Slot.File.Cut();
-    Cut = true;
+    CutDone = true;
 }

@@ -1,13 +1,15 @@
 #pragma once
-// The complete file the program is finishing: taking it to the disk, keeping it from the sweep of dead
-// temporaries until it has its name, and giving it the name. A signal may end the program at any point
-// of that. Its handler, which may only make system calls and read what is ready, then does what the
-// point reached asks and tells the user where the result is: while the file is being kept, it marks or
-// records the file itself; once kept, it says where the complete result lies under its temporary name;
-// while the file takes its name, it looks which name holds the file, the renaming having returned or
-// not; once the file has its name, it takes the mark off and says that the result has its name. Every
-// path it tells holds the result when it is told. What the handler needs is made beforehand on an
-// ordinary thread, in storage that is never freed.
+// The complete file the program is finishing: giving it its complete name, taking it to the disk and
+// giving it its name (KeepFinishedFile). Every call of that may stop answering (a share gone away, a
+// file system's daemon that stopped), and a signal may end the program at any point: the finishing
+// runs in a process of its own, which the program's end does not wait for, and the program tells the
+// user where the complete result lies from what it knows, with no call on any file system: a signal's
+// handler only writes a note made beforehand for the step the finishing has reached, and the
+// finishing, once it sees the program ended, does no further step (it ends the one under way, and a
+// file that was refused even its complete name keeps the sticky bit).
+// The steps and the notes lie in memory the program shares with its finishing processes; a step is
+// taken only where no handler has ended the program, in one atomic exchange with the handler's, so
+// that the note told is the step's.
 #include "platform/core/SignalNote.h"
 
 #include <atomic>
@@ -15,55 +17,38 @@
 #include <sys/types.h>
 
 class TWholeFileWriter;
-struct TKeptRecord;
+struct TKeptFile;
 
 class TFinishingFile {
 public:
-    // On an ordinary thread: the file finishing is Final, written at Temporary, open at Fd.
-    void Begin(const std::string& Final, const std::string& Temporary, int Fd) noexcept;
+    // On an ordinary thread: the file finishing is Final, written at Temporary, open at Fd. From now on
+    // it is taking its complete name, unless it has it (Done).
+    void Begin(const std::string& Final, const std::string& Temporary, int Fd, bool Done) noexcept;
     // Notes of the caller's own: Heard at a signal that does not end the program, Cut at one that does.
     void BeginNotes(std::string_view Heard, std::string_view Cut) noexcept;
-    // The record a handler makes of the file where it carries no mark (KeptResults.h).
-    void RecordWith(const TKeptRecord& Record) noexcept;
-    // Kept from the sweep, or not (Why: the records' trouble).
-    void Kept(bool Kept, const std::string& Why) noexcept;
-    // The file is about to take the name Path, carrying the mark of a kept result where Marked (with
-    // MarkRecord, the record that the program may leave it there): from now until Named or NotNamed,
-    // the renaming may be under way.
-    void Naming(const std::string& Path, bool Marked, const std::string& MarkRecord) noexcept;
-    // The renaming failed: the file is where it was.
-    void NotNamed() noexcept;
-    // The file took the name given to Naming.
-    void Named() noexcept;
-    // Its mark and its record are gone.
-    void Unmarked() noexcept { FMarked = false; }
+    // The steps, as the writer takes them: the file is at Path, under its complete name (Done) or
+    // still under the name of a file being written; it is about to take the name Path; it took it, or
+    // not; the finishing ended.
+    void Completed(const std::string& Path, bool Done) noexcept;
+    void Naming(const std::string& Path) noexcept;
+    void Named(bool Done) noexcept;
     void End() noexcept;
 
     // Safe in a signal handler: at a signal that does not end the program, and at one that does.
     void WriteHeard() const noexcept;
     void Cut() noexcept;
 
-private:
-    enum TStage : int { Idle, Keeping, Safe, Unkept, Renaming, HasName };
-    void CutAt(int Stage) noexcept;
-    // While the file takes its name: which name holds it decides what the handler tells.
-    void CutWhileRenaming() noexcept;
-    void CutNamed() noexcept;
-    // Whether the name Path (a note's text, ending in a NUL) stands for the file open at FFd.
-    bool NameHolds(const TSignalNote& Path) const noexcept;
+    struct TShared;
+    void Share(TShared* Shared) noexcept { FShared = Shared; }
 
-    std::atomic<int> FStage{Idle};
-    std::atomic<int> FBefore{Idle}; // the stage before the renaming began
-    std::atomic<int> FFd{-1};
-    std::atomic<pid_t> FRenamer{0}; // the thread that renames the file
-    std::atomic<bool> FMarked{false};
-    std::atomic<bool> FRecordable{false}; // the record's notes are ready
-    TSignalNote FHeard, FKept, FUnkept, FNamed, FRenamingNote;
-    // Paths, each ending in a NUL for the system's calls.
-    TSignalNote FTemporary, FName, FRecordPath, FRecordAlso, FRecordTemporary, FMarkRecord;
-    TSignalNote FRecordText;
-    std::string FFinal; // kept for the notes made later, on the ordinary thread
-    std::string FTemporaryPath;
+private:
+    // Takes the step Stage, unless a handler ended the program: the finishing then goes no further.
+    void Enter(unsigned Stage) noexcept;
+
+    TShared* FShared = nullptr;
+    std::string FFinal; // the notes are made on the ordinary thread that takes the steps
+    std::string FAt;    // where the file is
+    std::string FTo;    // the name it is taking
 };
 
 // One of the program's finishing records, taken while it lives (the window and a tool each finish one
@@ -81,7 +66,12 @@ private:
     TWholeFileWriter* FWriter = nullptr;
 };
 
+// KeepFinishedFile, in a process of its own that nothing else of the program's shares: what it did
+// (where the file is) reaches Writer when it ends. Where no such process can be made, it runs here.
+TKeptFile KeepFinishedFileApart(TWholeFileWriter& Writer, const std::string& Final,
+                                std::size_t KeepFrom = std::string::npos);
+
 // Safe in a signal handler: what every record taken says at a signal that does not end the program,
-// and what each does and says at one that ends it (only the first such signal's handler does it).
+// and what each says at one that ends it (only the first such signal's handler does it).
 void WriteFinishingHeard() noexcept;
 void CutFinishing() noexcept;

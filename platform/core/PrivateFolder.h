@@ -1,11 +1,11 @@
 #pragma once
 // Folders a process makes for itself under the system's temporary folder: "vantlor-KIND-PID-XXXXXX",
 // locked by the process as long as it has them (the rule of WholeFile.h for what a process leaves
-// behind). Such a folder goes at every ending: with its object, at the process's exit (whatever still
-// holds the object then, such as a read that never returned), and when a signal ends the process at
-// once (RemovePrivateFoldersNow). What a kill or a crash leaves is swept by the next process that
-// sweeps them (RemoveDeadPrivateFolders): only folders whose process has ended and whose lock no one
-// holds.
+// behind). Such a folder goes with its object and at the process's exit (whatever still holds the
+// object then, such as a read that never returned). What a signal that ends the process at once (whose
+// handler touches no file system, which may have stopped answering), a kill or a crash leaves is swept
+// by the next process that sweeps them (RemoveDeadPrivateFolders): only folders whose process has
+// ended and whose lock no one holds.
 #include <string>
 
 class TPrivateFolder {
@@ -27,8 +27,7 @@ private:
     int FLock = -1; // the folder, open and locked, where it has no such place
 };
 
-// Removes every private folder this process still has. Safe in a signal handler that is about to end
-// the process; also run at the process's exit.
+// Removes every private folder this process still has; run at the process's exit.
 void RemovePrivateFoldersNow();
 
 // Removes the private folders of Kind under the system's temporary folder whose processes have ended

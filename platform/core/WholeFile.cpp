@@ -2,7 +2,6 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/FinishingFile.h"
-#include "platform/core/KeptResults.h"
 
 #include <algorithm>
 #include <atomic>
@@ -30,12 +29,17 @@ namespace {
 constexpr int kMaxLinks = 40;
 // The program's own part of every temporary's name, before its process and serial.
 constexpr std::string_view kProgramMark = ".~vantlor-";
-constexpr std::string_view kTemporaryMark = ".part";
-// The end of a temporary's name in earlier releases: ".NAME.PID-N.new".
-constexpr std::string_view kEarlierTemporaryMark = ".new";
+// What follows the writer's process and serial: a file being written, or complete. Neither is what an
+// earlier release ended its temporaries with (".part", ".new"), so that no earlier release's sweep
+// takes a complete result of this one, and no earlier release's result is taken for one being written;
+// both are as long, so that a name that fits a folder entry while written still fits when complete.
+constexpr std::string_view kWritingMark = ".writing";
+constexpr std::string_view kCompleteMark = ".written";
+static_assert(kWritingMark.size() == kCompleteMark.size());
 // How far " (n)" counts before a finished file is left where it was written instead.
 constexpr int kMaxBesideNumber = 9999;
-// The mark of a kept result: a mode bit that means nothing else for a file.
+// The last resort of a result whose folder refused even its complete name: a mode bit that means
+// nothing else for a file, which keeps it from the sweep.
 constexpr mode_t kKeptMark = S_ISVTX;
 constexpr mode_t kPermissionBits = 07777;
 constexpr mode_t kAccessBits = 0777;
@@ -87,17 +91,6 @@ bool ParseSerial(std::string_view Serial, pid_t& Pid) {
     return true;
 }
 
-// Whether Entry is a temporary of File (a name, no folder) as earlier releases named them.
-bool IsEarlierTemporaryOf(std::string_view Entry, const std::string& File, pid_t& Pid) {
-    const std::size_t Fixed = 2 + File.size() + kEarlierTemporaryMark.size();
-    if (File.empty() || Entry.size() <= Fixed || Entry.front() != '.' ||
-        Entry.substr(1, File.size()) != File || Entry[1 + File.size()] != '.' ||
-        Entry.substr(Entry.size() - kEarlierTemporaryMark.size()) != kEarlierTemporaryMark)
-        return false;
-    return ParseSerial(Entry.substr(2 + File.size(), Entry.size() - Fixed), Pid);
-}
-
-std::atomic<bool> KeptMarksFail{false};
 std::atomic<TFileSync> SyncBehindSync{nullptr};
 std::atomic<TFileSync> FileFlush{nullptr};
 
@@ -105,50 +98,36 @@ bool SameFile(const struct stat& A, const struct stat& B) {
     return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
 }
 
-// Removes the entry Name of the open folder Dir (Folder) when it is a temporary nobody holds and no
-// kept result: the file is opened without following a link, locked, and removed only while the name
-// still stands for it.
-void RemoveIfDead(int Dir, const std::string& Folder, const std::string& Name, TKeptResults& Kept) {
+// Removes the entry Name of the open folder Dir when it is a file being written that nobody holds and
+// that carries no sticky bit: the file is opened without following a link, locked, and removed only
+// while the name still stands for it.
+void RemoveIfDead(int Dir, const std::string& Name) {
     const int Fd = ::openat(Dir, Name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (Fd < 0) return;
     struct stat Held, Named;
     if (::fstat(Fd, &Held) == 0 && S_ISREG(Held.st_mode) && !(Held.st_mode & kKeptMark) &&
-        ::flock(Fd, LOCK_EX | LOCK_NB) == 0 && !Kept.Holds(Folder, Name, Fd, Held) &&
+        ::flock(Fd, LOCK_EX | LOCK_NB) == 0 &&
         ::fstatat(Dir, Name.c_str(), &Named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(Held, Named))
         ::unlinkat(Dir, Name.c_str(), 0);
     ::close(Fd);
 }
 
-// What the user is told where temporaries stayed because a record of kept results cannot be read.
-std::string KeptUnjudged(const std::string& Folder, const std::string& Trouble) {
-    std::string Note = Trouble + "; files of ended runs in " + Folder + " are left in place";
-    // Said once in a process on stderr, where a tool's user reads it; the window shows the note.
-    static std::atomic<bool> Told{false};
-    if (!Told.exchange(true)) std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, Note.c_str());
-    return Note;
-}
-
-// Removes the temporaries in Folder whose process has ended: the program's own, and where File is
-// given, File's of the earlier naming. What the user is told of those it left: "" when nothing.
-std::string Sweep(const std::string& Folder, const std::string& File) {
+// Removes the files being written in Folder whose process has ended.
+void Sweep(const std::string& Folder) {
     const std::string Path = NormalizePath(Folder.empty() ? "." : Folder);
     const std::unique_ptr<DIR, int (*)(DIR*)> Listing(::opendir(Path.c_str()), ::closedir);
-    if (!Listing) return "";
+    if (!Listing) return;
     try {
         std::vector<std::string> Dead;
         while (const dirent* Entry = ::readdir(Listing.get())) {
             pid_t Pid = 0;
-            const bool Temporary =
-                IsTemporaryFileName(Entry->d_name, Pid) || IsEarlierTemporaryOf(Entry->d_name, File, Pid);
-            if (Temporary && ProcessEnded(Pid)) Dead.emplace_back(Entry->d_name);
+            if (IsTemporaryFileName(Entry->d_name, Pid) && ProcessEnded(Pid))
+                Dead.emplace_back(Entry->d_name);
         }
-        ClearLeftMarks(Path);
-        TKeptResults Kept;
         for (const std::string& Name : Dead)
-            RemoveIfDead(::dirfd(Listing.get()), Path, Name, Kept);
-        return Kept.Trouble().empty() ? "" : KeptUnjudged(Path, Kept.Trouble());
+            RemoveIfDead(::dirfd(Listing.get()), Name);
     } catch (const std::exception&) {
-        return ""; // out of memory: what was not looked at stays
+        // Out of memory: what was not looked at stays.
     }
 }
 
@@ -161,7 +140,7 @@ void SweepOnce(const std::string& Target) {
         std::lock_guard<std::mutex> Guard(Lock);
         if (!Swept.insert(Target).second) return;
     }
-    (void)Sweep(FolderOf(Target), ExtractFileName(Target));
+    Sweep(FolderOf(Target));
 }
 
 } // namespace
@@ -180,10 +159,18 @@ std::string TemporaryFileName(const std::string& Target, unsigned N, bool KeepEx
     const std::string Ext = KeepExtension ? ExtractFileExt(Name) : std::string();
     std::string Stem = Name.substr(0, Name.size() - Ext.size());
     const std::string Serial = std::string(kProgramMark) + std::to_string(::getpid()) + "-" +
-                               std::to_string(N) + std::string(kTemporaryMark);
+                               std::to_string(N) + std::string(kWritingMark);
     const std::size_t Fixed = 1 + Serial.size() + Ext.size();
     CutUtf8(Stem, Fixed < kMaxFileNameBytes ? kMaxFileNameBytes - Fixed : 0);
     return ExtractFilePath(Target) + "." + Stem + Serial + Ext;
+}
+
+std::string CompleteFileName(const std::string& Temporary) {
+    std::string Complete = Temporary;
+    const std::size_t Mark = Complete.rfind(kWritingMark);
+    if (Mark != std::string::npos && Complete.rfind(kProgramMark) < Mark)
+        Complete.replace(Mark, kWritingMark.size(), kCompleteMark);
+    return Complete;
 }
 
 bool IsTemporaryFileName(const std::string& Name, pid_t& Pid) {
@@ -191,16 +178,16 @@ bool IsTemporaryFileName(const std::string& Name, pid_t& Pid) {
     const std::size_t Mark = Name.rfind(kProgramMark);
     if (Mark == std::string::npos) return false;
     const std::string_view Rest = std::string_view(Name).substr(Mark + kProgramMark.size());
-    const std::size_t End = Rest.find(kTemporaryMark);
+    const std::size_t End = Rest.find(kWritingMark);
     if (End == std::string_view::npos) return false;
-    const std::string_view Ext = Rest.substr(End + kTemporaryMark.size());
+    const std::string_view Ext = Rest.substr(End + kWritingMark.size());
     if (!Ext.empty() && (Ext.front() != '.' || Ext.size() < 2 || Ext.find('.', 1) != std::string_view::npos))
         return false;
     return ParseSerial(Rest.substr(0, End), Pid);
 }
 
-std::string RemoveDeadTemporaries(const std::string& Folder) {
-    return Sweep(Folder, "");
+void RemoveDeadTemporaries(const std::string& Folder) {
+    Sweep(Folder);
 }
 
 bool StickyFolderBars(const struct stat& Folder, uid_t Owner) {
@@ -321,7 +308,9 @@ public:
         return std::unique_ptr<TSyncBehind>(new TSyncBehind(std::move(Shared)));
     }
 
-    ~TSyncBehind() {
+    ~TSyncBehind() { Stop(); }
+
+    void Stop() {
         {
             std::lock_guard Lock(FShared->Lock);
             FShared->Ending = true;
@@ -329,34 +318,53 @@ public:
         FShared->Wake.notify_all();
     }
 
+    // Waits until the thread has let go of the file: its sync under way returned.
+    void WaitUntilClosed() {
+        std::unique_lock Lock(FShared->Lock);
+        FShared->Wake.wait(Lock, [&] { return FShared->Closed; });
+    }
+
 private:
     struct TShared {
         explicit TShared(int Descriptor) : Fd(Descriptor) {}
-        ~TShared() { ::close(Fd); }
+        ~TShared() { Close(); }
+        void Close() {
+            std::lock_guard Guard(Lock);
+            if (Closed) return;
+            ::close(Fd);
+            Closed = true;
+            Wake.notify_all();
+        }
         const int Fd;
         std::mutex Lock;
         std::condition_variable Wake;
         bool Ending = false;
+        bool Closed = false;
     };
 
     explicit TSyncBehind(std::shared_ptr<TShared> Shared) : FShared(std::move(Shared)) {}
 
     static void Run(const std::shared_ptr<TShared> Shared) {
+        Loop(*Shared);
+        Shared->Close();
+    }
+
+    static void Loop(TShared& Shared) {
         off_t Synced = 0;
         auto Wait = kSyncBehindLook;
         for (;;) {
             {
-                std::unique_lock Lock(Shared->Lock);
-                if (Shared->Wake.wait_for(Lock, Wait, [&] { return Shared->Ending; })) return;
+                std::unique_lock Lock(Shared.Lock);
+                if (Shared.Wake.wait_for(Lock, Wait, [&] { return Shared.Ending; })) return;
             }
             struct stat Info;
-            if (::fstat(Shared->Fd, &Info) != 0 || Info.st_size - Synced < kSyncBehindBytes) {
+            if (::fstat(Shared.Fd, &Info) != 0 || Info.st_size - Synced < kSyncBehindBytes) {
                 Wait = kSyncBehindLook;
                 continue;
             }
             // A failure is for the writer's own sync to tell; nothing more is synced here.
             const TFileSync Sync = SyncBehindSync.load();
-            if ((Sync ? Sync(Shared->Fd) : ::fdatasync(Shared->Fd)) != 0) return;
+            if ((Sync ? Sync(Shared.Fd) : ::fdatasync(Shared.Fd)) != 0) return;
             Synced = Info.st_size;
             Wait = {}; // the file may have grown meanwhile
         }
@@ -396,6 +404,9 @@ void TWholeFileWriter::Open(const std::string& FileName, const TWholeFileOptions
         (Replaces && Regular ? (Earlier.st_mode & kAccessBits) : Options.NewFileMode) | S_IWUSR;
     for (;;) {
         const std::string Temporary = TemporaryFileName(FTarget, NextSerial++, Options.KeepExtension);
+        // A complete result an ended process of this number left keeps its name: the serial goes on.
+        struct stat Left;
+        if (::lstat(CompleteFileName(Temporary).c_str(), &Left) == 0) continue;
         FFd = ::open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
         if (FFd >= 0) {
             FPath = Temporary;
@@ -415,9 +426,8 @@ void TWholeFileWriter::Open(const std::string& FileName, const TWholeFileOptions
     if (!Replaces || !Writable) return;
     if (Earlier.st_uid != ::geteuid() || Earlier.st_gid != ::getegid())
         (void)::fchown(FFd, Earlier.st_uid, Earlier.st_gid); // the owner stays where the system allows
-    // After the owner: a change of owner clears the set-id bits. The mark of a kept result is the
-    // earlier file's own (a kept result moved to its name): a temporary left by a killed writer must
-    // not carry it, or no sweep would take it.
+    // After the owner: a change of owner clears the set-id bits. A sticky bit is the earlier file's
+    // own: a temporary left by a killed writer must not carry it, or no sweep would take it.
     (void)::fchmod(FFd, Earlier.st_mode & kPermissionBits & ~kKeptMark);
 }
 
@@ -437,8 +447,11 @@ TWholeFileWriter::~TWholeFileWriter() {
     errno = Error;
 }
 
-void TWholeFileWriter::EndSyncBehind() {
-    FBehind.reset();
+void TWholeFileWriter::EndSyncBehind(bool Wait) {
+    if (!FBehind) return;
+    const std::unique_ptr<TSyncBehind> Ending = std::move(FBehind);
+    Ending->Stop();
+    if (Wait) Ending->WaitUntilClosed();
 }
 
 bool TWholeFileWriter::Fail(int Error) {
@@ -526,20 +539,31 @@ bool TWholeFileWriter::CommitInPlace(bool Durable) {
     return !Durable || ::fsync(FFd) == 0 || FailDisk(errno);
 }
 
+bool TWholeFileWriter::Complete() {
+    EndSyncBehind();
+    if (FFd < 0 || !FPending || FInPlace) return Fail(FFd < 0 ? EBADF : ENOENT);
+    if (FComplete) return true;
+    // Never over another file (the serial skipped the names ended processes of this number left).
+    const std::string Complete = CompleteFileName(FPath);
+    FComplete = RenameFile(FPath, Complete);
+    const int Error = errno;
+    if (FComplete) FPath = Complete;
+    if (FFinishing) FFinishing->Completed(FPath, FComplete);
+    return FComplete || Fail(Error);
+}
+
 bool TWholeFileWriter::Commit(bool Durable) {
     EndSyncBehind();
     if (FFd < 0) return Fail(EBADF);
     if (FInPlace) return CommitInPlace(Durable);
     if (!FPending) return Fail(ENOENT);
-    if (Durable && FlushFileToDisk(FFd) != 0) return FailDisk(errno);
+    if (Durable && !Sync()) return false;
     struct stat Earlier;
     if (::stat(FTarget.c_str(), &Earlier) == 0 && (!S_ISREG(Earlier.st_mode) || !MayWriteFile(FTarget)))
         return Fail(S_ISDIR(Earlier.st_mode) ? EISDIR : EACCES);
     Renaming(FTarget);
-    if (!Renamed(::rename(FPath.c_str(), FTarget.c_str()) == 0)) return Fail(errno);
-    FPath = FTarget;
+    if (!Renamed(::rename(FPath.c_str(), FTarget.c_str()) == 0, FTarget)) return Fail(errno);
     FCommitted = true;
-    Unmark();
     return Committed(Durable);
 }
 
@@ -547,86 +571,36 @@ bool TWholeFileWriter::CommitBeside(const std::string& Name, bool Durable) {
     EndSyncBehind();
     if (FFd < 0 || !FPending) return Fail(FFd < 0 ? EBADF : ENOENT);
     Renaming(NormalizePath(Name));
-    if (!Renamed(RenameFile(FPath, Name))) return Fail(errno);
-    FPath = NormalizePath(Name);
-    Unmark();
+    if (!Renamed(RenameFile(FPath, Name), NormalizePath(Name))) return Fail(errno);
     return Committed(Durable);
 }
 
 void TWholeFileWriter::Renaming(const std::string& Name) {
-    const bool Marked = FKeeping == TKeeping::Marked;
-    // Where a kill comes between the renaming and the mark's removal, the next sweep of the folder
-    // takes the mark off that name, and off no other.
-    if (Marked) FMarkRecord = RecordLeftMark(FFd, Name);
-    if (FFinishing) FFinishing->Naming(Name, Marked, FMarkRecord);
+    if (FFinishing) FFinishing->Naming(Name);
 }
 
-bool TWholeFileWriter::Renamed(bool Done) {
-    if (Done) return true;
+bool TWholeFileWriter::Renamed(bool Done, const std::string& Name) {
     const int Error = errno;
-    if (FFinishing) FFinishing->NotNamed();
-    ForgetLeftMark(FMarkRecord);
-    FMarkRecord.clear();
+    if (Done) FPath = Name;
+    if (FFinishing) FFinishing->Named(Done);
     errno = Error;
-    return false;
-}
-
-bool MarkKeptNow(int Fd) noexcept {
-    // The mark that keeps the sweep away, which only the file itself can carry where its folder
-    // takes no new name. A file system may take the change and not keep it.
-    struct stat Info;
-    if (Fd < 0 || ::fstat(Fd, &Info) != 0) return false;
-    if (!KeptMarksFail) (void)::fchmod(Fd, (Info.st_mode & kPermissionBits) | kKeptMark);
-    return ::fstat(Fd, &Info) == 0 && (Info.st_mode & kKeptMark);
-}
-
-void UnmarkKeptNow(int Fd) noexcept {
-    struct stat Info;
-    if (Fd >= 0 && ::fstat(Fd, &Info) == 0 && (Info.st_mode & kKeptMark))
-        (void)::fchmod(Fd, Info.st_mode & kPermissionBits & ~kKeptMark);
-}
-
-bool TWholeFileWriter::KeepUntilNamed() {
-    if (FKeeping == TKeeping::None && FFd >= 0 && FPending) {
-        if (MarkKeptNow(FFd)) {
-            FKeeping = TKeeping::Marked;
-        } else {
-            // Where a signal ends the program before the record is made, its handler makes it.
-            if (PrepareKeptRecord(FFd, FPath, FRecord) && FFinishing) FFinishing->RecordWith(FRecord);
-            FKeeping = RememberKeptResult(FFd, FPath, &FRecord) ? TKeeping::Recorded : TKeeping::Failed;
-        }
-    }
-    const bool Kept = FKeeping == TKeeping::Marked || FKeeping == TKeeping::Recorded;
-    if (FFinishing) FFinishing->Kept(Kept, Kept ? std::string() : KeptResultsTrouble());
-    return Kept;
-}
-
-void TWholeFileWriter::Unmark() {
-    if (FFinishing) FFinishing->Named();
-    // Under its name the file is no kept temporary; the mark means nothing else, and goes, and so
-    // does its record, which would keep a later temporary of that name from every sweep.
-    if (FKeeping == TKeeping::Marked) UnmarkKeptNow(FFd);
-    if (FKeeping == TKeeping::Recorded) ForgetKeptResult(FRecord);
-    ForgetLeftMark(FMarkRecord);
-    FMarkRecord.clear();
-    FRecord = {};
-    FKeeping = TKeeping::None;
-    if (FFinishing) FFinishing->Unmarked();
+    return Done;
 }
 
 bool TWholeFileWriter::Leave() {
     EndSyncBehind();
     if (!FPending) return true;
     FPending = false;
-    if (FKeeping == TKeeping::Marked || FKeeping == TKeeping::Recorded) return true;
-    // Where the file system cannot hold the mark, the program records the file itself: its folder
-    // takes no other name (that is why it is left), but the user's state folder takes the record.
-    return MarkKeptNow(FFd) || RememberKeptResult(FFd, FPath);
+    if (FComplete) return true;
+    // The folder refused the complete name as it refused every other (made read-only meanwhile): the
+    // file itself carries what keeps it from the sweep, where its file system holds that.
+    struct stat Info;
+    if (::fstat(FFd, &Info) != 0) return false;
+    (void)::fchmod(FFd, (Info.st_mode & kPermissionBits) | kKeptMark);
+    return ::fstat(FFd, &Info) == 0 && (Info.st_mode & kKeptMark);
 }
 
 void TWholeFileWriter::Abandon() {
-    // Nothing is left of the file to tell of at a signal.
-    if (FFinishing && FPending) FFinishing->End();
     EndSyncBehind();
     if (FFd >= 0) ::close(FFd);
     FFd = -1;
@@ -634,8 +608,18 @@ void TWholeFileWriter::Abandon() {
     FPending = false;
 }
 
-void FailKeptMarksForTesting(bool Fail) {
-    KeptMarksFail = Fail;
+void TWholeFileWriter::LetGoOfHandle() {
+    EndSyncBehind(true);
+    if (FFd >= 0) ::close(FFd);
+    FFd = -1;
+}
+
+void TWholeFileWriter::FinishedAt(const std::string& Path) {
+    EndSyncBehind();
+    FPending = false;
+    FComplete = true;
+    if (!Path.empty()) FPath = Path;
+    FCommitted = FPath == FTarget;
 }
 
 void SetSyncBehindForTesting(TFileSync Sync) {
@@ -648,12 +632,12 @@ void SetFileFlushForTesting(TFileSync Flush) {
 
 TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
     TKeptFile Kept;
+    // Kept from every sweep by its name from now on, before it is taken to the disk, which may not
+    // return (a share gone away): the program may end meanwhile.
+    (void)Writer.Complete();
     const std::string Temporary = Writer.Path();
-    // Kept from the sweep while it is taken to the disk, which may not return (a share gone away):
-    // the program may end meanwhile.
-    (void)Writer.KeepUntilNamed();
     // It must still be there, and on the disk, before it replaces an earlier file.
-    if (Writer.Sync() && Writer.Commit(true)) {
+    if (Writer.Commit(true)) {
         Kept.Place = TKeptFile::Named;
         Kept.Path = NormalizePath(Final);
         return Kept;
@@ -696,14 +680,12 @@ TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final, s
     // The folder takes no new name (it became read-only, say): the result stays where it was written.
     Kept.Place = TKeptFile::Left;
     Kept.Marked = Writer.Leave();
-    if (!Kept.Marked) Kept.Unmarked = KeptResultsTrouble();
     Kept.Path = Writer.Path();
     return Kept;
 }
 
-std::string UnmarkedResultNote(const std::string& Why) {
-    return ", which could not be marked as kept" + (Why.empty() ? "" : " (" + Why + ")") +
-           ": move it before the next run there";
+std::string UnmarkedResultNote() {
+    return ", which could not be marked as kept: move it before the next run there";
 }
 
 std::string UnfinishedFileNote(const std::string& Name, bool Earlier) {
@@ -720,7 +702,7 @@ std::string TKeptFile::Note(const std::string& Asked) const {
         return Name + " could not be replaced (" + Why + "): written as " + Path;
     case Left:
         return Name + " could not be given its name (" + Why + "): the result is in " + Path +
-               (Marked ? "" : UnmarkedResultNote(Unmarked));
+               (Marked ? "" : UnmarkedResultNote());
     case Unwritten:
         return Name + " could not be written to the disk: " + Why +
                (Path.empty() ? "; the incomplete file was removed"

@@ -5,17 +5,21 @@
 //
 // Every writer of a whole file in the program goes through TWholeFileWriter, so that there is one
 // naming rule for temporaries, one write loop, one sweep of what killed writers left behind and one
-// policy for a finished file that cannot take its name (KeepFinishedFile):
-// - a temporary is ".NAME.~vantlor-PID-N.part" (or, where the extension must stay last because the
-//   writer chooses its format by it, ".STEM.~vantlor-PID-N.part.EXT"); the "~vantlor-" part is the
-//   program's own, so no name a user gives a file is taken for one;
-// - its writer holds a lock on it for as long as it lives;
-// - a temporary takes the permission bits of the file it replaces, never the mark of a kept result;
-// - a temporary is swept only when its process has ended, no one holds its lock, it is no kept result
-//   (it carries no mark and no record of the program's keeps it, KeptResults.h), and the entry removed
-//   is the very file that was checked. Earlier releases named a file's temporaries ".NAME.PID-N.new":
-//   those of the file being written are swept by the same rules.
-#include "platform/core/KeptResults.h"
+// policy for a finished file that cannot take its name (KeepFinishedFile). A temporary says by its own
+// name what it holds, on whatever medium it lies and whoever looks at it:
+// - while it is written it is ".NAME.~vantlor-PID-N.writing" (or, where the extension must stay last
+//   because the writer chooses its format by it, ".STEM.~vantlor-PID-N.writing.EXT"); the "~vantlor-"
+//   part is the program's own, so no name a user gives a file is taken for one; its writer holds a
+//   lock on it for as long as it lives;
+// - a finished result, the moment its last byte is written, becomes ".NAME.~vantlor-PID-N.written"
+//   (".STEM.~vantlor-PID-N.written.EXT"), before it is flushed and given its name: a complete result,
+//   which no sweep of any release takes, wherever it is moved with its name;
+// - a temporary takes the permission bits of the file it replaces, never the sticky bit;
+// - a sweep removes only a temporary being written whose process has ended, whose lock no one holds
+//   and that carries no sticky bit (the last resort of a result whose folder refused every name), and
+//   only where the entry removed is the very file that was checked. What the name cannot prove
+//   incomplete stays: the temporaries of earlier releases (".NAME.~vantlor-PID-N.part[.EXT]",
+//   ".NAME.PID-N.new"), which only their lost records could tell from results, are never swept.
 
 #include <cstdint>
 #include <memory>
@@ -55,11 +59,15 @@ int FlushFileToDisk(int Fd);
 // (for the superuser, some write bit is set: a file made read-only stays so for everyone).
 bool MayWriteFile(const std::string& FileName);
 
-// The temporary name a writer of Target tries with serial N of this process (see above); the name
-// part is shortened, never by half a character, to what a folder entry may hold.
+// The temporary name a writer of Target tries with serial N of this process (see above): the name
+// of a file being written; the name part is shortened, never by half a character, to what a folder
+// entry may hold.
 std::string TemporaryFileName(const std::string& Target, unsigned N, bool KeepExtension);
+// The name the temporary Temporary (a path) takes once its content is complete: as long as it is.
+std::string CompleteFileName(const std::string& Temporary);
 
-// Whether a folder entry's name is a temporary of this program's form; its writer's process in Pid.
+// Whether a folder entry's name is that of a file being written, in this program's form; its
+// writer's process in Pid. A complete result's name is none.
 bool IsTemporaryFileName(const std::string& Name, pid_t& Pid);
 
 // Whether the process Pid has ended. What a process leaves behind is named with its number and locked by
@@ -67,11 +75,9 @@ bool IsTemporaryFileName(const std::string& Name, pid_t& Pid);
 // holds its lock (a process of that number in another process namespace still does).
 bool ProcessEnded(pid_t Pid);
 
-// Removes the temporaries in Folder left by processes that have ended. A temporary marked as a kept
-// result (TWholeFileWriter::Leave) stays, and so does every one a record of the program's may hold
-// where that record cannot be read: what the user is then told (also once on stderr), else "". A mark
-// of a kept result that an ended run left on a name it gave a file there goes (ClearLeftMarks).
-std::string RemoveDeadTemporaries(const std::string& Folder);
+// Removes the files being written in Folder that processes which have ended left behind, and nothing
+// else (see above).
+void RemoveDeadTemporaries(const std::string& Folder);
 
 // "Name" shortened to fit MaxBytes bytes (the name part only; the folder is kept): its extension stays,
 // and so does the end of its stem from offset KeepFrom of the name on (a piece's counter, " (n)"); the
@@ -137,14 +143,21 @@ public:
     bool Untouched() const { return !FInPlace ? !FCommitted : !FChanged; }
     // The temporary file (or, in place, the file), open until the writer goes.
     int Handle() const { return FFd; }
+    // Whether the temporary has its complete name (Complete).
+    bool IsComplete() const { return FComplete; }
     // Appends every byte; false with errno. Written in place, the bytes wait in memory until Commit.
     bool Write(std::string_view Bytes);
     // The bytes written so far (by Write or by another writer of Path) on the disk; false with errno.
     bool Sync();
+    // The content is complete: nothing more is written, and the temporary takes its complete name,
+    // which no sweep takes (see above). False with errno where the folder refused the name: it keeps
+    // the name of a file being written.
+    bool Complete();
     // Gives the temporary file the name, replacing the earlier file with the earlier file's permission
-    // bits (and owner, where the system allows); with Durable the bytes reach the disk before and the
-    // folder's entry after. False with errno, the earlier file untouched; the temporary then stays
-    // until the writer goes, for CommitBeside or Leave.
+    // bits (and owner, where the system allows); with Durable the bytes reach the disk before (the
+    // temporary's name still standing for the file) and the folder's entry after. False with errno,
+    // the earlier file untouched; the temporary then stays until the writer goes, for CommitBeside or
+    // Leave.
     // Written in place, the space the new content needs is taken first (the part past the file's end
     // is written before a byte of the file changes): where it cannot be had, the file stays byte for
     // byte as it was (Untouched).
@@ -152,19 +165,23 @@ public:
     // Gives the temporary file the name Name, which must hold nothing (errno EEXIST when it does).
     bool CommitBeside(const std::string& Name, bool Durable = true);
     // Leaves the temporary file where it is, as a result: the writer no longer removes it, and no
-    // sweep does. It carries the mark of a kept result, checked once set; on a file system that cannot
-    // hold the mark the program keeps a record of it. False when neither could be done: it stays all
-    // the same, but a later sweep may take it. Its path is in Path().
+    // sweep does, by its complete name, or where the folder refused that name too, by the sticky bit.
+    // False where it has neither (a medium that holds no such bit): a later sweep may take it. Its
+    // path is in Path().
     bool Leave();
     // Removes the temporary file now.
     void Abandon();
-    // Marks the complete temporary file as a kept result until it takes a name, as Leave does, so
-    // that a process that ends before (a flush that does not return, a signal, a kill) leaves it to no
-    // sweep; the mark, or the program's record of the file, goes when it takes a name. False where
-    // neither took (KeptResultsTrouble() says why where the record failed). Done once per writer.
-    bool KeepUntilNamed();
+    // The file is written no more: what syncs behind its writing is told to stop; waited for until it
+    // let go of the file where Wait.
+    void EndSyncBehind(bool Wait = false);
+    // Nothing of this process holds the file open any more (the lock is held by whoever else has it
+    // open: the process that finishes it). Handle() is -1 then.
+    void LetGoOfHandle();
+    // The file was finished elsewhere (FinishingFile.h): it lies at Path, or is gone (""); the writer
+    // no longer owns it.
+    void FinishedAt(const std::string& Path);
     // The record a signal's handler reads while the file is finished (FinishingFile.h), told here how
-    // far keeping and naming it got; null: none.
+    // far naming it got; null: none.
     void FinishWith(TFinishingFile* Finishing) { FFinishing = Finishing; }
 
 private:
@@ -175,29 +192,22 @@ private:
     bool FailDisk(int Error);
     bool Committed(bool Durable);
     bool OpenInPlace();
-    // The file is written no more: what syncs behind its writing is told to stop, not waited for.
-    void EndSyncBehind();
     bool CommitInPlace(bool Durable);
-    // The temporary is about to take the name Name (told to the finishing record and, where it is
-    // marked, recorded as a name the mark may be left on); it did, or it did not.
+    // The temporary is about to take the name Name (told to the finishing record); it did, or not.
     void Renaming(const std::string& Name);
-    bool Renamed(bool Done);
-    // The temporary took the name FPath: the mark of KeepUntilNamed goes.
-    void Unmark();
+    bool Renamed(bool Done, const std::string& Name);
 
     std::string FTarget;   // the file replaced, links followed
     std::string FPath;     // the temporary, or the target written in place
     bool FPending = false; // FPath is a temporary this writer still owns
     bool FInPlace = false;
     bool FCommitted = false; // the temporary took the name
+    bool FComplete = false;  // the temporary has its complete name
     bool FChanged = false;   // written in place, the file's bytes began to change
     int FFd = -1;
     int FError = 0;
     bool FDiskRefused = false;
     std::uint64_t FWritten = 0;
-    enum class TKeeping { None, Marked, Recorded, Failed } FKeeping = TKeeping::None; // KeepUntilNamed
-    TKeptRecord FRecord;     // where KeepUntilNamed recorded the file
-    std::string FMarkRecord; // while a marked file takes a name (RecordLeftMark)
     TFinishingFile* FFinishing = nullptr;
     std::unique_ptr<TSyncBehind> FBehind; // with TWholeFileOptions::SyncBehind, until the writing ends
     std::string FInPlaceBytes;            // the new content of a file written in place, until Commit
@@ -214,10 +224,9 @@ struct TKeptFile {
         Lost,      // gone: its folder or the file vanished
     };
     TPlace Place = Lost;
-    std::string Path;     // the file that holds the result ("" when lost or removed)
-    int Error = 0;        // why the name asked for was not taken, or why the file was not kept whole
-    bool Marked = true;   // Left: the sweep knows it for a kept result
-    std::string Unmarked; // Left, not marked: why (the program's records, their path and the cause)
+    std::string Path;   // the file that holds the result ("" when lost or removed)
+    int Error = 0;      // why the name asked for was not taken, or why the file was not kept whole
+    bool Marked = true; // Left: the sweep knows it for a kept result
 
     // What the user is told of it ("" when it took its name, or was lost): the name asked for, why
     // it could not take it or could not be written, and where the result is, or that it was removed.
@@ -228,12 +237,13 @@ struct TKeptFile {
 // stood under its name before, that file stays as it was (Earlier); else nothing is left under it.
 std::string UnfinishedFileNote(const std::string& Name, bool Earlier);
 
-// What the user is told of a result left where it was written that carries no mark and has no record
-// of the program's either (Why: the records' folder and the cause): the next sweep there may take it.
-std::string UnmarkedResultNote(const std::string& Why);
+// What the user is told of a result left where it was written that the sweep cannot know for one
+// (Leave): the next sweep there may take it.
+std::string UnmarkedResultNote();
 
-// The one policy for a file whose content is complete: it is taken to the disk and never removed
-// while it is whole there. It takes Final, replacing what stood there; where that cannot be, it takes
+// The one policy for a file whose content is complete: it takes its complete name at once, is taken to
+// the disk and is never removed while it is whole there. It takes Final, replacing what stood there;
+// where that cannot be, it takes
 // the shortened name (a name too long for a folder entry) or the first free "name (n).ext" beside it
 // (both keeping the part of the name from KeepFrom on); where the folder takes no new name, it stays
 // where it was written (Leave). Where the disk refuses it (a flush fails) it is no result: it is
@@ -241,14 +251,6 @@ std::string UnmarkedResultNote(const std::string& Why);
 // entry failed to flush does it stay there (Unwritten, with its Path). A file that vanished is Lost.
 TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final,
                            std::size_t KeepFrom = std::string::npos);
-
-// Marks the file open at Fd as a kept result, or takes the mark off; whether it carries it now. Safe
-// in a signal handler.
-bool MarkKeptNow(int Fd) noexcept;
-void UnmarkKeptNow(int Fd) noexcept;
-
-// For tests: the mark of a kept result does not take, as on a file system that cannot hold it.
-void FailKeptMarksForTesting(bool Fail);
 
 // For tests: the thread of TWholeFileOptions::SyncBehind takes a file to the disk with Sync (which
 // returns as fdatasync does) instead of fdatasync; null goes back to fdatasync.

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,10 @@ struct Event {
     EventType Type = EventType::None;
     NativeId Window = 0; // the native window the event arrived on (0 = none or unknown)
     win::POINT Point;    // pointer position in screen coordinates (mouse events)
+    // Mouse events of a display whose windows may stand elsewhere than the window system has them for
+    // a while (a window manager carries out the bounds asked for in its own time): the pointer's
+    // position in Window, window coordinates, as the display had the window when the event happened.
+    std::optional<win::POINT> InWindow;
     MouseButton Button = MouseButton::Left;
     int WheelDelta = 0; // multiples of 120; positive = away from the user
     unsigned Modifiers = 0;

@@ -224,6 +224,17 @@ void PostMouseLeave() {
     if (leave) PostMessage(h, nc ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
 }
 
+// Where a mouse event happened, on the screen as the window system has its windows. Until a window
+// manager carries out bounds we asked for, the display still shows the window where it stood: the
+// event is placed by where it happened in the window, not by its point on the screen, which lies on
+// another part of the window in the bounds asked for (or beyond them).
+POINT EventPoint(const backend::Event& e) {
+    if (!e.InWindow) return e.Point;
+    const Window* w = WindowOfNative(e.Window);
+    if (!w) return e.Point;
+    return POINT{w->Rect.left + e.InWindow->x, w->Rect.top + e.InWindow->y};
+}
+
 WPARAM MouseKeys(unsigned modifiers) {
     return modifiers & (MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON);
 }
@@ -338,7 +349,7 @@ bool CookInput(const backend::Event& e, MSG& out) {
     }
 
     // Mouse.
-    POINT pt = e.Point;
+    POINT pt = EventPoint(e);
     UINT msg = WM_MOUSEMOVE;
     int vkButton = 0;
     if (e.Type == T::ButtonDown || e.Type == T::ButtonUp) {

@@ -9,7 +9,6 @@
 // machine, a slow disk) still closes the way it always closes. While a complete file is finished under a
 // hold, the signals are counted and answered as the tools count and answer them (EndingSignals.h).
 #include "platform/core/EndingSignals.h"
-#include "platform/core/PrivateFolder.h"
 #include "platform/core/SignalNote.h"
 #include "platform/win/Internal.h"
 #include "platform/win/WindowSystem.h"
@@ -49,9 +48,10 @@ void WakeSignalWatcher() {
 }
 
 // Gives the signal its default action back and sends it again, so that the process ends as the
-// signal ends a program that never caught it; its private folders go first. Safe in a signal handler.
+// signal ends a program that never caught it. Safe in a signal handler, and touches no file system,
+// which may have stopped answering: the private folders the program leaves go with the next run's
+// sweep (PrivateFolder.h).
 void EndBySignal(int sig) {
-    RemovePrivateFoldersNow();
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);

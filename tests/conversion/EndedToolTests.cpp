@@ -7,7 +7,6 @@
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HeldReads.h"
-#include "tests/support/KeptRecordFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
@@ -38,8 +37,12 @@ namespace ended_tool {
 
 using testing_support::Count;
 using testing_support::FileBeingWrittenFor;
+using testing_support::Finishing;
+using testing_support::HeldRenames;
 using testing_support::ReadLog;
+using testing_support::SignalInTurn;
 using testing_support::StartTool;
+using testing_support::WaitForNote;
 
 const std::string Bin = testing_support::BinDir();
 const std::string Profile = Bin + "/profiles/3GP_Mobile.pf";
@@ -167,39 +170,6 @@ struct FlushCase {
     std::vector<int> Signals;
 };
 
-// How many times Needle stands in Text.
-std::size_t Times(const std::string& Text, const std::string& Needle) {
-    std::size_t N = 0;
-    for (std::size_t At = Text.find(Needle); At != std::string::npos; At = Text.find(Needle, At + 1))
-        ++N;
-    return N;
-}
-
-// The note the tool writes at each signal while the file Kept is being finished.
-std::string Finishing(const std::string& Tool, const std::string& Kept) {
-    return Tool + ": finishing " + Kept + ": it is complete, and takes its name once it is on the disk\n";
-}
-
-// Waits until the log at Log holds Needle Count times; false when the child ended or the time ran out.
-bool WaitForNote(const std::string& Log, const std::string& Needle, std::size_t Count, pid_t Child) {
-    return testing_support::RunUntil(
-               [&] { return Times(ReadLog(Log), Needle) >= Count || ::kill(Child, 0) != 0; },
-               [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }) &&
-           Times(ReadLog(Log), Needle) >= Count;
-}
-
-// Sends Signals one after another, each once the one before was heard (the note of the file being
-// finished written once more): no two of one kind wait together, which the system would take as one.
-// False when one was not heard.
-bool SignalInTurn(pid_t Child, const std::vector<int>& Signals, const std::string& Log,
-                  const std::string& Heard) {
-    for (std::size_t I = 0; I < Signals.size(); ++I) {
-        ::kill(Child, Signals[I]);
-        if (I + 1 < Signals.size() && !WaitForNote(Log, Heard, I + 1, Child)) return false;
-    }
-    return true;
-}
-
 // A tool whose flushes of a finished file are held (as on a slow USB stick, or Unheeding, as a file
 // system whose daemon stopped answering), signalled while the first is held: it runs C's tool into
 // "out" of Folder, where C's file holds an earlier file; Then runs once the first signal was heard
@@ -256,7 +226,7 @@ TEST(EndedToolTest, ASignalDuringAFlushKeepsTheWholeFile) {
         const std::string told = ReadLog(folder / "log.txt");
         ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[0]) << told;
-        EXPECT_EQ(Times(told, Finishing(c.Tool, kept)), 1u) << told;
+        EXPECT_EQ(Count(told, Finishing(c.Tool, kept)), 1u) << told;
         EXPECT_NE(told.find(kept + " is complete and was kept\n"), std::string::npos) << told;
         EXPECT_NE(told.find(Said(c.Tool, c.Signals[0])), std::string::npos) << told;
         EXPECT_EQ(testing_support::EntriesOf(folder / "out"), std::vector<std::string>{c.Kept});
@@ -351,158 +321,57 @@ TEST(EndedToolTest, TheThirdSignalDuringAFlushEndsTheToolKeepingTheWholeFile) {
     }
 }
 
-// Signals while a finished file is kept from the sweep or given its name, on a medium without the mark
-// where the program records the file: while the record's flush is held; and once the file has its
-// name, while its folder's entry is flushed. The first signal says at once which file is being
-// finished; the third ends the tool with 128 + its number and tells the truth: the complete result
-// under its temporary name, recorded, which the next run's sweep leaves; or the result under its
-// name, with no mark, no record and no word of a temporary.
-TEST(EndedToolTest, TheThirdSignalWhileTheFileIsKeptOrNamedTellsWhereTheResultIs) {
+// Signals once the finished file has its name, while its folder's entry is flushed: the first says at
+// once which file is being finished; the third ends the tool with 128 + its number and tells the truth:
+// the result under its name, with no sticky bit and no word of a temporary.
+TEST(EndedToolTest, TheThirdSignalWhileTheFolderIsFlushedTellsTheResultHasItsName) {
     if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
-    enum class THold { RecordFlush, FolderFlush };
-    struct Case {
-        const char* Name;
-        THold Hold;
-        std::vector<int> Signals;
-    };
-    const Case cases[] = {
-        {"the record's flush held", THold::RecordFlush, {SIGTERM, SIGINT, SIGHUP}},
-        {"the folder's entry flushed after the rename", THold::FolderFlush, {SIGHUP, SIGTERM, SIGINT}},
-    };
+    const std::vector<int> signals = {SIGHUP, SIGTERM, SIGINT};
     const std::string tool = "dvdconvert";
     const std::string cells = testing_support::DvdDir() + "/tests/cells";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        testing_support::TempFolder folder, state;
-        const testing_support::ScopedEnv stateHome("XDG_STATE_HOME", state.Path());
-        const std::string out = folder / "out";
-        const std::string named = out + "/title.wav";
-        const std::string finishing = Finishing(tool, named);
-        const bool recorded = c.Hold == THold::RecordFlush;
-        const std::string records = std::filesystem::canonical(state.Path()).string() + "/vantlor/kept/";
-        const std::string log = folder / "log.txt";
-        testing_support::HeldFlushes held;
-        const pid_t child =
-            StartTool(tool, RunInto(out, cells, "2", "Encoder_WAVE.dll", nullptr, "title.wav"), log, [&] {
-                if (recorded && !testing_support::DropStickyBits().empty()) ::_exit(125);
-                if (!held.HoldInChild().empty()) ::_exit(126);
-            });
-        ASSERT_GE(child, 0);
-        ASSERT_TRUE(held.Take(child)) << ReadLog(log);
-        const auto meant = [&](const std::string& file) {
-            return recorded ? file.rfind(records, 0) == 0 : file == std::filesystem::canonical(out).string();
-        };
-        bool reached = false;
-        while (!reached && held.NextFlush()) {
-            reached = meant(held.HeldFile());
-            if (!reached) held.Release();
-        }
-        ASSERT_TRUE(reached) << "no such flush:\n" << ReadLog(log);
-        ASSERT_TRUE(SignalInTurn(child, c.Signals, log, finishing)) << ReadLog(log);
-        held.Release();
-        const int status = held.Finish();
-        const std::string told = ReadLog(log);
-        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
-        EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[2]) << told;
-        EXPECT_EQ(Times(told, finishing), 2u) << told;
-        if (!recorded) {
-            EXPECT_NE(told.find(tool + ": " + named +
-                                " took its name when the program ended: the complete result is in " + named +
-                                "\n" + Said(tool, c.Signals[2])),
-                      std::string::npos)
-                << told;
-            EXPECT_EQ(told.find(".~vantlor-"), std::string::npos) << told;
-            EXPECT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{"title.wav"});
-            struct stat info {};
-            ASSERT_EQ(::stat(named.c_str(), &info), 0);
-            EXPECT_FALSE(info.st_mode & S_ISVTX) << "the user's file kept the mark";
-            EXPECT_NEAR(testing_support::ProbeAudio(named).Seconds, 6.0, 0.1);
-            continue;
-        }
-        EXPECT_EQ(folder.Read("out/title.wav"), Earlier);
-        const std::string result = FileBeingWrittenFor(out, "title.wav");
-        ASSERT_NE(result, "") << "the complete result is gone:\n" << told;
-        EXPECT_NE(told.find(tool + ": " + named +
-                            " had not taken its name when the program ended: the complete result is in " +
-                            result + "\n" + Said(tool, c.Signals[2])),
-                  std::string::npos)
-            << told;
-        std::string entries;
-        for (const std::string& record : testing_support::KeptRecordFiles())
-            entries += ReadLog(record);
-        EXPECT_NE(entries.find(result + "\n"), std::string::npos) << entries;
-
-        const pid_t again = StartTool(
-            tool, RunInto(out, cells, "2", "Encoder_WAVE.dll", nullptr, "title.wav"), folder / "again.txt");
-        int second = 0;
-        ASSERT_EQ(::waitpid(again, &second, 0), again);
-        EXPECT_TRUE(WIFEXITED(second) && WEXITSTATUS(second) == 0) << ReadLog(folder / "again.txt");
-        ASSERT_TRUE(std::filesystem::exists(result)) << "the next run swept the result away";
-        EXPECT_NEAR(testing_support::ProbeAudio(result).Seconds, 6.0, 0.1);
+    testing_support::TempFolder folder;
+    const std::string out = folder / "out";
+    const std::string named = out + "/title.wav";
+    const std::string finishing = Finishing(tool, named);
+    const std::string log = folder / "log.txt";
+    testing_support::HeldFlushes held;
+    const pid_t child =
+        StartTool(tool, RunInto(out, cells, "2", "Encoder_WAVE.dll", nullptr, "title.wav"), log, [&] {
+            if (!held.HoldInChild().empty()) ::_exit(126);
+        });
+    ASSERT_GE(child, 0);
+    ASSERT_TRUE(held.Take(child)) << ReadLog(log);
+    bool reached = false;
+    while (!reached && held.NextFlush()) {
+        reached = held.HeldFile() == std::filesystem::canonical(out).string();
+        if (!reached) held.Release();
     }
+    ASSERT_TRUE(reached) << "no such flush:\n" << ReadLog(log);
+    ASSERT_TRUE(SignalInTurn(child, signals, log, finishing)) << ReadLog(log);
+    held.Release();
+    const int status = held.Finish();
+    const std::string told = ReadLog(log);
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signals[2]) << told;
+    EXPECT_EQ(Count(told, finishing), 2u) << told;
+    EXPECT_NE(told.find(tool + ": " + named +
+                        " took its name when the program ended: the complete result is in " + named + "\n" +
+                        Said(tool, signals[2])),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find(".~vantlor-"), std::string::npos) << told;
+    EXPECT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{"title.wav"});
+    struct stat info {};
+    ASSERT_EQ(::stat(named.c_str(), &info), 0);
+    EXPECT_FALSE(info.st_mode & S_ISVTX) << "the user's file carries the sticky bit";
+    EXPECT_NEAR(testing_support::ProbeAudio(named).Seconds, 6.0, 0.1);
 }
 
-// A child whose renamings are held until the test answers each: it lets one go on, or refuses it with
-// an error, as a slow stick or a share that refuses a name may after a while; or answers never, as a
-// file system's daemon that stopped. Made before the fork; HoldInChild runs in the child, the rest in
-// the test.
-class HeldRenames : public testing_support::SupervisedChild {
-public:
-    std::string HoldInChild() {
-        int Listener = -1;
-        const std::string Installed = testing_support::InstallSystemCallFilter(
-            testing_support::CallFilter({__NR_rename, __NR_renameat, __NR_renameat2},
-                                        {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF)}),
-            &Listener);
-        return HandOver(Installed, Listener);
-    }
-    // Waits until the child is inside a renaming, which is held; false when it ended first.
-    bool Next() {
-        // The tool converts before it renames: on a busy machine that takes what it takes.
-        return testing_support::RunUntilChildGetsThere(
-                   FChild,
-                   [&] {
-                       pollfd Ready{FListener, POLLIN, 0};
-                       if (::poll(&Ready, 1, 0) == 1 &&
-                           ::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, &FHeld) == 0)
-                           return true;
-                       return ::waitpid(FChild, &FStatus, WNOHANG) == FChild && (FChild = -1, true);
-                   },
-                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(kLook)); }) &&
-               FChild > 0;
-    }
-    // Lets the held renaming go on (Error 0) or fails it with Error.
-    void Answer(int Error) {
-        seccomp_notif_resp Reply{};
-        Reply.id = FHeld.id;
-        if (Error == 0)
-            Reply.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
-        else
-            Reply.error = -Error;
-        (void)::ioctl(FListener, SECCOMP_IOCTL_NOTIF_SEND, &Reply); // gone when the child ended
-    }
-
-private:
-    seccomp_notif FHeld{};
-};
-
-// The places a note tells the complete result is in: one, or, where the renaming was under way when
-// the program ended, the temporary and the name, of which one holds it.
-std::vector<std::string> ToldPlaces(const std::string& Told) {
-    const std::string In = ": the complete result is in ";
-    const std::size_t At = Told.find(In);
-    if (At == std::string::npos) return {};
-    std::string Where = Told.substr(At + In.size(), Told.find('\n', At) - At - In.size());
-    const std::size_t Or = Where.find(", or in ");
-    if (Or == std::string::npos) return {Where};
-    return {Where.substr(0, Or), Where.substr(Or + 8, Where.rfind(" where") - Or - 8)};
-}
-
-// The third signal comes while the finished file takes its name, and the renaming takes a second (a
-// slow stick, a share), or never returns: whatever it does, every path the tool tells holds the
-// complete result when it is told, and after: the name, where the renaming returned done; the
-// temporary, where it failed (the next run leaves it); where it never returned, the temporary, and the
-// name should that renaming yet go through.
+// The third signal comes while the finished file takes its name, and the renaming is slow (a stick, a
+// share), or never returns: the tool ends at once, without waiting for it, and tells both
+// places, the complete temporary and the name; whatever the renaming does after, one of them holds the
+// complete result: the name, where it returns done; the temporary, where it fails or never returns (the
+// next run leaves it). The renaming held first is the one to the complete name, let go at once.
 TEST(EndedToolTest, WhileTheFileTakesItsNameEveryPathToldHoldsTheResult) {
     if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
     enum class TRenaming { Done, Failed, Never };
@@ -510,12 +379,11 @@ TEST(EndedToolTest, WhileTheFileTakesItsNameEveryPathToldHoldsTheResult) {
         const char* Name;
         TRenaming Renaming;
         std::vector<int> Signals;
-        const char* Told; // the words that tell where
     };
     const Case cases[] = {
-        {"it returns done a second later", TRenaming::Done, {SIGTERM, SIGINT, SIGHUP}, " took its name when"},
-        {"it fails a second later", TRenaming::Failed, {SIGHUP, SIGINT, SIGTERM}, " had not taken its name"},
-        {"it never returns", TRenaming::Never, {SIGINT, SIGTERM, SIGHUP}, " was taking its name"},
+        {"it returns done after the tool ended", TRenaming::Done, {SIGTERM, SIGINT, SIGHUP}},
+        {"it fails after the tool ended", TRenaming::Failed, {SIGHUP, SIGINT, SIGTERM}},
+        {"it never returns", TRenaming::Never, {SIGINT, SIGTERM, SIGHUP}},
     };
     const std::string tool = "dvdconvert";
     const std::string cells = testing_support::DvdDir() + "/tests/cells";
@@ -525,40 +393,42 @@ TEST(EndedToolTest, WhileTheFileTakesItsNameEveryPathToldHoldsTheResult) {
         const std::string out = folder / "out";
         const std::string named = out + "/title.wav";
         const std::string log = folder / "log.txt";
-        HeldRenames held;
-        const pid_t child =
-            StartTool(tool, RunInto(out, cells, "2", "Encoder_WAVE.dll", nullptr, "title.wav"), log, [&] {
-                if (!held.HoldInChild().empty()) ::_exit(126);
-            });
-        ASSERT_GE(child, 0);
-        ASSERT_TRUE(held.Take(child)) << "no renaming can be held here:\n" << ReadLog(log);
-        ASSERT_TRUE(held.Next()) << "the tool ended without a renaming:\n" << ReadLog(log);
-        const std::string temporary = FileBeingWrittenFor(out, "title.wav");
-        ASSERT_TRUE(SignalInTurn(child, c.Signals, log, Finishing(tool, named))) << ReadLog(log);
-        if (c.Renaming != TRenaming::Never) {
-            // The slow medium's second.
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            held.Answer(c.Renaming == TRenaming::Done ? 0 : EACCES);
+        std::string temporary;
+        {
+            HeldRenames held;
+            const pid_t child =
+                StartTool(tool, RunInto(out, cells, "2", "Encoder_WAVE.dll", nullptr, "title.wav"), log, [&] {
+                    if (!held.HoldInChild().empty()) ::_exit(126);
+                });
+            ASSERT_GE(child, 0);
+            ASSERT_TRUE(held.Take(child)) << "no renaming can be held here:\n" << ReadLog(log);
+            ASSERT_TRUE(held.Next()) << "the tool ended without a renaming:\n" << ReadLog(log);
+            held.Answer(0);
+            ASSERT_TRUE(held.Next()) << "the tool ended without a second renaming:\n" << ReadLog(log);
+            temporary = FileBeingWrittenFor(out, "title.wav");
+            EXPECT_TRUE(temporary.ends_with(".written.wav")) << temporary;
+            ASSERT_TRUE(SignalInTurn(child, c.Signals, log, Finishing(tool, named))) << ReadLog(log);
+            // Ended at once, the renaming still held.
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            const std::string told = ReadLog(log);
+            ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
+            EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[2]) << told;
+            EXPECT_NE(told.find(tool + ": " + named +
+                                " was taking its name when the program ended: the complete "
+                                "result is in " +
+                                temporary + ", or in " + named + " where that went through\n"),
+                      std::string::npos)
+                << told;
+            if (c.Renaming != TRenaming::Never) held.Answer(c.Renaming == TRenaming::Done ? 0 : EACCES);
+            // The finishing goes no further: no renaming follows.
+            if (c.Renaming != TRenaming::Never) EXPECT_TRUE(held.EndWithNoOther());
         }
-        // No renaming begins once the tool is ending: nothing more is answered.
-        int status = 0;
-        if (!testing_support::RunUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; },
-                                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); })) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-        }
-        const std::string told = ReadLog(log);
-        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
-        EXPECT_EQ(WEXITSTATUS(status), 128 + c.Signals[2]) << told;
-        EXPECT_NE(told.find(tool + ": " + named + c.Told), std::string::npos) << told;
-        const std::vector<std::string> places = ToldPlaces(told);
-        ASSERT_FALSE(places.empty()) << told;
         const std::string result = c.Renaming == TRenaming::Done ? named : temporary;
-        EXPECT_EQ(places.front(), result) << told;
-        EXPECT_TRUE(std::filesystem::exists(result)) << told;
+        ASSERT_TRUE(
+            testing_support::RunUntil([&] { return std::filesystem::exists(result); },
+                                      [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); }));
         EXPECT_NEAR(testing_support::ProbeAudio(result).Seconds, 6.0, 0.1);
-        if (c.Renaming == TRenaming::Never)
-            EXPECT_EQ(places, (std::vector<std::string>{temporary, named})) << told;
         if (c.Renaming == TRenaming::Done) continue;
         const pid_t again = StartTool(
             tool, RunInto(out, cells, "2", "Encoder_WAVE.dll", nullptr, "title.wav"), folder / "again.txt");
@@ -587,9 +457,10 @@ std::string DiscReadFromItsBackups(const std::string& Dvd, const std::string& Fo
 
 // A tool ended while a read of the disc hangs (a source that stopped answering), the disc read from
 // its backup copies: by one signal it ends as one does (exit status 128 + its number, and in the
-// sanitizer build no report of the disc's tables, which the hung read still holds, as leaked); by two
-// at once. Either way the private folder of the backup copies goes with it.
-TEST(EndedToolTest, ASignalWhileAReadHangsLeavesNoPrivateFolder) {
+// sanitizer build no report of the disc's tables, which the hung read still holds, as leaked), and the
+// private folder of the backup copies goes with it; by two at once it ends at once, touching no file
+// system, and the folder goes with the next run.
+TEST(EndedToolTest, ASignalWhileAReadHangsLeavesNoPrivateFolderPastTheNextRun) {
     if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
     struct Case {
         const char* Name;
@@ -642,7 +513,12 @@ TEST(EndedToolTest, ASignalWhileAReadHangsLeavesNoPrivateFolder) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.Exit) << status << "\n" << told;
         else
             EXPECT_TRUE(sent) << status << "\n" << told;
-        EXPECT_EQ(PrivateFolders(tmp), std::vector<std::string>{}) << told;
+        EXPECT_EQ(PrivateFolders(tmp).size(), c.Exit != 0 ? 0u : 1u) << told;
+        const pid_t next =
+            StartTool("dvdinfo", {disc}, folder / "next.txt", [&] { ::setenv("TMPDIR", tmp.c_str(), 1); });
+        ASSERT_GE(next, 0);
+        ASSERT_EQ(::waitpid(next, nullptr, 0), next);
+        EXPECT_EQ(PrivateFolders(tmp), std::vector<std::string>{}) << ReadLog(folder / "next.txt");
     }
 }
 

@@ -294,9 +294,39 @@ TEST(ReadErrorTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
     const std::string told = ReadLog(log);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kDecodingError) << status << "\n" << told;
     EXPECT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{"title-1.3gp"}) << told;
+    EXPECT_NE(told.find(out + "/title-1.3gp is complete and was kept\n"), std::string::npos) << told;
     const testing_support::AudioProbe clip = testing_support::ProbeAudio(out + "/title-1.3gp");
     EXPECT_EQ(clip.Error, "") << told;
     EXPECT_NEAR(clip.Seconds, 1.0, 0.1);
+}
+
+// A clip run whose disk fills at its third clip fails with the encoding-failure result, and names the
+// two clips it finished, kept whole under their names, beside the cause; the third goes.
+TEST(FullDiskClipsTest, AClipRunThatFailsNamesTheClipsItFinished) {
+    testing_support::TempFolder folder;
+    const std::string out = folder.Path() + "/clips";
+    std::filesystem::create_directories(out);
+    const std::string log = folder.Path() + "/log.txt";
+    // The two short clips fit; the long third one does not.
+    constexpr rlim_t kLimit = 64 * 1024;
+    const pid_t child = StartTool("dvdvideoconvert",
+                                  {testing_support::DvdDir() + "/tests/cells", "1", "1",
+                                   Bin + "/profiles/3GP_Mobile.pf", out + "/title.3gp", "0-1,1-2,2-6"},
+                                  log, [] {
+                                      rlimit limit{kLimit, kLimit};
+                                      ::setrlimit(RLIMIT_FSIZE, &limit);
+                                  });
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string told = ReadLog(log);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kEncodingError) << status << "\n" << told;
+    EXPECT_NE(told.find(kFullDiskCause), std::string::npos) << told;
+    for (const char* clip : {"title-1.3gp", "title-2.3gp"}) {
+        EXPECT_NE(told.find(out + "/" + clip + " is complete and was kept\n"), std::string::npos) << told;
+        EXPECT_NEAR(testing_support::ProbeAudio(out + "/" + clip).Seconds, 1.0, 0.1) << clip;
+    }
+    EXPECT_EQ(testing_support::EntriesOf(out), (std::vector<std::string>{"title-1.3gp", "title-2.3gp"}))
+        << told;
 }
 
 // Whether a process here may mount a small disk of its own (it is the superuser, or may make a user

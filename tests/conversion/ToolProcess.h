@@ -2,11 +2,14 @@
 // and the files they write watched in their folder.
 #pragma once
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -34,6 +38,42 @@ inline std::size_t Count(const std::string& Text, const std::string& Part) {
     for (std::size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1))
         ++N;
     return N;
+}
+
+// The note a tool writes at each signal while the file Kept is being finished.
+inline std::string Finishing(const std::string& Tool, const std::string& Kept) {
+    return Tool + ": finishing " + Kept + ": it is complete, and takes its name once it is on the disk\n";
+}
+
+// Waits until the log at Log holds Needle Times times; false when the child ended or the time ran out.
+inline bool WaitForNote(const std::string& Log, const std::string& Needle, std::size_t Times, pid_t Child) {
+    return RunUntil([&] { return Count(ReadLog(Log), Needle) >= Times || ::kill(Child, 0) != 0; },
+                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }) &&
+           Count(ReadLog(Log), Needle) >= Times;
+}
+
+// Sends Signals one after another, each once the one before was heard (the note of the file being
+// finished written once more): no two of one kind wait together, which the system would take as one.
+// False when one was not heard.
+inline bool SignalInTurn(pid_t Child, const std::vector<int>& Signals, const std::string& Log,
+                         const std::string& Heard) {
+    for (std::size_t I = 0; I < Signals.size(); ++I) {
+        ::kill(Child, Signals[I]);
+        if (I + 1 < Signals.size() && !WaitForNote(Log, Heard, I + 1, Child)) return false;
+    }
+    return true;
+}
+
+// The places a note tells the complete result is in: one, or, where the renaming was under way when
+// the program ended, the temporary and the name, of which one holds it.
+inline std::vector<std::string> ToldPlaces(const std::string& Told) {
+    const std::string In = ": the complete result is in ";
+    const std::size_t At = Told.find(In);
+    if (At == std::string::npos) return {};
+    std::string Where = Told.substr(At + In.size(), Told.find('\n', At) - At - In.size());
+    const std::size_t Or = Where.find(", or in ");
+    if (Or == std::string::npos) return {Where};
+    return {Where.substr(0, Or), Where.substr(Or + 8, Where.rfind(" where") - Or - 8)};
 }
 
 // Starts the tool with Args, its output and error streams going to LogPath; Prepare runs in the child
@@ -81,5 +121,65 @@ inline std::string FileBeingWrittenFor(const std::string& Folder, const std::str
         if (entry.rfind(stem, 0) == 0) return Folder + "/" + entry;
     return "";
 }
+
+// A child whose renamings are held until the test answers each: it lets one go on, or refuses it with
+// an error, as a slow stick or a share that refuses a name may after a while; or answers never, as a
+// file system's daemon that stopped. Made before the fork; HoldInChild runs in the child, the rest in
+// the test.
+class HeldRenames : public SupervisedChild {
+public:
+    std::string HoldInChild() {
+        int Listener = -1;
+        const std::string Installed =
+            InstallSystemCallFilter(CallFilter({__NR_rename, __NR_renameat, __NR_renameat2},
+                                               {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF)}),
+                                    &Listener);
+        return HandOver(Installed, Listener);
+    }
+    // Waits until the child is inside a renaming, which is held; false when it ended first.
+    bool Next() {
+        // The tool converts before it renames: on a busy machine that takes what it takes.
+        return RunUntilChildGetsThere(
+                   FChild,
+                   [&] {
+                       pollfd Ready{FListener, POLLIN, 0};
+                       FHeld = {}; // the system takes only a cleared record
+                       if (::poll(&Ready, 1, 0) == 1 &&
+                           ::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, &FHeld) == 0)
+                           return true;
+                       return ::waitpid(FChild, &FStatus, WNOHANG) == FChild && (FChild = -1, true);
+                   },
+                   [] { std::this_thread::sleep_for(std::chrono::milliseconds(kLook)); }) &&
+               FChild > 0;
+    }
+    // Waits until every process of the child's has ended (the tool, and the one that finishes its file);
+    // false where one made a further renaming first.
+    bool EndWithNoOther() {
+        bool Other = false, Ended = false;
+        RunUntil([&] { return Other || Ended; },
+                 [&] {
+                     pollfd Ready{FListener, POLLIN, 0};
+                     if (::poll(&Ready, 1, kLook) != 1) return;
+                     Other = Ready.revents & POLLIN;
+                     Ended = Ready.revents & POLLHUP;
+                 });
+        return Ended && !Other;
+    }
+    // The child's wait status once Next found it ended.
+    int Status() const { return FStatus; }
+    // Lets the held renaming go on (Error 0) or fails it with Error.
+    void Answer(int Error) {
+        seccomp_notif_resp Reply{};
+        Reply.id = FHeld.id;
+        if (Error == 0)
+            Reply.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+        else
+            Reply.error = -Error;
+        (void)::ioctl(FListener, SECCOMP_IOCTL_NOTIF_SEND, &Reply); // gone when the child ended
+    }
+
+private:
+    seccomp_notif FHeld{};
+};
 
 } // namespace testing_support

@@ -7,7 +7,7 @@
 #
 # Usage: tests/fuzz/run-fuzzers.sh TARGET SECONDS [libFuzzer options...]
 # Targets: ini env skin_folder skin_apply compressed_skin bmp png jpeg ico pcx ifo ifo_check vob ps_demuxer
-# profile desktop_entry sub_picture kept_record
+# profile desktop_entry sub_picture
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 

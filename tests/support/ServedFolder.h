@@ -12,6 +12,8 @@
 // test's process how each read answers, over a socket; the test answers one read at a time, as a drive
 // makes them, while the daemon goes on answering looks at the folder. Only in a process whose mounts are
 // its own (MakeMountsPrivate).
+#include "tests/support/FuseReplies.h"
+
 #include <linux/fuse.h>
 
 #include <dirent.h>
@@ -242,12 +244,7 @@ private:
     }
 
     void Reply(std::uint64_t Unique, int Error, const void* Data = nullptr, std::size_t Size = 0) {
-        fuse_out_header Header{};
-        Header.len = std::uint32_t(sizeof Header + (Error == 0 ? Size : 0));
-        Header.error = -Error;
-        Header.unique = Unique;
-        iovec Parts[] = {{&Header, sizeof Header}, {const_cast<void*>(Data), Error == 0 ? Size : 0}};
-        [[maybe_unused]] const ssize_t Written = ::writev(FDevice, Parts, Data && Error == 0 ? 2 : 1);
+        fuse_replies::Reply(FDevice, Unique, Error, Data, Size);
     }
 
     std::string Backing(const std::string& Path) const {
@@ -267,40 +264,14 @@ private:
         return It == FNodes.end() ? std::string() : It->second;
     }
 
-    static fuse_attr AttrOf(const struct stat& St, std::uint64_t Node) {
-        fuse_attr A{};
-        A.ino = Node;
-        A.size = std::uint64_t(St.st_size);
-        A.blocks = std::uint64_t(St.st_blocks);
-        A.atime = std::uint64_t(St.st_atim.tv_sec);
-        A.mtime = std::uint64_t(St.st_mtim.tv_sec);
-        A.ctime = std::uint64_t(St.st_ctim.tv_sec);
-        A.atimensec = std::uint32_t(St.st_atim.tv_nsec);
-        A.mtimensec = std::uint32_t(St.st_mtim.tv_nsec);
-        A.ctimensec = std::uint32_t(St.st_ctim.tv_nsec);
-        A.mode = St.st_mode;
-        A.nlink = std::uint32_t(St.st_nlink);
-        A.uid = St.st_uid;
-        A.gid = St.st_gid;
-        A.blksize = std::uint32_t(St.st_blksize);
-        return A;
-    }
-
     void Handle(const char* Request, std::size_t Size) {
         const auto& In = *reinterpret_cast<const fuse_in_header*>(Request);
         const char* Arg = Request + sizeof(fuse_in_header);
         const std::size_t ArgSize = std::min<std::size_t>(Size, In.len) - sizeof(fuse_in_header);
         switch (In.opcode) {
         case FUSE_INIT: {
-            const auto& Init = *reinterpret_cast<const fuse_init_in*>(Arg);
-            fuse_init_out Out{};
-            Out.major = FUSE_KERNEL_VERSION;
-            Out.minor = std::min<std::uint32_t>(Init.minor, FUSE_KERNEL_MINOR_VERSION);
-            Out.max_readahead = Init.max_readahead;
-            Out.max_background = 16;
-            Out.congestion_threshold = 12;
-            Out.max_write = kMaxWrite;
-            Out.time_gran = 1;
+            const fuse_init_out Out =
+                fuse_replies::InitOut(*reinterpret_cast<const fuse_init_in*>(Arg), kMaxWrite);
             return Reply(In.unique, 0, &Out, sizeof Out);
         }
         case FUSE_LOOKUP: {
@@ -311,14 +282,14 @@ private:
             if (::lstat(Backing(Path).c_str(), &St) != 0) return Reply(In.unique, errno);
             fuse_entry_out Out{};
             Out.nodeid = NodeOf(Path);
-            Out.attr = AttrOf(St, Out.nodeid);
+            Out.attr = fuse_replies::AttrOf(St, Out.nodeid);
             return Reply(In.unique, 0, &Out, sizeof Out);
         }
         case FUSE_GETATTR: {
             struct stat St {};
             if (::lstat(Backing(PathOf(In.nodeid)).c_str(), &St) != 0) return Reply(In.unique, errno);
             fuse_attr_out Out{};
-            Out.attr = AttrOf(St, In.nodeid);
+            Out.attr = fuse_replies::AttrOf(St, In.nodeid);
             return Reply(In.unique, 0, &Out, sizeof Out);
         }
         case FUSE_OPEN: {
@@ -347,20 +318,8 @@ private:
         }
         case FUSE_READDIR:
             return ReadFolder(In, *reinterpret_cast<const fuse_read_in*>(Arg));
-        case FUSE_STATFS: {
-            struct statvfs Vfs {};
-            if (::statvfs(FFolder.c_str(), &Vfs) != 0) return Reply(In.unique, errno);
-            fuse_statfs_out Out{};
-            Out.st.blocks = Vfs.f_blocks;
-            Out.st.bfree = Vfs.f_bfree;
-            Out.st.bavail = Vfs.f_bavail;
-            Out.st.files = Vfs.f_files;
-            Out.st.ffree = Vfs.f_ffree;
-            Out.st.bsize = std::uint32_t(Vfs.f_bsize);
-            Out.st.namelen = std::uint32_t(Vfs.f_namemax);
-            Out.st.frsize = std::uint32_t(Vfs.f_frsize);
-            return Reply(In.unique, 0, &Out, sizeof Out);
-        }
+        case FUSE_STATFS:
+            return fuse_replies::StatFs(FDevice, In.unique, FFolder);
         case FUSE_RELEASEDIR:
         case FUSE_ACCESS:
         case FUSE_FLUSH:
@@ -375,35 +334,13 @@ private:
         }
     }
 
-    // The folder's entries from the request's offset on (an entry's offset is its place in the folder,
-    // counted from 1), as many as the request takes.
     void ReadFolder(const fuse_in_header& In, const fuse_read_in& Read) {
         const std::string Path = PathOf(In.nodeid);
-        DIR* Folder = ::opendir(Backing(Path).c_str());
-        if (!Folder) return Reply(In.unique, errno);
-        std::vector<std::string> Names;
-        while (const dirent* Entry = ::readdir(Folder))
-            Names.emplace_back(Entry->d_name);
-        ::closedir(Folder);
-        std::sort(Names.begin(), Names.end());
-        std::vector<char> Out;
-        for (std::size_t I = Read.offset; I < Names.size(); ++I) {
-            const std::string& Name = Names[I];
-            const std::string Child = Path.empty() ? Name : Path + "/" + Name;
-            struct stat St {};
-            if (::lstat(Backing(Child).c_str(), &St) != 0) continue;
-            const std::size_t Aligned = FUSE_DIRENT_ALIGN(FUSE_NAME_OFFSET + Name.size());
-            if (Out.size() + Aligned > Read.size) break;
-            std::vector<char> Bytes(Aligned, 0);
-            auto* D = reinterpret_cast<fuse_dirent*>(Bytes.data());
-            D->ino = Name == "." || Name == ".." ? FUSE_ROOT_ID : NodeOf(Child);
-            D->off = I + 1;
-            D->namelen = std::uint32_t(Name.size());
-            D->type = (St.st_mode & S_IFMT) >> 12;
-            std::memcpy(Bytes.data() + FUSE_NAME_OFFSET, Name.data(), Name.size());
-            Out.insert(Out.end(), Bytes.begin(), Bytes.end());
-        }
-        Reply(In.unique, 0, Out.data(), Out.size());
+        fuse_replies::ReadFolder(
+            FDevice, In.unique, Backing(Path), Read, [&](const std::string& Name, const struct stat&) {
+                return Name == "." || Name == ".." ? std::uint64_t(FUSE_ROOT_ID)
+                                                   : NodeOf(Path.empty() ? Name : Path + "/" + Name);
+            });
     }
 
     std::string FFolder;

@@ -7,7 +7,6 @@
 // result left under its temporary name is no completed task, and the window says where it is.
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
-#include "platform/core/KeptResults.h"
 #include "platform/core/WholeFile.h"
 #include "platform/win/WindowSystem.h"
 #include "skin/controls/SkinStatusBar.h"
@@ -33,6 +32,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -50,11 +50,24 @@ constexpr unsigned TestGraceMs = 200;
 constexpr unsigned HeldGraces = 3;
 
 // The flush of a file in HeldFolder waits, as on a slow disk, until the test lets it go; Held tells
-// that one waits. OnHeld runs once, on the flushing thread, when the first flush is held.
+// that one waits. OnHeld runs once, where the file is flushed, when the first flush is held. The
+// flush runs in a process of its own (FinishingFile.h): what it and the test share lies in memory
+// mapped shared, and the window is the process that made the hold.
 std::string HeldFolder;
-std::atomic<bool> FlushHeld{false};
-std::atomic<bool> FlushLetGo{false};
+struct THeldState {
+    std::atomic<bool> Held{false};
+    std::atomic<bool> LetGo{false};
+};
+THeldState& Shared() {
+    static THeldState* State =
+        new (::mmap(nullptr, sizeof(THeldState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
+            THeldState;
+    return *State;
+}
+std::atomic<bool>& FlushHeld = Shared().Held;
+std::atomic<bool>& FlushLetGo = Shared().LetGo;
 void (*OnHeld)() = nullptr;
+pid_t Window = 0;
 
 int HeldFlush(int Fd) {
     char Path[4096] = {};
@@ -75,6 +88,7 @@ class THeldFlushes {
 public:
     explicit THeldFlushes(const std::string& Folder, void (*Then)() = nullptr) {
         HeldFolder = Folder;
+        Window = ::getpid();
         FlushHeld = false;
         FlushLetGo = false;
         OnHeld = Then;
@@ -219,14 +233,12 @@ int SignalToSend = 0;
 
 void SignalWhileFlushing() {
     SignalledAt = std::chrono::steady_clock::now();
-    ::kill(::getpid(), SignalToSend);
+    ::kill(Window, SignalToSend);
     // The flush outlasts the grace several times before it lets go.
-    std::thread([] {
-        const auto Until = SignalledAt + std::chrono::milliseconds(HeldGraces * TestGraceMs);
-        RunUntil([&] { return std::chrono::steady_clock::now() >= Until; },
-                 [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
-        FlushLetGo = true;
-    }).detach();
+    const auto Until = SignalledAt + std::chrono::milliseconds(HeldGraces * TestGraceMs);
+    RunUntil([&] { return std::chrono::steady_clock::now() >= Until; },
+             [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+    FlushLetGo = true;
 }
 
 // Each case runs in a process of its own, which the signal would end. It ends with status 0, its
@@ -299,15 +311,12 @@ void MarkHeld() {
 
 // A flush that never returns (a share gone away, a stick that stopped answering) does not make the
 // program deaf to signals: each of the first two says which file is being finished, and the third ends
-// the program, saying where the complete result is; it is kept, and the next sweep of its folder (a
-// later task there) leaves it. So too where the flush held is that of the record of the kept result,
-// which keeps the file on a medium without the mark before its own flush begins. The program runs in a
-// process of its own, which the signal ends.
+// the program at once, saying where the complete result is: under its complete temporary name, which
+// the next sweep of its folder (a later task there) leaves. The program runs in a process of its own,
+// which the signal ends.
 TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingTheResult) {
-    for (const bool Recorded : {false, true}) {
-        SCOPED_TRACE(Recorded ? "the record's flush held, no mark" : "the file's flush held");
-        TempFolder Out, Logs, State;
-        const ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
+    {
+        TempFolder Out, Logs;
         const std::string Final = Out / "title.wav";
         const std::string Stderr = Logs / "stderr";
         HeldMark = Logs / "held";
@@ -318,9 +327,8 @@ TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingT
             const int Log = ::open(Stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (Log < 0 || ::dup2(Log, STDERR_FILENO) < 0) ::_exit(126);
             win::EndSessionOnSignals(TestGraceMs);
-            FailKeptMarksForTesting(Recorded);
             AppHarness H;
-            THeldFlushes Held(Recorded ? KeptRecordsFolder() : Out.Path(), &MarkHeld);
+            THeldFlushes Held(Out.Path(), &MarkHeld);
             H.Run([&] {
                 auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
                 if (!F) ::_exit(125);
@@ -380,6 +388,8 @@ TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingT
         EXPECT_NE(Told.find(": ended by SIGHUP\n"), std::string::npos) << Told;
         EXPECT_TRUE(WholeWav(Result));
         EXPECT_FALSE(fs::exists(Final));
+        // The flush that never returned ends now, and its finishing with it.
+        FlushLetGo = true;
         RemoveDeadTemporaries(Out.Path());
         EXPECT_TRUE(fs::exists(Result)) << "the sweep took the result";
     }

@@ -7,7 +7,6 @@
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/RunSupport.h"
 #include "platform/core/Files.h"
-#include "platform/core/KeptResults.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
@@ -179,35 +178,20 @@ TEST(TaskOutputs, AFinishedFileThatCannotTakeItsNameKeepsAFreeOneBesideIt) {
 
 // A finished file whose folder takes no new name when the task ends (made read-only meanwhile) stays
 // where it was written; the task completes all the same (nothing of the conversion failed), and its
-// note names where the result is. No later task sweeps the file away,
-// once the folder is writable again: it carries the mark of a kept result, or, on a file system that
-// cannot hold the mark, the program's record of it in the user's state folder keeps it. Where neither
-// can be, the cause names the records and why they failed; the file stays all the same, as records
-// that cannot be read keep it from every sweep. Permission bits do not stop the superuser: the task is an
+// note names where the result is. The folder refused its complete name too: it carries the sticky bit,
+// and no later task sweeps it away once the folder is writable again; on a medium that holds no such
+// bit, the note tells the user to move it. Permission bits do not stop the superuser: the task is an
 // ordinary user's, in a child process.
 TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
-    struct Case {
-        const char* Name;
-        bool MarkHolds;
-        bool RecordsAFile; // a file stands where the records' folder should
-    };
-    for (const Case& C : {Case{"the mark holds", true, false}, Case{"the mark does not hold", false, false},
-                          Case{"neither the mark nor a record", false, true}}) {
-        SCOPED_TRACE(C.Name);
-        const bool MarkHolds = C.MarkHolds;
-        TempFolder Dir, State;
-        const testing_support::ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
+    for (const bool BitHolds : {true, false}) {
+        SCOPED_TRACE(BitHolds ? "the medium holds the sticky bit" : "the medium drops it");
+        TempFolder Dir;
         const std::string Folder = Dir / "out";
         std::filesystem::create_directories(Folder);
         Append(Folder + "/Title.mp3", "earlier file");
-        const std::string Records = KeptRecordsFolder();
-        if (C.RecordsAFile) {
-            std::filesystem::create_directories(std::filesystem::path(Records).parent_path());
-            Append(Records, "");
-        }
         testing_support::ExpectInChild([&] {
-            testing_support::BecomeOrdinaryUser({Dir.Path(), State.Path()});
-            FailKeptMarksForTesting(!MarkHolds);
+            testing_support::BecomeOrdinaryUser({Dir.Path()});
+            if (!BitHolds) ASSERT_EQ(testing_support::DropStickyBits(), "");
             TTaskOutputs Outputs;
             std::string Note, Cause;
             const std::string Temporary = BeginAt(Outputs, Folder + "/Title.mp3", Cause);
@@ -215,11 +199,8 @@ TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
             Append(Temporary, "new whole");
             ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
             EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
-            const std::string Unmarked =
-                ", which could not be marked as kept (the records of kept results " + Records +
-                " cannot be written: Not a directory): move it before the next run there";
             EXPECT_EQ(Note, "Title.mp3 could not be given its name (Permission denied): the result is in " +
-                                Temporary + (C.RecordsAFile ? Unmarked : ""));
+                                Temporary + (BitHolds ? "" : UnmarkedResultNote()));
             EXPECT_EQ(Cause, "");
             std::ofstream(Dir / "kept") << Temporary;
         });
@@ -227,6 +208,7 @@ TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
         const std::string Kept = Dir.Read("kept");
         ASSERT_NE(Kept, "");
         EXPECT_EQ(Dir.Read("out/Title.mp3"), "earlier file");
+        if (!BitHolds) continue;
         // The writer has ended: a later task in the folder leaves the result alone.
         TTaskOutputs Later;
         std::string Cause;
@@ -421,10 +403,11 @@ TEST(TaskOutputs, AFileReplacingAnotherKeepsItsOwnerAndMode) {
     EXPECT_EQ(Dir.Read("Theirs.mp3"), "new whole");
 }
 
-// A task that begins writing in a folder removes the temporary files there whose process has ended
+// A task that begins writing in a folder removes the files being written there whose process has ended
 // (killed while it wrote), the settings writer's among them, and no other file: not one whose process
-// lives, not one a writer still holds (a process of that number elsewhere), not a user's own hidden
-// file that merely looks like one (numbers and ".part" in its name), not a link.
+// lives, not one a writer still holds (a process of that number elsewhere), not a complete result, not
+// an earlier release's temporary, not a user's own hidden file that merely looks like one (numbers and
+// ".writing" in its name), not a link.
 TEST(TaskOutputs, TemporaryFilesOfEndedProcessesGoWhenATaskBegins) {
     const pid_t Ended = testing_support::EndedProcess();
     ASSERT_GT(Ended, 0);
@@ -432,20 +415,22 @@ TEST(TaskOutputs, TemporaryFilesOfEndedProcessesGoWhenATaskBegins) {
     const std::string Alive = std::to_string(::getpid());
     TempFolder Dir;
     const std::vector<std::string> Gone = {
-        ".Title.~vantlor-" + Dead + "-1.part.mp3",
-        ".Other name.with dots.~vantlor-" + Dead + "-12.part.flac",
-        ".Vantlor.ini.~vantlor-" + Dead + "-3.part",
+        ".Title.~vantlor-" + Dead + "-1.writing.mp3",
+        ".Other name.with dots.~vantlor-" + Dead + "-12.writing.flac",
+        ".Vantlor.ini.~vantlor-" + Dead + "-3.writing",
     };
     const std::vector<std::string> Kept = {
-        ".Title.~vantlor-" + Alive + "-1.part.mp3", // its process lives
-        ".Held.~vantlor-" + Dead + "-2.part.mp3",   // a writer holds it
-        "Title.~vantlor-" + Dead + "-1.part.mp3",   // not hidden
-        ".holiday.2023-1.part.mp3",
-        ".backup.99999-7.part",
-        "." + Dead + "-1.part", // the user's own
-        ".Title." + Dead + "-1.part.mp3",
-        ".Title.~vantlor-" + Dead + "-1.part.mp3.bak",
-        ".Title.~vantlor-" + Dead + "-x.part.mp3",
+        ".Title.~vantlor-" + Alive + "-1.writing.mp3", // its process lives
+        ".Held.~vantlor-" + Dead + "-2.writing.mp3",   // a writer holds it
+        ".Title.~vantlor-" + Dead + "-2.written.mp3",  // complete
+        ".Title.~vantlor-" + Dead + "-3.part.mp3",     // an earlier release's
+        "Title.~vantlor-" + Dead + "-1.writing.mp3",   // not hidden
+        ".holiday.2023-1.writing.mp3",
+        ".backup.99999-7.writing",
+        "." + Dead + "-1.writing", // the user's own
+        ".Title." + Dead + "-1.writing.mp3",
+        ".Title.~vantlor-" + Dead + "-1.writing.mp3.bak",
+        ".Title.~vantlor-" + Dead + "-x.writing.mp3",
         ".Title.new",
     };
     for (const std::string& Name : Gone)
@@ -455,7 +440,7 @@ TEST(TaskOutputs, TemporaryFilesOfEndedProcessesGoWhenATaskBegins) {
     // A link of the form to a file elsewhere: neither goes.
     TempFolder Elsewhere;
     const std::string Target = Elsewhere.Write("precious", "precious");
-    const std::string Link = ".Link.~vantlor-" + Dead + "-4.part";
+    const std::string Link = ".Link.~vantlor-" + Dead + "-4.writing";
     std::filesystem::create_symlink(Target, Dir / Link);
     const int Held = ::open((Dir / Kept[1]).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(Held, 0);
@@ -715,7 +700,7 @@ TEST(TaskOutputs, TheTemporaryNameOfALongNameIsShortenedByWholeCharacters) {
     }();
     const std::string Name = TemporaryFileName("/out/" + Stem + ".mp3", 3, true);
     const std::string Part = Name.substr(5);
-    const std::string Serial = ".~vantlor-" + std::to_string(::getpid()) + "-3.part.mp3";
+    const std::string Serial = ".~vantlor-" + std::to_string(::getpid()) + "-3.writing.mp3";
     EXPECT_LE(Part.size(), 255u);
     EXPECT_GT(Part.size(), 253u) << "no more is cut than must be";
     EXPECT_EQ(Part.front(), '.');

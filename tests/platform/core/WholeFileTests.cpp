@@ -1,20 +1,21 @@
 // The whole-file writer's names and its sweep: a name too long for a folder entry is shortened by
 // whole characters, keeping its extension and the part that counts (a piece's counter, " (n)"); a
-// result left where it was written carries a mark that holds, or is on the program's list, and no sweep
-// takes it; the temporaries of a file written by an earlier release go when the file is next written.
-#include "platform/core/IniFiles.h"
+// sweep takes only what a temporary's name proves unfinished, and no sweep of this release or an
+// earlier one takes a complete result; a result whose folder refused every name keeps the sticky bit.
+#include "platform/core/Files.h"
 #include "platform/core/WholeFile.h"
 
 #include "tests/support/ChildProcess.h"
-#include "tests/support/KeptRecordFiles.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,160 +70,152 @@ TEST(WholeFileNames, ANameTooLongIsShortenedKeepingWhatCounts) {
         "/out/" + std::string(244, 'a') + "aaa (2).mp3");
 }
 
-// A result left where it was written by a process that has ended: the sweep that a later write in the
-// folder makes leaves it, whether it carries the mark or, on a file system that cannot hold the mark,
-// in a folder that took no name (made read-only while it was written), it is on the program's list.
-// The temporary of a writer killed while it wrote goes, also where it replaced a kept result that the
-// user had moved to its name (the mark is the earlier file's, not the temporary's).
-TEST(WholeFileSweep, AResultLeftWhereItWasWrittenIsNeverSwept) {
+// What the sweeps of earlier releases took, as they stood: a temporary named ".NAME.~vantlor-PID-N.part"
+// (with one extension after), or, of the file being written, ".NAME.PID-N.new". A complete result of
+// this release must never be one, or running an earlier release after this one would remove it.
+bool EarlierReleaseSweeps(const std::string& Entry, const std::string& File) {
+    const auto Serial = [](std::string_view Text) {
+        const std::size_t Dash = Text.find('-');
+        const auto Digits = [](std::string_view Part) {
+            return !Part.empty() && Part.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        return Dash != std::string_view::npos && Dash <= 9 && Digits(Text.substr(0, Dash)) &&
+               Digits(Text.substr(Dash + 1));
+    };
+    if (Entry.size() < 2 || Entry[0] != '.') return false;
+    if (const std::size_t Mark = Entry.rfind(".~vantlor-"); Mark != std::string::npos) {
+        const std::string_view Rest = std::string_view(Entry).substr(Mark + 10);
+        const std::size_t End = Rest.find(".part");
+        if (End != std::string_view::npos) {
+            const std::string_view Ext = Rest.substr(End + 5);
+            const bool OneExtension = Ext.empty() || (Ext[0] == '.' && Ext.size() >= 2 &&
+                                                      Ext.find('.', 1) == std::string_view::npos);
+            if (OneExtension && Serial(Rest.substr(0, End))) return true;
+        }
+    }
+    const std::string Start = "." + File + ".";
+    return Entry.size() > Start.size() + 4 && Entry.rfind(Start, 0) == 0 && Entry.ends_with(".new") &&
+           Serial(std::string_view(Entry).substr(Start.size(), Entry.size() - Start.size() - 4));
+}
+
+// The names a file takes while written and once complete, for names of every shape (an extension
+// kept or not, one that looks like an earlier temporary's end, a name cut to fit): this release sweeps
+// the first and never the second, and no earlier release sweeps the second; both fit a folder entry.
+TEST(WholeFileNames, ACompleteResultIsNoTemporaryOfAnyRelease) {
+    const std::string Long = Repeated("\xC3\xA9", 300);
+    const std::string Names[] = {"Title.mp3",    "Title",      "Song.part",
+                                 "Song.new",     "a.part.mp3", "x.~vantlor-1-2.part",
+                                 Long + ".flac", ".hidden",    "Vantlor.ini"};
+    for (const std::string& Name : Names)
+        for (const bool KeepExtension : {false, true})
+            for (const unsigned Serial : {1u, 4294967295u}) {
+                SCOPED_TRACE(Name.substr(0, 20) + (KeepExtension ? " keeping its extension" : ""));
+                const std::string Writing =
+                    ExtractFileName(TemporaryFileName("/out/" + Name, Serial, KeepExtension));
+                const std::string Complete = ExtractFileName(CompleteFileName("/out/" + Writing));
+                pid_t Pid = 0;
+                EXPECT_TRUE(IsTemporaryFileName(Writing, Pid)) << Writing;
+                EXPECT_EQ(Pid, ::getpid());
+                EXPECT_FALSE(IsTemporaryFileName(Complete, Pid)) << Complete;
+                EXPECT_NE(Complete, Writing);
+                EXPECT_FALSE(EarlierReleaseSweeps(Complete, Name)) << Complete;
+                EXPECT_LE(Complete.size(), kMaxFileNameBytes);
+            }
+}
+
+// A folder after processes that ended: the sweep a later write there makes takes a file being written
+// whose process ended and that no one holds, and nothing else: not a complete result, not one whose
+// folder refused every name (it carries the sticky bit), not one a live process or a lock holds, not a
+// link, not a user's file that looks like one, and none of an earlier release's temporaries, which
+// only their lost records could tell from results.
+TEST(WholeFileSweep, OnlyWhatItsNameProvesUnfinishedGoes) {
+    const std::string Dead = std::to_string(testing_support::EndedProcess());
+    const std::string Alive = std::to_string(::getppid());
+    testing_support::TempFolder Dir;
     struct Case {
-        const char* Name;
-        bool MarkHolds;
-        bool Left;          // false: the writer was killed before it ended
-        bool KeptUnderName; // a marked earlier result stands under the name
-        bool Stays;
+        std::string Name;
+        bool Goes;
+        mode_t Mode = 0644;
     };
     const Case Cases[] = {
-        {"marked", true, true, false, true},
-        {"the mark does not hold in a folder that takes no name: remembered", false, true, false, true},
-        {"killed while it wrote", true, false, false, false},
-        {"killed while it wrote over a kept result", true, false, true, false},
+        {".Title.~vantlor-" + Dead + "-1.writing.mp3", true},
+        {".Vantlor.ini.~vantlor-" + Dead + "-2.writing", true},
+        {".Title.~vantlor-" + Dead + "-3.written.mp3", false},
+        {".Title.~vantlor-" + Dead + "-4.writing.mp3", false, 0644 | S_ISVTX},
+        {".Title.~vantlor-" + Alive + "-1.writing.mp3", false},
+        {".Held.~vantlor-" + Dead + "-5.writing.mp3", false},
+        {".Title.~vantlor-" + Dead + "-1.part.mp3", false},
+        {".Title.~vantlor-" + Dead + "-2.part.mp3", false, 0644 | S_ISVTX},
+        {".Vantlor.ini." + Dead + "-1.new", false},
+        {".notes.~vantlor-x-1.writing", false},
+        {"Title.mp3", false},
     };
     for (const Case& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        testing_support::TempFolder Dir, State;
-        const testing_support::ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
-        const std::string Earlier = "the result kept before";
-        if (C.KeptUnderName) {
-            Dir.Write("Title.mp3", Earlier);
-            ASSERT_EQ(::chmod((Dir / "Title.mp3").c_str(), 0644 | S_ISVTX), 0);
-        }
+        Dir.Write(C.Name, "a whole result");
+        ASSERT_EQ(::chmod((Dir / C.Name).c_str(), C.Mode), 0);
+    }
+    std::filesystem::create_symlink(Dir / "Title.mp3", Dir / (".Link.~vantlor-" + Dead + "-6.writing.mp3"));
+    const int Held = ::open((Dir / Cases[5].Name).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(Held, 0);
+    ASSERT_EQ(::flock(Held, LOCK_EX), 0);
+    std::vector<std::string> Want = {".Link.~vantlor-" + Dead + "-6.writing.mp3", "Other.mp3"};
+    for (const Case& C : Cases)
+        if (!C.Goes) Want.push_back(C.Name);
+    std::sort(Want.begin(), Want.end());
+
+    TWholeFileWriter Later(Dir / "Other.mp3");
+    ASSERT_TRUE(Later.Write("another") && Later.Commit());
+    ::close(Held);
+    EXPECT_EQ(Dir.Entries(), Want);
+    for (const Case& C : Cases)
+        if (!C.Goes) EXPECT_EQ(Dir.Read(C.Name), "a whole result") << C.Name;
+}
+
+// A finished file whose folder takes no name at all (made read-only while it was written) stays where
+// it was written, under the name of a file being written: it carries the sticky bit, and no later sweep
+// takes it once the folder is writable again. On a medium that holds no such bit, the user is told to
+// move it. The writer's temporary never carries the sticky bit of the file it replaces. Permission bits
+// do not stop the superuser: the writer is an ordinary user's, in a child process.
+TEST(WholeFileSweep, AResultWhoseFolderRefusedEveryNameKeepsTheStickyBit) {
+    for (const bool BitHolds : {true, false}) {
+        SCOPED_TRACE(BitHolds ? "the medium holds the bit" : "the medium drops the bit");
+        testing_support::TempFolder Dir;
+        Dir.Write("Title.mp3", "an earlier result");
+        ASSERT_EQ(::chmod((Dir / "Title.mp3").c_str(), 0644 | S_ISVTX), 0);
+        const std::string Told = Dir.Write("told", "");
         const pid_t Child = ::fork();
         ASSERT_GE(Child, 0);
         if (Child == 0) {
-            // Permission bits do not stop the superuser: the folder is closed to an ordinary user.
-            testing_support::BecomeOrdinaryUser({Dir.Path(), State.Path()});
-            FailKeptMarksForTesting(!C.MarkHolds);
+            testing_support::BecomeOrdinaryUser({Dir.Path()});
+            if (!BitHolds && !testing_support::DropStickyBits().empty()) ::_exit(5);
             TWholeFileWriter Writer(Dir / "Title.mp3", TWholeFileOptions{.KeepExtension = true});
             if (Writer.Failed() || !Writer.Write("the whole result")) ::_exit(2);
-            if (!C.Left) ::_exit(0); // killed: the writer removes nothing
-            if (!C.MarkHolds && ::chmod(Dir.Path().c_str(), 0555) != 0) ::_exit(4);
-            ::_exit(Writer.Leave() ? 0 : 3);
+            struct stat Info {};
+            if (::fstat(Writer.Handle(), &Info) != 0 || (Info.st_mode & S_ISVTX)) ::_exit(3);
+            if (::chmod(Dir.Path().c_str(), 0555) != 0) ::_exit(4);
+            const TKeptFile Kept = KeepFinishedFile(Writer, Dir / "Title.mp3");
+            std::ofstream(Told) << Kept.Note(Dir / "Title.mp3");
+            ::_exit(Kept.Place == TKeptFile::Left && Kept.Marked == BitHolds ? 0 : 6);
         }
         int Status = 0;
         ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-        ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
         ASSERT_EQ(::chmod(Dir.Path().c_str(), 0755), 0);
+        const std::string Note = Dir.Read("told");
+        ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status << " " << Note;
         std::vector<std::string> Left = Dir.Entries();
-        if (C.KeptUnderName) Left.erase(std::find(Left.begin(), Left.end(), "Title.mp3"));
+        std::erase(Left, "told");
+        std::erase(Left, "Title.mp3");
         ASSERT_EQ(Left.size(), 1u);
         EXPECT_EQ(Left[0].find(".Title.~vantlor-" + std::to_string(Child) + "-"), 0u) << Left[0];
-        struct stat Info {};
-        ASSERT_EQ(::stat((Dir / Left[0]).c_str(), &Info), 0);
-        EXPECT_EQ(bool(Info.st_mode & S_ISVTX), C.Left && C.MarkHolds) << "the mark is a kept result's alone";
-
+        EXPECT_NE(Note.find("the result is in " + (Dir / Left[0])), std::string::npos) << Note;
+        EXPECT_EQ(Note.find("move it before the next run there") != std::string::npos, !BitHolds) << Note;
+        if (!BitHolds) continue;
         TWholeFileWriter Later(Dir / "Other.mp3");
         ASSERT_FALSE(Later.Failed());
         Later.Abandon();
-        std::vector<std::string> Want = C.Stays ? Left : std::vector<std::string>{};
-        if (C.KeptUnderName) Want.push_back("Title.mp3");
-        EXPECT_EQ(Dir.Entries(), Want);
-        if (C.Stays) EXPECT_EQ(Dir.Read(Left[0]), "the whole result");
-        if (C.KeptUnderName) EXPECT_EQ(Dir.Read("Title.mp3"), Earlier);
+        EXPECT_EQ(Dir.Read(Left[0]), "the whole result");
+        EXPECT_EQ(Dir.Read("Title.mp3"), "an earlier result");
     }
-}
-
-// A program killed between giving a kept temporary its name and taking the mark off leaves the mark
-// on the file under its name; the next write in that folder takes it off, as the program recorded that
-// it might leave it there. A mark the program did not leave stays, and so does its file's change time:
-// the user's own on a file of the folder, a result left under its temporary's name, a link's target.
-TEST(WholeFileSweep, OnlyAMarkTheProgramLeftGoesWithTheNextWriteThere) {
-    const pid_t Ended = testing_support::EndedProcess();
-    ASSERT_GT(Ended, 0);
-    testing_support::TempFolder Dir, Elsewhere, State;
-    const testing_support::ScopedEnv StateHome("XDG_STATE_HOME", State.Path());
-    const std::string Left = ".Title.~vantlor-" + std::to_string(Ended) + "-1.part.mp3";
-    const std::string Target = Elsewhere.Write("Target.mp3", "a file elsewhere");
-    for (const std::string& Name : {std::string("Mine.mp3"), Left}) {
-        Dir.Write(Name, "a whole result");
-        ASSERT_EQ(::chmod((Dir / Name).c_str(), 0644 | S_ISVTX), 0);
-    }
-    ASSERT_EQ(::chmod(Target.c_str(), 0644 | S_ISVTX), 0);
-    std::filesystem::create_symlink(Target, Dir / "Link.mp3");
-    const auto Looked = [](const std::string& Path) {
-        struct stat Info {};
-        EXPECT_EQ(::stat(Path.c_str(), &Info), 0) << Path;
-        return std::to_string(Info.st_mode) + " " + std::to_string(Info.st_ctim.tv_sec) + "." +
-               std::to_string(Info.st_ctim.tv_nsec);
-    };
-    const std::string Mine = Looked(Dir / "Mine.mp3");
-    const std::string LeftBefore = Looked(Dir / Left);
-    const std::string TargetBefore = Looked(Target);
-
-    // Killed as it takes the mark off the finished file under its name: the first change of mode
-    // without the mark ends it.
-    const pid_t Child = ::fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        const std::string Why = testing_support::InstallSystemCallFilter(
-            testing_support::CallFilter(
-                {__NR_fchmod},
-                {
-                    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[1])),
-                    BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, S_ISVTX, 0, 1),
-                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-                    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-                }),
-            nullptr);
-        if (!Why.empty()) ::_exit(2);
-        TWholeFileWriter Writer(Dir / "Song.mp3", TWholeFileOptions{.KeepExtension = true});
-        if (Writer.Failed() || !Writer.Write("a whole result")) ::_exit(3);
-        (void)KeepFinishedFile(Writer, Dir / "Song.mp3");
-        ::_exit(4);
-    }
-    int Status = 0;
-    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-    ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGSYS) << Status;
-    const auto Marked = [](const std::string& Path) {
-        struct stat Info {};
-        return ::stat(Path.c_str(), &Info) == 0 && (Info.st_mode & S_ISVTX);
-    };
-    ASSERT_TRUE(Marked(Dir / "Song.mp3")) << "killed elsewhere than after the renaming";
-
-    TWholeFileWriter Later(Dir / "Other.mp3");
-    ASSERT_FALSE(Later.Failed());
-    Later.Abandon();
-    EXPECT_FALSE(Marked(Dir / "Song.mp3"));
-    EXPECT_EQ(Dir.Read("Song.mp3"), "a whole result");
-    EXPECT_EQ(Looked(Dir / "Mine.mp3"), Mine) << "the user's own mark was touched";
-    EXPECT_EQ(Looked(Dir / Left), LeftBefore);
-    EXPECT_EQ(Looked(Target), TargetBefore);
-    EXPECT_EQ(testing_support::KeptRecordFiles(""), std::vector<std::string>{})
-        << "the record of the mark stayed";
-}
-
-// The settings file's temporaries of both namings go when it is next written, once their process has
-// ended; those of a process that lives, and the earlier naming's of another file, stay.
-TEST(WholeFileSweep, TheSettingsFilesTemporariesOfBothNamingsGo) {
-    const pid_t Ended = testing_support::EndedProcess();
-    ASSERT_GT(Ended, 0);
-    const std::string Dead = std::to_string(Ended);
-    const std::string Alive = std::to_string(::getppid());
-    testing_support::TempFolder Dir;
-    const std::vector<std::string> Gone = {".Vantlor.ini." + Dead + "-1.new",
-                                           ".Vantlor.ini.~vantlor-" + Dead + "-2.part"};
-    const std::vector<std::string> Kept = {".Vantlor.ini." + Alive + "-1.new",
-                                           ".Profiles.ini." + Dead + "-1.new",
-                                           ".Vantlor.ini." + Dead + "-x.new", ".Vantlor.ini.new"};
-    for (const std::string& Name : Gone)
-        Dir.Write(Name, "left by a killed run");
-    for (const std::string& Name : Kept)
-        Dir.Write(Name, "kept");
-    TIniFile(Dir / "Vantlor.ini").WriteString("Settings", "Shutdown", "0");
-    std::vector<std::string> Want = Kept;
-    Want.push_back("Vantlor.ini");
-    std::sort(Want.begin(), Want.end());
-    EXPECT_EQ(Dir.Entries(), Want);
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 // session's end (taking a finished file to the disk), no signal ends it: the grace counts from the end
 // of the hold, and a second signal ends it only then; but a hold that never goes (a flush that does not
 // return) gives way to the third signal, or to any that comes the hold's limit after the first.
-// Whichever way it ends, its private folders go.
+// Ended its own way, its private folders go with it; ended by a signal, whose handler touches no file
+// system (one may have stopped answering), they go with the next program's sweep.
 #include "tests/platform/win/RunProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
@@ -124,6 +125,8 @@ TEST(SessionSignalTest, ASecondSignalOrTheGraceEndsAProgramThatDoesNotEndItsLoop
                 << Seen;
         }
         if (!C.EndsBy) EXPECT_EQ(Child.Wait(), 0);
+        EXPECT_EQ(PrivateFoldersOf(Pid).size(), C.EndsBy ? 1u : 0u);
+        RemoveDeadPrivateFolders("session");
         EXPECT_EQ(PrivateFoldersOf(Pid), std::vector<std::string>{});
     }
 }
@@ -184,6 +187,8 @@ TEST(SessionSignalTest, AHoldThatNeverGoesGivesWayToTheThirdSignalOrOnePastItsLi
         EXPECT_EQ(Count(Seen, "kept\n"), 1u) << Seen;
         EXPECT_TRUE(Seen.size() >= End.size() && Seen.compare(Seen.size() - End.size(), End.size(), End) == 0)
             << Seen;
+        // Ended by the signal, its private folder goes with the next sweep.
+        RemoveDeadPrivateFolders("session");
     }
 }
 

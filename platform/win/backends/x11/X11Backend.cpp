@@ -690,6 +690,7 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
     switch (in.type) {
     case x11::EventType::PointerMove:
         out.Type = EventType::MouseMove;
+        out.InWindow = in.local;
         FLastPointer = in.screen;
         return n != nullptr;
     case x11::EventType::ButtonDown:
@@ -698,6 +699,7 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         if (n->iconWithOwner) return in.type == x11::EventType::ButtonDown && OwnerBack(*n, out);
         bool down = in.type == x11::EventType::ButtonDown;
         out.Type = down ? EventType::ButtonDown : EventType::ButtonUp;
+        out.InWindow = in.local;
         out.Button = in.button == x11::Button::Right    ? MouseButton::Right
                      : in.button == x11::Button::Middle ? MouseButton::Middle
                                                         : MouseButton::Left;
@@ -712,6 +714,7 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
     case x11::EventType::Wheel:
         out.Type = EventType::Wheel;
         out.WheelDelta = in.wheel;
+        out.InWindow = in.local;
         return n != nullptr;
     case x11::EventType::KeyDown:
     case x11::EventType::KeyUp:

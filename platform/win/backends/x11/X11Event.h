@@ -51,6 +51,9 @@ struct Event {
     EventType type = EventType::Nothing;
     XId window = kNoXId; // the X window the event belongs to
     win::POINT screen;   // pointer position in screen coordinates (pointer, key and crossing events)
+    // Pointer moves, buttons and wheel notches: the position in the window, as the server had the window
+    // when the event happened.
+    win::POINT local;
     Button button = Button::NoButton;
     int wheel = 0; // +WheelDelta away from the user (up), -WheelDelta towards
     unsigned modifiers = 0;

@@ -84,6 +84,7 @@ bool Connection::Translate(void* raw, Event& out) {
         FLastTime = e.time;
         out.type = EventType::PointerMove;
         out.screen = win::POINT{e.x_root, e.y_root};
+        out.local = win::POINT{e.x, e.y};
         out.modifiers = ModifiersFromState(e.state);
         return true;
     }
@@ -92,6 +93,7 @@ bool Connection::Translate(void* raw, Event& out) {
         const XButtonEvent& e = xe.xbutton;
         FLastTime = e.time;
         out.screen = win::POINT{e.x_root, e.y_root};
+        out.local = win::POINT{e.x, e.y};
         out.modifiers = ModifiersFromState(e.state);
         if (e.button == kWheelUp || e.button == kWheelDown) {
             if (xe.type == ButtonRelease)

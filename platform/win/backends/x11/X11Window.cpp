@@ -183,9 +183,14 @@ void Window::SetStateHint(int state) {
     // A window that never takes the focus is not handed it by the manager either: given it when the
     // user brings it back (the application's icon), it would lose it as it goes, and the manager would
     // pass it on to another program's window.
-    hints.input = FNoFocus ? False : True;
+    hints.input = FNoFocus || FInputHeldOff ? False : True;
     hints.initial_state = state;
     XSetWMHints(FC.Handle(), FId, &hints);
+}
+
+void Window::SetInputHint(bool takes) {
+    FInputHeldOff = !takes;
+    SetStateHint(FIconicHint ? IconicState : NormalState);
 }
 
 void Window::SetTitle(const std::string& utf8) {
@@ -230,8 +235,11 @@ void Window::Show(bool activate, const gdi::Surface* lastPicture) {
         if (FKind == WindowKind::Managed) {
             // The manager gives a new window the focus by the time of the action that made it, as it
             // does every program's: 0 asks it not to, where the window is not to take it or the user has
-            // gone to another program meanwhile.
-            SetUserTime(activate && !FC.FocusElsewhere() ? FC.UserTime() : 0);
+            // gone to another program meanwhile. Not every manager heeds 0: such a window takes no focus
+            // from the manager at all until the manager has it on the screen.
+            const bool takesFocus = activate && !FC.FocusElsewhere();
+            SetUserTime(takesFocus ? FC.UserTime() : 0);
+            if (!FNoFocus && takesFocus == FInputHeldOff) SetInputHint(takesFocus);
             // The manager maps it in its own time, which our first picture may well beat: the picture
             // then waits as its background, which the server paints as the window maps. Until then the
             // background is the picture it had last, or what the screen shows there now: without one,
@@ -348,6 +356,7 @@ void Window::Focus() {
 }
 
 void Window::FocusOnMap() {
+    if (FInputHeldOff && FC.Viewable(FId)) SetInputHint(true);
     if (!FFocusOnMap || !FC.Viewable(FId)) return;
     FFocusOnMap = false;
     AskForFocus();

@@ -72,8 +72,9 @@ public:
     // Asks for the keyboard focus for a shown managed window, unless the user has gone to another
     // program. A window a manager has not put on the screen yet asks once it is there.
     void Focus();
-    // The window's map or first exposure: the focus asked for before it was viewable is asked for now,
-    // unless the user has gone to another program meanwhile.
+    // The window's map or first exposure: the window takes the focus from the manager from now on, and
+    // the focus asked for before it was viewable is asked for now, unless the user has gone to another
+    // program meanwhile.
     void FocusOnMap();
 
     // The visible shape (bounding) and the part that takes the pointer (input), as rectangles in
@@ -114,6 +115,8 @@ private:
     void SetHints();
     // The WM hints of a managed window: whether it takes the focus, and the state it maps in.
     void SetStateHint(int state);
+    // Whether the window takes the focus from the manager, as its WM hints say (keeping their state).
+    void SetInputHint(bool takes);
     // _NET_WM_WINDOW_TYPE of a managed window: utility, dialog (kept above an owner) or normal.
     void SetManagedType();
     void Convert(const gdi::Surface& buffer, const win::RECT& r, std::uint32_t* dst, int dstPitch) const;
@@ -156,6 +159,9 @@ private:
     // (later, perhaps after the user's click in another program) would reach the manager after that
     // click, and a manager may follow it whatever its time.
     bool FFocusByUserTime = false;
+    // Mapped not to take the focus and not yet on the screen: the WM hints say the window takes none
+    // from the manager, which may focus a new window whatever its user time says (Show).
+    bool FInputHeldOff = false;
     bool FBeneathOwner = false;
     bool FStandIn = false; // mapped, and no picture of its own put on the screen since
     int FDepth = 24;

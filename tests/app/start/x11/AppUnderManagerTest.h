@@ -35,6 +35,18 @@ inline std::string ManagerName(const ::testing::TestParamInfo<ManagerCase>& info
     return info.param.Name;
 }
 
+// The middle of the frame's caption button that runs the command, on the screen; (-1, -1) where the
+// frame shows none.
+inline TPoint CaptionButton(TspSkinForm* Skin, TStdCommand Command) {
+    for (const auto& Object : Skin->ObjectList)
+        if (auto* B = dynamic_cast<TspSkinStdButtonObject*>(Object.get());
+            B && B->Command == Command && B->Visible) {
+            const TRect R = B->ScreenObjectRect();
+            return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+        }
+    return TPoint{-1, -1};
+}
+
 class AppUnderManagerTest : public WindowManagerTest, public ::testing::WithParamInterface<ManagerCase> {
 protected:
     void SetUp() override {
@@ -56,17 +68,5 @@ protected:
         FPointer->Button(true);
         FPointer->Button(false);
     }
-    // The middle of the frame's caption button that runs the command, on the screen; (-1, -1) where the
-    // frame shows none.
-    static TPoint CaptionButton(TspSkinForm* Skin, TStdCommand Command) {
-        for (const auto& Object : Skin->ObjectList)
-            if (auto* B = dynamic_cast<TspSkinStdButtonObject*>(Object.get());
-                B && B->Command == Command && B->Visible) {
-                const TRect R = B->ScreenObjectRect();
-                return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-            }
-        return TPoint{-1, -1};
-    }
-
     std::unique_ptr<x11test::RealPointer> FPointer;
 };

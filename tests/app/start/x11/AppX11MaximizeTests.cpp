@@ -103,16 +103,6 @@ protected:
         win::GetWindowRect(F->Handle(), &R);
         return R;
     }
-    // The middle of the caption's maximize (and restore) button, on the screen.
-    static POINT MaximizeButton(TspSkinForm* Skin) {
-        for (const auto& Object : Skin->ObjectList)
-            if (auto* B = dynamic_cast<TspSkinStdButtonObject*>(Object.get());
-                B && B->Command == cmMaximize && B->Visible) {
-                const TRect R = B->ScreenObjectRect();
-                return POINT{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
-            }
-        return POINT{-1, -1};
-    }
 
     // The screen around the bottom-right corners of the bounds (the part on the screen).
     static std::vector<RECT> CornersOf(const std::vector<RECT>& Bounds) {
@@ -190,8 +180,8 @@ TEST_P(AppX11MaximizeTest, TheWindowAndItsShadowTakeTheirNewPlaceAndSizeInOneSte
             }));
         };
         auto ClickMaximize = [&] {
-            const POINT At = MaximizeButton(Skin);
-            FPointer->MoveTo(At.x, At.y);
+            const TPoint At = CaptionButton(Skin, cmMaximize);
+            FPointer->MoveTo(At.X, At.Y);
             FPointer->Button(true);
             FPointer->Button(false);
         };

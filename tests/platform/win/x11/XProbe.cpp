@@ -295,6 +295,15 @@ unsigned long Probe::Client(const std::string& title) {
     return 0;
 }
 
+std::vector<unsigned long> Probe::ClientsOf(long pid) {
+    const GoneWindowsRead reads(FDisplay);
+    std::vector<unsigned long> clients;
+    for (long w : Cardinals(Root(), "_NET_CLIENT_LIST", "WINDOW"))
+        if (Cardinals(static_cast<unsigned long>(w), "_NET_WM_PID", "CARDINAL") == std::vector<long>{pid})
+            clients.push_back(static_cast<unsigned long>(w));
+    return clients;
+}
+
 std::vector<long> Probe::ClientStacking() {
     Sync();
     return Cardinals(Root(), "_NET_CLIENT_LIST_STACKING", "WINDOW");

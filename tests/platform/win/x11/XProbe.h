@@ -83,6 +83,8 @@ public:
     // The window manager's client with that title; 0 while the manager has not taken it in. (The
     // manager's list of its clients: a manager may publish their stacking only once it has two.)
     unsigned long Client(const std::string& title);
+    // The window manager's clients a process shows (by their _NET_WM_PID), as the manager lists them.
+    std::vector<unsigned long> ClientsOf(long pid);
     // The window manager's clients, bottom first, as _NET_CLIENT_LIST_STACKING lists them.
     std::vector<long> ClientStacking();
     // The drag frame's windows this process shows (mapped, override-redirect, typed as a drag frame),
