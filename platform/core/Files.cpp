@@ -164,25 +164,27 @@ bool DeleteFile(const std::string& FileName) {
     return ::unlink(NormalizePath(FileName).c_str()) == 0;
 }
 
-namespace {
-
-bool Rename(const std::string& OldName, const std::string& NewName, bool Replace) {
-    const std::string from = NormalizePath(OldName);
-    const std::string to = NormalizePath(NewName);
-    if (from.empty() || to.empty()) {
+bool RenamePath(const char* OldName, const char* NewName, bool Replace) {
+    if (!*OldName || !*NewName) {
         errno = ENOENT;
         return false;
     }
-    if (Replace) return ::rename(from.c_str(), to.c_str()) == 0;
+    if (Replace) return ::rename(OldName, NewName) == 0;
     // In one step where the file system can, so that a name taken meanwhile is never replaced.
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (::renameat2(AT_FDCWD, OldName, AT_FDCWD, NewName, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     struct stat info;
-    if (::lstat(to.c_str(), &info) == 0) {
+    if (::lstat(NewName, &info) == 0) {
         errno = EEXIST;
         return false;
     }
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return ::rename(OldName, NewName) == 0;
+}
+
+namespace {
+
+bool Rename(const std::string& OldName, const std::string& NewName, bool Replace) {
+    return RenamePath(NormalizePath(OldName).c_str(), NormalizePath(NewName).c_str(), Replace);
 }
 
 } // namespace

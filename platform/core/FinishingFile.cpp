@@ -26,6 +26,8 @@ enum TStage : unsigned { kIdle, kCompleting, kComplete, kNaming, kNamed, kStages
 constexpr unsigned kCut = 1u << 8;
 constexpr unsigned kStageBits = kCut - 1;
 constexpr long kLookAgainNs = 1000000;
+constexpr std::string_view kUnnamed =
+    " had not taken its name when the program ended: the complete result is in ";
 
 } // namespace
 
@@ -79,8 +81,23 @@ TFinishingFile* TakeSlot() noexcept {
     return nullptr;
 }
 
-std::string Said(const std::string& Text) {
-    return std::string(program_invocation_short_name) + ": " + Text + "\n";
+// Sets Note to "PROGRAM: " and the parts, as a line, with nothing allocated: the finishing process
+// takes its steps, and makes their notes, where nothing may be (KeepFinishedFileInRoom).
+void Say(TSignalNote& Note, std::initializer_list<std::string_view> Parts) noexcept {
+    char Line[TSignalNote::kMaxBytes];
+    std::size_t Size = 0;
+    const auto Add = [&](std::string_view Part) {
+        const std::size_t Taken = std::min(Part.size(), sizeof Line - Size);
+        if (Taken == 0) return; // an empty part may have no bytes at all
+        std::memcpy(Line + Size, Part.data(), Taken);
+        Size += Taken;
+    };
+    Add(program_invocation_short_name);
+    Add(": ");
+    for (const std::string_view Part : Parts)
+        Add(Part);
+    Add("\n");
+    Note.Set(std::string_view(Line, Size));
 }
 
 // What the finishing process reports of where the file ended.
@@ -119,14 +136,17 @@ void TFinishingFile::Begin(const std::string& Final, const std::string& Temporar
     try {
         FFinal = Final;
         FAt = Temporary;
+        // Room for every name the file may be at or take (a link's target is read into PATH_MAX
+        // bytes): the steps that follow note them where nothing may be allocated.
+        const std::size_t Room = 2 * PATH_MAX + Final.size() + Temporary.size();
+        FAt.reserve(Room);
+        FTo.reserve(Room);
         const std::string Complete = Done ? Temporary : CompleteFileName(Temporary);
-        FShared->Heard.Set(
-            Said("finishing " + Final + ": it is complete, and takes its name once it is on the disk"));
-        const std::string Unnamed =
-            Final + " had not taken its name when the program ended: the complete result is in ";
-        FShared->Notes[kCompleting].Set(
-            Said(Unnamed + Complete + ", or in " + Temporary + " where that name was refused"));
-        FShared->Notes[kComplete].Set(Said(Unnamed + Complete));
+        Say(FShared->Heard,
+            {"finishing ", Final, ": it is complete, and takes its name once it is on the disk"});
+        Say(FShared->Notes[kCompleting],
+            {Final, kUnnamed, Complete, ", or in ", Temporary, " where that name was refused"});
+        Say(FShared->Notes[kComplete], {Final, kUnnamed, Complete});
     } catch (const std::exception&) {
         // Out of memory: the notes stay as they were made for the file before, or empty.
     }
@@ -144,32 +164,24 @@ void TFinishingFile::BeginNotes(std::string_view Heard, std::string_view Cut) no
     Enter(kComplete);
 }
 
+// The steps below are taken in the finishing process: nothing is allocated there (Begin made room).
 void TFinishingFile::Completed(const std::string& Path, bool Done) noexcept {
     if (!FShared) return;
-    try {
-        FAt = Path;
-        if (!Done)
-            FShared->Notes[kComplete].Set(
-                Said(FFinal + " had not taken its name when the program ended: the complete result is in " +
-                     Path));
-    } catch (const std::exception&) {
-    }
+    FAt = Path;
+    if (!Done) Say(FShared->Notes[kComplete], {FFinal, kUnnamed, Path});
     FShared->Complete = Done;
     Enter(kComplete);
 }
 
 void TFinishingFile::Naming(const std::string& Path) noexcept {
     if (!FShared) return;
-    try {
-        const bool Own = Path == FFinal;
-        FShared->Notes[kNaming].Set(Said(FFinal + " was taking " + (Own ? "its name" : "the name " + Path) +
-                                         " when the program ended: the complete result is in " + FAt +
-                                         ", or in " + Path + " where that went through"));
-        FShared->Notes[kNamed].Set(Said(FFinal + (Own ? " took its name" : " took the name " + Path) +
-                                        " when the program ended: the complete result is in " + Path));
-        FTo = Path;
-    } catch (const std::exception&) {
-    }
+    const bool Own = Path == FFinal;
+    const std::string_view Other = Own ? std::string_view() : std::string_view(Path);
+    const std::string_view Ended = " when the program ended: the complete result is in ";
+    Say(FShared->Notes[kNaming], {FFinal, Own ? " was taking its name" : " was taking the name ", Other,
+                                  Ended, FAt, ", or in ", Path, " where that went through"});
+    Say(FShared->Notes[kNamed], {FFinal, Own ? " took its name" : " took the name ", Other, Ended, Path});
+    FTo = Path;
     Enter(kNaming);
 }
 
@@ -240,6 +252,9 @@ TKeptFile KeepFinishedFileApart(TWholeFileWriter& Writer, const std::string& Fin
         return KeepFinishedFile(Writer, Final, KeepFrom);
     }
     const std::string Temporary = Writer.Path();
+    // Everything the finishing process needs is made here: it is forked from the program's threads,
+    // and another of them may hold an allocator's lock at the fork, which no one lets go of there.
+    TFinishingRoom Room = MakeFinishingRoom(Writer, Final, KeepFrom);
     const pid_t Child = ::fork();
     if (Child < 0) {
         CloseBoth(Report);
@@ -259,7 +274,8 @@ TKeptFile KeepFinishedFileApart(TWholeFileWriter& Writer, const std::string& Fin
         while (::read(Go[0], &Word, 1) < 0 && errno == EINTR) {
         }
         CloseAllBut(Writer.Handle(), Report[1]);
-        const TKeptFile Kept = KeepFinishedFile(Writer, Final, KeepFrom);
+        KeepFinishedFileInRoom(Writer, Room);
+        const TKeptFile& Kept = Room.Kept;
         TReport Told;
         Told.Place = Kept.Place;
         Told.Error = Kept.Error;

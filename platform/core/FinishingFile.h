@@ -68,6 +68,7 @@ private:
 
 // KeepFinishedFile, in a process of its own that nothing else of the program's shares: what it did
 // (where the file is) reaches Writer when it ends. Where no such process can be made, it runs here.
+// The process allocates nothing (KeepFinishedFileInRoom, and the steps' notes in room Begin made).
 TKeptFile KeepFinishedFileApart(TWholeFileWriter& Writer, const std::string& Final,
                                 std::size_t KeepFrom = std::string::npos);
 

@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
+#include <limits>
 #include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
@@ -38,6 +41,9 @@ constexpr std::string_view kCompleteMark = ".written";
 static_assert(kWritingMark.size() == kCompleteMark.size());
 // How far " (n)" counts before a finished file is left where it was written instead.
 constexpr int kMaxBesideNumber = 9999;
+// What numbering adds to a name at most: " (9999)".
+constexpr std::size_t kNumberDigits = 4;
+constexpr std::size_t kNumberBytes = kNumberDigits + 3;
 // The last resort of a result whose folder refused even its complete name: a mode bit that means
 // nothing else for a file, which keeps it from the sweep.
 constexpr mode_t kKeptMark = S_ISVTX;
@@ -61,17 +67,35 @@ bool IsUtf8Continuation(char C) {
     return (static_cast<unsigned char>(C) & 0xC0) == 0x80;
 }
 
-// Cuts Text to at most Bytes bytes, never inside a character.
-void CutUtf8(std::string& Text, std::size_t Bytes) {
-    if (Text.size() <= Bytes) return;
-    Text.resize(Bytes);
+// The length of Text cut to at most Bytes bytes, never inside a character.
+std::size_t Utf8CutLength(std::string_view Text, std::size_t Bytes) {
+    if (Text.size() <= Bytes) return Text.size();
+    Text = Text.substr(0, Bytes);
     std::size_t Start = Text.size();
     while (Start > 0 && IsUtf8Continuation(Text[Start - 1]) && Text.size() - Start < 3)
         --Start;
-    if (Start == 0) return;
+    if (Start == 0) return Bytes;
     const auto Lead = static_cast<unsigned char>(Text[Start - 1]);
     const std::size_t Needs = Lead >= 0xF0 ? 3 : Lead >= 0xE0 ? 2 : Lead >= 0xC0 ? 1 : 0;
-    if (Needs > Text.size() - Start) Text.resize(Start - 1);
+    return Needs > Text.size() - Start ? Start - 1 : Bytes;
+}
+
+void CutUtf8(std::string& Text, std::size_t Bytes) {
+    Text.resize(Utf8CutLength(Text, Bytes));
+}
+
+// Index just past the last separator of Path (0 when there is none): where its name begins.
+std::size_t NameStartOf(std::string_view Path) {
+    std::size_t I = Path.size();
+    while (I > 0 && !IsPathDelimiter(Path[I - 1]))
+        --I;
+    return I;
+}
+
+// The length of the extension of Path's name (from its last dot on), 0 where it has none.
+std::size_t ExtLengthOf(std::string_view Path) {
+    const std::size_t Dot = Path.rfind('.');
+    return Dot == std::string_view::npos || Dot < NameStartOf(Path) ? 0 : Path.size() - Dot;
 }
 
 bool AllDigits(std::string_view Text) {
@@ -195,30 +219,55 @@ bool StickyFolderBars(const struct stat& Folder, uid_t Owner) {
     return (Folder.st_mode & S_ISVTX) && Owner != Me && Owner != Folder.st_uid;
 }
 
-std::string ShortenFileName(const std::string& Path, std::size_t MaxBytes, std::size_t KeepFrom) {
-    const std::string Name = ExtractFileName(Path);
-    if (Name.size() <= MaxBytes) return Path;
-    std::string Ext = ExtractFileExt(Name);
-    const std::string Stem = Name.substr(0, Name.size() - Ext.size());
-    if (Ext.size() >= MaxBytes) Ext.clear();
-    KeepFrom = std::min(KeepFrom, Stem.size());
-    std::string Head = Stem.substr(0, KeepFrom);
-    std::string Tail = Stem.substr(KeepFrom);
-    const std::size_t Room = MaxBytes - Ext.size();
-    if (Tail.size() <= Room) {
-        CutUtf8(Head, Room - Tail.size());
-    } else {
-        Head.clear();
-        CutUtf8(Tail, Room);
+namespace {
+
+// Both shorten and number a name where it stands, within the room the string has: a finishing makes
+// them in a process where nothing may be allocated (TFinishingRoom).
+void ShortenFileNameIn(std::string& Path, std::size_t MaxBytes, std::size_t KeepFrom) {
+    const std::size_t Start = NameStartOf(Path);
+    if (Path.size() - Start <= MaxBytes) return;
+    std::size_t Ext = ExtLengthOf(Path);
+    const std::size_t Stem = Path.size() - Start - Ext;
+    if (Ext >= MaxBytes) {
+        Path.resize(Path.size() - Ext);
+        Ext = 0;
     }
-    return ExtractFilePath(Path) + Head + Tail + Ext;
+    KeepFrom = std::min(KeepFrom, Stem);
+    const std::string_view Head(Path.data() + Start, KeepFrom);
+    const std::string_view Tail(Path.data() + Start + KeepFrom, Stem - KeepFrom);
+    const std::size_t Room = MaxBytes - Ext;
+    if (Tail.size() <= Room) {
+        const std::size_t Kept = Utf8CutLength(Head, Room - Tail.size());
+        Path.erase(Start + Kept, Head.size() - Kept);
+    } else {
+        const std::size_t Kept = Utf8CutLength(Tail, Room);
+        Path.erase(Start + KeepFrom + Kept, Tail.size() - Kept);
+        Path.erase(Start, KeepFrom);
+    }
+}
+
+void NumberFileNameIn(std::string& Out, const std::string& Path, int N, std::size_t& KeepFrom) {
+    const std::size_t Stem = Path.size() - ExtLengthOf(Path);
+    KeepFrom = std::min(KeepFrom, Stem - NameStartOf(std::string_view(Path).substr(0, Stem)));
+    char Digits[std::numeric_limits<int>::digits10 + 2];
+    const std::to_chars_result Number = std::to_chars(Digits, Digits + sizeof Digits, N);
+    Out.assign(Path, 0, Stem);
+    Out.append(" (").append(Digits, static_cast<std::size_t>(Number.ptr - Digits)).append(")");
+    Out.append(Path, Stem, std::string::npos);
+}
+
+} // namespace
+
+std::string ShortenFileName(const std::string& Path, std::size_t MaxBytes, std::size_t KeepFrom) {
+    std::string Shortened = Path;
+    ShortenFileNameIn(Shortened, MaxBytes, KeepFrom);
+    return Shortened;
 }
 
 std::string NumberedFileName(const std::string& Path, int N, std::size_t& KeepFrom) {
-    const std::string Ext = ExtractFileExt(ExtractFileName(Path));
-    const std::string Stem = Path.substr(0, Path.size() - Ext.size());
-    KeepFrom = std::min(KeepFrom, ExtractFileName(Stem).size());
-    return Stem + " (" + std::to_string(N) + ")" + Ext;
+    std::string Numbered;
+    NumberFileNameIn(Numbered, Path, N, KeepFrom);
+    return Numbered;
 }
 
 bool ResolveFileLinks(const std::string& FileName, std::string& Resolved) {
@@ -260,8 +309,10 @@ bool SyncFile(const std::string& FileName) {
     return Synced;
 }
 
-bool SyncFolder(const std::string& Folder) {
-    const int Fd = ::open(NormalizePath(Folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+namespace {
+
+bool SyncFolderPath(const char* Folder) {
+    const int Fd = ::open(Folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (Fd < 0) return false;
     // A file system that cannot flush a folder by itself (EINVAL) keeps its entries with the files.
     const bool Synced = ::fsync(Fd) == 0 || errno == EINVAL;
@@ -271,13 +322,37 @@ bool SyncFolder(const std::string& Folder) {
     return Synced;
 }
 
-bool MayWriteFile(const std::string& FileName) {
-    const std::string Path = NormalizePath(FileName);
+// The folder a file (a path in the system's form) lies in, flushed, with nothing allocated.
+bool SyncFolderOf(std::string_view Path) {
+    const std::size_t Start = NameStartOf(Path);
+    char Folder[PATH_MAX] = "./";
+    if (Start >= sizeof Folder) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    if (Start > 0) {
+        std::memcpy(Folder, Path.data(), Start);
+        Folder[Start] = '\0';
+    }
+    return SyncFolderPath(Folder);
+}
+
+bool MayWritePath(const char* Path) {
     struct stat Info;
-    if (::stat(Path.c_str(), &Info) != 0) return false;
+    if (::stat(Path, &Info) != 0) return false;
     // The superuser passes every permission check; a file nobody may write is still left alone.
     if (::geteuid() == 0 && !(Info.st_mode & kAnyWriteBits)) return false;
-    return ::faccessat(AT_FDCWD, Path.c_str(), W_OK, AT_EACCESS) == 0;
+    return ::faccessat(AT_FDCWD, Path, W_OK, AT_EACCESS) == 0;
+}
+
+} // namespace
+
+bool SyncFolder(const std::string& Folder) {
+    return SyncFolderPath(NormalizePath(Folder).c_str());
+}
+
+bool MayWriteFile(const std::string& FileName) {
+    return MayWritePath(NormalizePath(FileName).c_str());
 }
 
 // Takes a file to the disk while it grows, so that the flush of a large file (its writing back and
@@ -410,6 +485,7 @@ void TWholeFileWriter::Open(const std::string& FileName, const TWholeFileOptions
         FFd = ::open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
         if (FFd >= 0) {
             FPath = Temporary;
+            FCompletePath = CompleteFileName(Temporary);
             FPending = true;
             break;
         }
@@ -514,7 +590,7 @@ bool TWholeFileWriter::Sync() {
 
 bool TWholeFileWriter::Committed(bool Durable) {
     FPending = false;
-    return !Durable || SyncFolder(FolderOf(FPath)) || FailDisk(errno);
+    return !Durable || SyncFolderOf(FPath) || FailDisk(errno);
 }
 
 bool TWholeFileWriter::CommitInPlace(bool Durable) {
@@ -544,10 +620,9 @@ bool TWholeFileWriter::Complete() {
     if (FFd < 0 || !FPending || FInPlace) return Fail(FFd < 0 ? EBADF : ENOENT);
     if (FComplete) return true;
     // Never over another file (the serial skipped the names ended processes of this number left).
-    const std::string Complete = CompleteFileName(FPath);
-    FComplete = RenameFile(FPath, Complete);
+    FComplete = RenamePath(FPath.c_str(), FCompletePath.c_str(), false);
     const int Error = errno;
-    if (FComplete) FPath = Complete;
+    if (FComplete) FPath = FCompletePath;
     if (FFinishing) FFinishing->Completed(FPath, FComplete);
     return FComplete || Fail(Error);
 }
@@ -559,7 +634,8 @@ bool TWholeFileWriter::Commit(bool Durable) {
     if (!FPending) return Fail(ENOENT);
     if (Durable && !Sync()) return false;
     struct stat Earlier;
-    if (::stat(FTarget.c_str(), &Earlier) == 0 && (!S_ISREG(Earlier.st_mode) || !MayWriteFile(FTarget)))
+    if (::stat(FTarget.c_str(), &Earlier) == 0 &&
+        (!S_ISREG(Earlier.st_mode) || !MayWritePath(FTarget.c_str())))
         return Fail(S_ISDIR(Earlier.st_mode) ? EISDIR : EACCES);
     Renaming(FTarget);
     if (!Renamed(::rename(FPath.c_str(), FTarget.c_str()) == 0, FTarget)) return Fail(errno);
@@ -570,8 +646,12 @@ bool TWholeFileWriter::Commit(bool Durable) {
 bool TWholeFileWriter::CommitBeside(const std::string& Name, bool Durable) {
     EndSyncBehind();
     if (FFd < 0 || !FPending) return Fail(FFd < 0 ? EBADF : ENOENT);
-    Renaming(NormalizePath(Name));
-    if (!Renamed(RenameFile(FPath, Name), NormalizePath(Name))) return Fail(errno);
+    // A name in the system's form already is taken as it stands: a finishing allocates nothing.
+    const bool Plain = Name.find('\\') == std::string::npos;
+    const std::string Converted = Plain ? std::string() : NormalizePath(Name);
+    const std::string& To = Plain ? Name : Converted;
+    Renaming(To);
+    if (!Renamed(RenamePath(FPath.c_str(), To.c_str(), false), To)) return Fail(errno);
     return Committed(Durable);
 }
 
@@ -582,6 +662,7 @@ void TWholeFileWriter::Renaming(const std::string& Name) {
 bool TWholeFileWriter::Renamed(bool Done, const std::string& Name) {
     const int Error = errno;
     if (Done) FPath = Name;
+    FNamed = FNamed || Done;
     if (FFinishing) FFinishing->Named(Done);
     errno = Error;
     return Done;
@@ -630,17 +711,40 @@ void SetFileFlushForTesting(TFileSync Flush) {
     FileFlush = Flush;
 }
 
+void TWholeFileWriter::MakeRoomForNames(std::size_t Bytes) {
+    FPath.reserve(Bytes);
+}
+
+TFinishingRoom MakeFinishingRoom(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
+    TFinishingRoom Room;
+    Room.Asked = NormalizePath(Final);
+    Room.KeepFrom = KeepFrom;
+    // The longest name the file may take or the result name: a numbered one, the target a link
+    // stands for, or where it was written.
+    const std::size_t Longest =
+        std::max({Room.Asked.size() + kNumberBytes, Writer.Target().size(), Writer.Path().size()}) + 1;
+    Room.Beside.reserve(Longest);
+    Room.Kept.Path.reserve(Longest);
+    Writer.MakeRoomForNames(Longest);
+    return Room;
+}
+
 TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
-    TKeptFile Kept;
+    TFinishingRoom Room = MakeFinishingRoom(Writer, Final, KeepFrom);
+    KeepFinishedFileInRoom(Writer, Room);
+    return std::move(Room.Kept);
+}
+
+void KeepFinishedFileInRoom(TWholeFileWriter& Writer, TFinishingRoom& Room) {
+    TKeptFile& Kept = Room.Kept;
     // Kept from every sweep by its name from now on, before it is taken to the disk, which may not
     // return (a share gone away): the program may end meanwhile.
     (void)Writer.Complete();
-    const std::string Temporary = Writer.Path();
     // It must still be there, and on the disk, before it replaces an earlier file.
     if (Writer.Commit(true)) {
         Kept.Place = TKeptFile::Named;
-        Kept.Path = NormalizePath(Final);
-        return Kept;
+        Kept.Path = Room.Asked;
+        return;
     }
     // What the disk refused (a flush failed: a full disk or quota, a failing device) is not whole
     // there, and no other name is tried for it, as if the name were the trouble. It goes, unless it
@@ -648,40 +752,44 @@ TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final, s
     const auto Refused = [&] {
         Kept.Place = TKeptFile::Unwritten;
         Kept.Error = Writer.Error();
-        if (Writer.Path() != Temporary)
+        if (Writer.TookName())
             Kept.Path = Writer.Path();
         else
             Writer.Abandon();
-        return Kept;
     };
     Kept.Error = Writer.Error();
     // Gone with its folder: there is nothing whole to keep.
     if (Kept.Error == ENOENT || Writer.InPlace()) {
         Writer.Abandon();
-        return Kept;
+        return;
     }
     if (Writer.DiskRefused()) return Refused();
-    // Settled: the file took Name, or the disk refused it there.
-    const auto Renamed = [&](const std::string& Name) {
-        if (!Writer.CommitBeside(Name)) return Writer.DiskRefused();
+    // Whether the file took the name Room.Beside, or the disk refused it there: its place is settled.
+    const auto TriedBeside = [&] {
+        if (!Writer.CommitBeside(Room.Beside)) return Writer.DiskRefused();
         Kept.Place = TKeptFile::Renamed;
         Kept.Path = Writer.Path();
         return true;
     };
-    const auto Settled = [&] { return Kept.Place == TKeptFile::Renamed ? Kept : Refused(); };
-    if (Kept.Error == ENAMETOOLONG && Renamed(ShortenFileName(Final, kMaxFileNameBytes, KeepFrom)))
-        return Settled();
+    const auto Settle = [&] {
+        if (Kept.Place != TKeptFile::Renamed) Refused();
+    };
+    if (Kept.Error == ENAMETOOLONG) {
+        Room.Beside = Room.Asked;
+        ShortenFileNameIn(Room.Beside, kMaxFileNameBytes, Room.KeepFrom);
+        if (TriedBeside()) return Settle();
+    }
     for (int N = 2; N <= kMaxBesideNumber; ++N) {
-        std::size_t From = KeepFrom;
-        const std::string Beside = NumberedFileName(Final, N, From);
-        if (Renamed(ShortenFileName(Beside, kMaxFileNameBytes, From))) return Settled();
+        std::size_t From = Room.KeepFrom;
+        NumberFileNameIn(Room.Beside, Room.Asked, N, From);
+        ShortenFileNameIn(Room.Beside, kMaxFileNameBytes, From);
+        if (TriedBeside()) return Settle();
         if (Writer.Error() != EEXIST) break;
     }
     // The folder takes no new name (it became read-only, say): the result stays where it was written.
     Kept.Place = TKeptFile::Left;
     Kept.Marked = Writer.Leave();
     Kept.Path = Writer.Path();
-    return Kept;
 }
 
 std::string UnmarkedResultNote() {

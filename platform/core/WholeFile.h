@@ -180,6 +180,11 @@ public:
     // The file was finished elsewhere (FinishingFile.h): it lies at Path, or is gone (""); the writer
     // no longer owns it.
     void FinishedAt(const std::string& Path);
+    // Whether the temporary took a name (Commit, CommitBeside).
+    bool TookName() const { return FNamed; }
+    // Room for the names the file may take, as long as Bytes, so that taking them allocates nothing
+    // (TFinishingRoom).
+    void MakeRoomForNames(std::size_t Bytes);
     // The record a signal's handler reads while the file is finished (FinishingFile.h), told here how
     // far naming it got; null: none.
     void FinishWith(TFinishingFile* Finishing) { FFinishing = Finishing; }
@@ -197,11 +202,13 @@ private:
     void Renaming(const std::string& Name);
     bool Renamed(bool Done, const std::string& Name);
 
-    std::string FTarget;   // the file replaced, links followed
-    std::string FPath;     // the temporary, or the target written in place
-    bool FPending = false; // FPath is a temporary this writer still owns
+    std::string FTarget;       // the file replaced, links followed
+    std::string FPath;         // the temporary, or the target written in place
+    std::string FCompletePath; // the name the temporary takes once complete
+    bool FPending = false;     // FPath is a temporary this writer still owns
     bool FInPlace = false;
     bool FCommitted = false; // the temporary took the name
+    bool FNamed = false;     // the temporary took a name, this or another
     bool FComplete = false;  // the temporary has its complete name
     bool FChanged = false;   // written in place, the file's bytes began to change
     int FFd = -1;
@@ -251,6 +258,19 @@ std::string UnmarkedResultNote();
 // entry failed to flush does it stay there (Unwritten, with its Path). A file that vanished is Lost.
 TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final,
                            std::size_t KeepFrom = std::string::npos);
+
+// KeepFinishedFile made ready beforehand, on an ordinary thread: the name asked for and room for every
+// other name the file may take, and for the result's, so that KeepFinishedFileInRoom allocates
+// nothing. It then runs in a process forked from the program's threads (KeepFinishedFileApart), where
+// another thread may have held an allocator's lock at the fork, which no one lets go of there.
+struct TFinishingRoom {
+    std::string Asked; // the name asked for, in the system's form
+    std::size_t KeepFrom = std::string::npos;
+    std::string Beside; // a shortened or numbered name, made where it is tried
+    TKeptFile Kept;     // where the file ended up
+};
+TFinishingRoom MakeFinishingRoom(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom);
+void KeepFinishedFileInRoom(TWholeFileWriter& Writer, TFinishingRoom& Room);
 
 // For tests: the thread of TWholeFileOptions::SyncBehind takes a file to the disk with Sync (which
 // returns as fdatasync does) instead of fdatasync; null goes back to fdatasync.

@@ -238,6 +238,33 @@ POINT EventPoint(const backend::Event& e) {
 WPARAM MouseKeys(unsigned modifiers) {
     return modifiers & (MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL | MK_MBUTTON);
 }
+
+// The display gave the window its focus: the window system's activation follows.
+void TakeDisplayFocus(Window* w) {
+    State& s = S();
+    if (s.Input.Active != w->Handle && CanActivate(w))
+        Activate(w, WA_ACTIVE, true);
+    else if ((w->Style & WS_DISABLED) && (w->Style & WS_VISIBLE) && s.Display->HasFocus(w->Native))
+        // The display gave it to a window that takes no input now. A focus that has moved on since
+        // (a manager focuses a window on its way to iconifying it) asks for nothing: asking would
+        // bring the iconified window back.
+        ActivateLastActivePopup(w);
+}
+
+// A window restored with the windows it keeps above it: one of them may hold the display's focus
+// already, given while the window system had it hidden with its owner (a manager that left a dialog on
+// the screen, or gave it back alone, and focused it), and unheard then.
+void FocusShownAgain(HWND restored) {
+    State& s = S();
+    Window* w = Get(restored);
+    if (!w) return;
+    Window* root = RootOwner(w);
+    const std::vector<HWND> all = s.Tree.TopLevels;
+    for (HWND h : all)
+        if (Window* t = Get(h); t && t->Native && (t->Style & WS_VISIBLE) && RootOwner(t) == root &&
+                                s.Input.Active != h && s.Display->HasFocus(t->Native))
+            return TakeDisplayFocus(t);
+}
 } // namespace
 
 void HandleDisplayEvent(const backend::Event& e) {
@@ -247,13 +274,7 @@ void HandleDisplayEvent(const backend::Event& e) {
     switch (e.Type) {
     case T::FocusIn:
         s.Input.PendingFocusOut = false;
-        if (w && s.Input.Active != w->Handle && CanActivate(w))
-            Activate(w, WA_ACTIVE, true);
-        else if (w && (w->Style & WS_DISABLED) && (w->Style & WS_VISIBLE) && s.Display->HasFocus(w->Native))
-            // The display gave it to a window that takes no input now. A focus that has moved on since
-            // (a manager focuses a window on its way to iconifying it) asks for nothing: asking would
-            // bring the iconified window back.
-            ActivateLastActivePopup(w);
+        if (w) TakeDisplayFocus(w);
         break;
     case T::FocusOut:
         if (w && s.Input.Active == w->Handle) s.Input.PendingFocusOut = true;
@@ -275,7 +296,11 @@ void HandleDisplayEvent(const backend::Event& e) {
         if (w && (w->Style & WS_VISIBLE) && !(w->Style & WS_MINIMIZE)) ShowWindow(w->Handle, SW_MINIMIZE);
         break;
     case T::Restored:
-        if (w && (w->Style & WS_MINIMIZE)) ShowWindow(w->Handle, SW_RESTORE);
+        if (w && (w->Style & WS_MINIMIZE)) {
+            const HWND h = w->Handle;
+            ShowWindow(h, SW_RESTORE);
+            FocusShownAgain(h);
+        }
         break;
     case T::DisplayChange: {
         std::vector<HWND> all = s.Tree.TopLevels;

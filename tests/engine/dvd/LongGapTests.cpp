@@ -7,6 +7,7 @@
 #include "engine/dvd/PreviewPlayer.h"
 #include "engine/dvd/VideoRun.h"
 #include "tests/engine/dvd/TestDvds.h"
+#include "tests/support/ReplacedNew.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ std::atomic<std::int64_t> LiveBytes{0};
 std::atomic<std::int64_t> PeakBytes{0};
 } // namespace
 
-void* operator new(std::size_t Size) {
+void* TestNew(std::size_t Size) {
     void* p = std::malloc(Size ? Size : 1);
     if (!p) throw std::bad_alloc();
     const std::int64_t live = LiveBytes += std::int64_t(malloc_usable_size(p));
@@ -33,48 +34,10 @@ void* operator new(std::size_t Size) {
     return p;
 }
 
-void operator delete(void* P) noexcept {
+void TestDelete(void* P) noexcept {
     if (!P) return;
     LiveBytes -= std::int64_t(malloc_usable_size(P));
     std::free(P);
-}
-
-void operator delete(void* P, std::size_t) noexcept {
-    operator delete(P);
-}
-
-// Every form of new and delete goes through the two above, so that no block is freed by another
-// allocator's delete than the one that made it (the sanitizers check that).
-void* operator new[](std::size_t Size) {
-    return operator new(Size);
-}
-
-void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
-    try {
-        return operator new(Size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-void* operator new[](std::size_t Size, const std::nothrow_t& Tag) noexcept {
-    return operator new(Size, Tag);
-}
-
-void operator delete[](void* P) noexcept {
-    operator delete(P);
-}
-
-void operator delete[](void* P, std::size_t) noexcept {
-    operator delete(P);
-}
-
-void operator delete(void* P, const std::nothrow_t&) noexcept {
-    operator delete(P);
-}
-
-void operator delete[](void* P, const std::nothrow_t&) noexcept {
-    operator delete(P);
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // and a bitmap in a stream ends right after its pixel rows.
 #include "platform/gdi/Codec.h"
 
+#include "tests/support/ReplacedNew.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -29,40 +31,11 @@ void* Allocate(std::size_t n) {
 }
 } // namespace
 
-void* operator new(std::size_t n) {
+void* TestNew(std::size_t n) {
     return Allocate(n);
 }
-void* operator new[](std::size_t n) {
-    return Allocate(n);
-}
-// The forms that return null (temporary buffers of the standard algorithms use them) go through the
-// same allocator, so that every delete below frees what this allocator gave.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(n);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept {
-    return operator new(n, tag);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
+
+void TestDelete(void* p) noexcept {
     std::free(p);
 }
 

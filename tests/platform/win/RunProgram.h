@@ -4,19 +4,29 @@
 
 #include "tests/support/WaitFor.h"
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
-#include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
 
 namespace wintest {
 
-// A child process, ended by its id when it is dropped.
+// Another process makes the state come: a short pause before the next look leaves it the processor.
+inline void LookAgainSoon() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// A child process, ended by its id when it is dropped, and by the kernel when the test process ends
+// before that (killed by its timeout): no server, manager or program outlives the test that started it.
+// Started from the thread that keeps it: the kernel ends it with the thread that started it.
 class ChildProcess {
 public:
     ChildProcess() = default;
@@ -27,7 +37,7 @@ public:
     // Starts args[0] (looked up on PATH) with this process's environment, less DISPLAY and
     // VANTLOR_BACKEND, plus the given entries, which take the place of inherited ones of the same
     // name (a program reads the first of two). quiet: its output goes nowhere. Descriptors without
-    // close-on-exec are inherited.
+    // close-on-exec are inherited. False where the program is not found.
     bool Start(const std::vector<std::string>& args, const std::vector<std::string>& env,
                bool quiet = false) {
         auto given = [&env](const std::string& entry) {
@@ -50,15 +60,22 @@ public:
         for (const auto& e : environment)
             envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (quiet) {
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        // All the child needs is made before the fork: the test process has threads, and the child may
+        // only make calls that hold no lock until it runs the program.
+        const std::string program = Located(args[0]);
+        if (program.empty()) return false;
+        const int nowhere = quiet ? open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
+        const pid_t parent = getpid();
+        FPid = fork();
+        if (FPid == 0) {
+            // Asked after the fork: a parent already gone by then sends no signal.
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(kNotRun);
+            if (nowhere >= 0 && (dup2(nowhere, 1) < 0 || dup2(nowhere, 2) < 0)) _exit(kNotRun);
+            execve(program.c_str(), argv.data(), envp.data());
+            _exit(kNotRun);
         }
-        const int rc = posix_spawnp(&FPid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) FPid = -1;
+        if (nowhere >= 0) close(nowhere);
+        if (FPid < 0) FPid = -1;
         return FPid > 0;
     }
     pid_t Pid() const { return FPid; }
@@ -87,13 +104,28 @@ public:
     void Stop(int sig = SIGTERM) {
         if (FPid <= 0) return;
         Signal(sig);
-        if (!testing_support::RunUntil([this] { return Ended(); },
-                                       [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }))
-            Signal(SIGKILL);
+        if (!testing_support::RunUntil([this] { return Ended(); }, LookAgainSoon)) Signal(SIGKILL);
         Wait();
     }
 
 private:
+    // The exit code of a child that could not run the program, as a shell's.
+    static constexpr int kNotRun = 127;
+    // Where the program is: the name itself where it has a folder, else the first on PATH that may run.
+    static std::string Located(const std::string& name) {
+        if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
+        const char* path = std::getenv("PATH");
+        const std::string folders = path ? path : "/usr/bin:/bin";
+        for (std::size_t from = 0;;) {
+            const std::size_t to = folders.find(':', from);
+            const std::string folder = folders.substr(from, to == std::string::npos ? to : to - from);
+            const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+            if (access(candidate.c_str(), X_OK) == 0) return candidate;
+            if (to == std::string::npos) return "";
+            from = to + 1;
+        }
+    }
+
     pid_t FPid = -1;
     int FExitCode = -1;
     int FEndSignal = 0;

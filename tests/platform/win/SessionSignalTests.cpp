@@ -39,9 +39,7 @@ std::string ReadAll(const std::string& Path) {
     return S.str();
 }
 
-void LookAgainSoon() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
+using wintest::LookAgainSoon;
 
 // The private folders of the process Pid (the child's, for which nothing lets go).
 std::vector<std::string> PrivateFoldersOf(pid_t Pid) {

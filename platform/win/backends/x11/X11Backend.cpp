@@ -503,6 +503,7 @@ void X11Backend::Minimize(NativeId window) {
     if (!n->minimized) {
         n->stateNotices = 0;
         n->iconicSince = false;
+        n->iconicAt = 0;
     } else if (n->iconicSince) {
         // The manager's icon already (the window system follows the manager's iconify): asked again, the
         // request could reach the manager after the user has brought the window back, and take it away
@@ -696,8 +697,8 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
     case x11::EventType::ButtonDown:
     case x11::EventType::ButtonUp: {
         if (!n) return false;
-        if (n->iconWithOwner) return in.type == x11::EventType::ButtonDown && OwnerBack(*n, out);
         bool down = in.type == x11::EventType::ButtonDown;
+        if (n->iconWithOwner && !down) return false;
         out.Type = down ? EventType::ButtonDown : EventType::ButtonUp;
         out.InWindow = in.local;
         out.Button = in.button == x11::Button::Right    ? MouseButton::Right
@@ -709,7 +710,7 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         else
             out.Modifiers &= ~ButtonBit(out.Button);
         FLastPointer = in.screen;
-        return true;
+        return !n->iconWithOwner || InputBringsOwnerBack(*n, out);
     }
     case x11::EventType::Wheel:
         out.Type = EventType::Wheel;
@@ -717,13 +718,16 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         out.InWindow = in.local;
         return n != nullptr;
     case x11::EventType::KeyDown:
-    case x11::EventType::KeyUp:
-        if (n && n->iconWithOwner) return in.type == x11::EventType::KeyDown && OwnerBack(*n, out);
+    case x11::EventType::KeyUp: {
+        if (n && n->iconWithOwner && in.type == x11::EventType::KeyUp) return false;
         out.Type = in.type == x11::EventType::KeyDown ? EventType::KeyDown : EventType::KeyUp;
         out.VirtualKey = in.virtualKey;
         out.Text = in.text;
         out.Repeat = in.autoRepeat;
-        return n != nullptr && (in.virtualKey != 0 || !in.text.empty());
+        const bool key = n != nullptr && (in.virtualKey != 0 || !in.text.empty());
+        if (n && n->iconWithOwner) return key ? InputBringsOwnerBack(*n, out) : OwnerBack(*n, out);
+        return key;
+    }
     case x11::EventType::PointerEnter:
         if (n) FPointerOutside = false;
         return false;
@@ -807,11 +811,25 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         // The manager's icon already: its return is the next normal state.
         n->minimized = true;
         n->iconicSince = true;
+        n->iconicAt = in.time;
         out.Type = EventType::Minimized;
+        // A notice of a window kept above it, made before this one and read only now, may have told of
+        // the manager giving that window back alone after this iconify: the return we will hear of no
+        // more, the owner comes back after it goes.
+        if (const auto back = ShownAloneSince(out.Window, in.time)) {
+            FC->NoteUserAct(*back);
+            FNext = Event{};
+            FNext->Window = out.Window;
+            FNext->Type = EventType::Restored;
+        }
         return true;
     }
     case x11::EventType::Deiconified:
+        if (n) n->normalAt = in.time;
         if (n && n->iconWithOwner) {
+            // The manager's normal state from before the owner's iconify (its taking the window in,
+            // read late) is no return.
+            if (!ReturnedSinceOwnerWent(*n, in.time)) return false;
             // The user's act with us, as any return from an icon is.
             FC->NoteUserAct(in.time);
             return OwnerBack(*n, out);
@@ -837,6 +855,7 @@ bool X11Backend::BackFromIcon(Native& n, const x11::Event& in) {
     if (in.serial < n.minimizedAt) return false;
     n.stateNotices += in.notices;
     if (in.type == x11::EventType::Iconified) {
+        if (!n.iconicSince) n.iconicAt = in.time;
         n.iconicSince = true;
         return false;
     }
@@ -851,9 +870,7 @@ bool X11Backend::OwnerBack(const Native& n, Event& out) {
     // by its own entry in a task bar, or never took it away. The user wants the owner back, which
     // comes with all it holds; a dialog the window system keeps hidden with its owner would take no
     // click and no key.
-    const Native* owner = &n;
-    while (owner && owner->iconWithOwner)
-        owner = Lookup(static_cast<NativeId>(owner->window->Owner()));
+    const Native* owner = IconOwner(n);
     if (!owner || !owner->minimized) return false;
     out = Event{};
     out.Window = static_cast<NativeId>(owner->window->Id());
@@ -861,7 +878,46 @@ bool X11Backend::OwnerBack(const Native& n, Event& out) {
     return true;
 }
 
+bool X11Backend::InputBringsOwnerBack(const Native& n, Event& out) {
+    // The press or the key was meant for the window the user sees: it reaches it once the owner's
+    // return has shown it again, instead of going nowhere.
+    const Event input = out;
+    if (!OwnerBack(n, out)) return false;
+    FNext = input;
+    return true;
+}
+
+const X11Backend::Native* X11Backend::IconOwner(const Native& n) {
+    const Native* owner = &n;
+    while (owner && owner->iconWithOwner)
+        owner = Lookup(static_cast<NativeId>(owner->window->Owner()));
+    return owner;
+}
+
+bool X11Backend::ReturnedSinceOwnerWent(const Native& n, unsigned long time) {
+    const Native* owner = IconOwner(n);
+    return !owner || !owner->iconicAt || x11::Later(time, owner->iconicAt);
+}
+
+std::optional<unsigned long> X11Backend::ShownAloneSince(NativeId owner, unsigned long time) {
+    for (const auto& [id, owned] : FWindows) {
+        if (!owned.normalAt || !x11::Later(owned.normalAt, time) || !owned.window->Visible()) continue;
+        // Kept above the owner, or above a window kept above it.
+        for (const Native* above = &owned; above;) {
+            const auto next = static_cast<NativeId>(above->window->Owner());
+            if (next == owner) return owned.normalAt;
+            above = next ? Lookup(next) : nullptr;
+        }
+    }
+    return std::nullopt;
+}
+
 bool X11Backend::NextEvent(Event& out, int timeoutMs) {
+    if (FNext) {
+        out = *FNext;
+        FNext.reset();
+        return true;
+    }
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     for (;;) {

@@ -117,6 +117,11 @@ private:
         // Hidden with its owner, which the manager iconified and took this window along with: it stays
         // the manager's icon, so that the manager brings it back with the owner in one step.
         bool iconWithOwner = false;
+        // Server times of the manager's latest changes we heard of: to the icon state, and to the normal
+        // state (0: none heard). A notice is read late and tells of the state as it is then, so only
+        // these times order a dialog's return against its owner's iconify.
+        unsigned long iconicAt = 0;
+        unsigned long normalAt = 0;
     };
 
     explicit X11Backend(std::unique_ptr<x11::Connection> connection);
@@ -130,6 +135,17 @@ private:
     // A window that went as an icon with its owner is on the screen alone: the owner's restore, into
     // out.
     bool OwnerBack(const Native& n, Event& out);
+    // The owner's restore for a press or key on a window hidden with it (out), the input itself handed
+    // out next, to the window then shown again.
+    bool InputBringsOwnerBack(const Native& n, Event& out);
+    // The window that took a window hidden with its owner along: the first owner not hidden so.
+    const Native* IconOwner(const Native& n);
+    // A notice of the normal state of a window hidden with its owner, stamped at that server time, tells
+    // of its return: a change after the owner became the manager's icon (or when that is unknown).
+    bool ReturnedSinceOwnerWent(const Native& n, unsigned long time);
+    // The server time at which the manager gave back alone a window the owner keeps above it, after the
+    // owner became its icon at that server time; none where it did not.
+    std::optional<unsigned long> ShownAloneSince(NativeId owner, unsigned long time);
     // The last back buffer presented has the window's size (it can be shown again as it is).
     static bool ShownFits(const Native& n);
     void PlaceShadow(Native& n, const win::RECT& rect);
@@ -173,6 +189,7 @@ private:
     int FWakeFd = -1;
     bool FPointerOutside = false;       // the pointer left our windows and has not come back yet
     bool FLossReported = false;         // DisplayLost was handed out
+    std::optional<Event> FNext;         // handed out before anything the server sends after
     std::vector<MonitorDesc> FMonitors; // as last seen
     NativeId FOverlay = 0;
     win::POINT FLastPointer;

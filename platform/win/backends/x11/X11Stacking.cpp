@@ -389,13 +389,6 @@ bool Connection::ReadActive(XId& active) {
     return true;
 }
 
-namespace {
-// Server times wrap: the later of two is the one less than half the clock's range ahead.
-bool Later(unsigned long time, unsigned long than) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(time - than)) > 0;
-}
-} // namespace
-
 bool Connection::ActiveChangedSince(unsigned long time) {
     XId active = 0;
     return !ReadActive(active) || Later(FActiveChanged, time);

@@ -16,6 +16,11 @@ using AtomId = unsigned long;
 
 constexpr XId kNoXId = 0;
 
+// Server times wrap: the later of two is the one less than half the clock's range ahead.
+inline bool Later(unsigned long time, unsigned long than) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(time - than)) > 0;
+}
+
 // What a window is to the window manager.
 enum class WindowKind {
     Managed, // an undecorated top-level the window manager places, stacks and focuses

@@ -779,13 +779,9 @@ TEST_F(X11BackendTest, AnIconTheManagerMadeIsBackAtTheUsersReturnThoughTheProgra
 // icon with it, whether or not the manager has got to the dialog yet. Where the dialog shows alone
 // (the manager brought it back by its own entry in a task bar, or left it on the screen and the user
 // presses on it or types to it), the owner comes back, which the window system restores with all it
-// holds. The probe plays the manager.
+// holds, and then the press or the key, which the dialog answers. The probe plays the manager.
 TEST_F(X11BackendTest, ADialogHiddenWithItsIconifiedOwnerBringsTheOwnerBackWhenItShowsAlone) {
-    struct Check {
-        Probe& By;
-        unsigned long Window;
-        ~Check() { By.DropManagerCheck(Window); }
-    } check{*FProbe, FProbe->NameManagerCheck()};
+    const x11test::PlayedManager Manager(*FProbe);
     auto managed = X11Backend::Open(FName.c_str());
     ASSERT_NE(managed, nullptr);
     ASSERT_TRUE(managed->Connection().WindowManagerRunning());
@@ -831,6 +827,7 @@ TEST_F(X11BackendTest, ADialogHiddenWithItsIconifiedOwnerBringsTheOwnerBackWhenI
         managed->ShowNative(dialog, false, false);
         Events();
         EXPECT_TRUE(FProbe->Viewable(dialog)) << "kept for the manager, not withdrawn";
+        FProbe->ClockMovesOn(); // the user acts after the manager's iconify
         switch (c.How) {
         case Shows::ByItsEntry:
             FProbe->SetWmState(dialog, true);
@@ -844,9 +841,14 @@ TEST_F(X11BackendTest, ADialogHiddenWithItsIconifiedOwnerBringsTheOwnerBackWhenI
             break;
         }
         events = Events();
-        ASSERT_EQ(events.size(), 1u) << "the owner's return, and no input of a window that is not shown";
+        const bool Input = c.How != Shows::ByItsEntry;
+        ASSERT_EQ(events.size(), Input ? 2u : 1u) << "the owner's return, then the input";
         EXPECT_EQ(events[0].Type, EventType::Restored);
         EXPECT_EQ(events[0].Window, owner);
+        if (Input) {
+            EXPECT_EQ(events[1].Type, c.How == Shows::PressedOn ? EventType::ButtonDown : EventType::KeyDown);
+            EXPECT_EQ(events[1].Window, dialog);
+        }
         managed->ShowNative(owner, true, false);
         managed->ShowNative(dialog, true, false);
         managed->DestroyNative(dialog);

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct Received {
     UINT msg;
     WPARAM w;
     LPARAM l;
+    HWND hwnd;
 };
 std::vector<Received> gReceived;
 
@@ -40,7 +42,7 @@ LRESULT TestProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
     case WM_MOUSEWHEEL:
     case WM_KEYDOWN:
     case WM_CHAR:
-        gReceived.push_back({msg, w, l});
+        gReceived.push_back({msg, w, l, hwnd});
         return 0;
     default:
         return DefWindowProc(hwnd, msg, w, l);
@@ -320,4 +322,123 @@ TEST_F(X11WindowSystemTest, ANewOwnedWindowComesUpAboveItsOwner) {
         PumpUntil([&] { return FProbe->WindowAt(200, 190) == ownerNative; });
     }
     DestroyWindow(owner);
+}
+
+namespace {
+
+// What the manager (the probe) and the user do around the iconify of a modal dialog's owner, which
+// takes the dialog along, and the dialog's return by its own entry in a task bar.
+enum class Step {
+    TakenIn,     // the manager takes both in (shown, normal) and focuses the dialog
+    DialogState, // the manager writes the dialog's state again as it is (as when it took the dialog in)
+    OwnerIcon,   // the manager makes the owner an icon and takes it off the screen
+    DialogIcon,  // and the dialog with it
+    FocusDialog, // the manager gives the dialog the focus (on its way to the icon)
+    DialogBack,  // the user brings the dialog back by its entry, later: shown, normal, focused
+    Look,        // the window system takes in what has come so far
+    Icons,       // check: both are icons, as the manager has them, and the owner was not brought back
+};
+
+} // namespace
+
+// Whatever the order of the notices of the manager's changes, and however late the window system reads
+// them (a notice's state is read as it is then), the window system has the owner and its dialog where
+// the manager has them: icons while the manager holds them, back on the screen once the manager shows the
+// dialog, the dialog then active and answering the keyboard. The probe plays the manager.
+TEST_F(X11WindowSystemTest, ADialogHiddenWithItsOwnerFollowsTheManagerInEveryOrderOfTheNotices) {
+    const x11test::PlayedManager Manager(*FProbe);
+    Pump(); // the window system hears of the manager
+    using S = Step;
+    const struct {
+        const char* Name;
+        std::vector<Step> Steps;
+        bool KeyFirst = false; // the user types to the dialog before anything else brings it back
+    } Cases[] = {
+        {"each change heard as it comes",
+         {S::TakenIn, S::Look, S::OwnerIcon, S::Look, S::DialogIcon, S::Look, S::DialogBack}},
+        {"all read at once, the owner's first",
+         {S::TakenIn, S::Look, S::OwnerIcon, S::DialogIcon, S::DialogBack}},
+        {"the dialog's icon told first",
+         {S::TakenIn, S::Look, S::DialogIcon, S::OwnerIcon, S::Look, S::DialogBack}},
+        // A notice of the dialog's state made before the owner's iconify, read after the whole round trip:
+        // the dialog's return is heard before the owner's iconify is.
+        {"the dialog's return read before the owner's iconify",
+         {S::TakenIn, S::Look, S::DialogState, S::OwnerIcon, S::DialogIcon, S::DialogBack}},
+        // The notices of the taking in, read after the owner's iconify (its first notice, read as the state
+        // is then, tells of the icon) and before the manager gets to the dialog: no return.
+        {"the dialog's taking in read after the owner's iconify",
+         {S::TakenIn, S::OwnerIcon, S::Look, S::Icons, S::DialogIcon, S::Look, S::Icons, S::DialogBack}},
+        {"the dialog focused on its way to the icon",
+         {S::TakenIn, S::Look, S::OwnerIcon, S::FocusDialog, S::Look, S::Icons, S::DialogIcon, S::Look,
+          S::Icons, S::DialogBack}},
+        {"the dialog left on the screen and typed to",
+         {S::TakenIn, S::Look, S::OwnerIcon, S::FocusDialog, S::Look, S::Icons},
+         true},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        HWND Owner = CreateWindowEx(0, "X11TestWindow", "owner", WS_POPUP | WS_CAPTION | WS_MINIMIZEBOX, 100,
+                                    100, 300, 200, nullptr, nullptr, 0, nullptr);
+        HWND Dialog = CreateWindowEx(0, "X11TestWindow", "dialog", WS_POPUP | WS_CAPTION, 150, 150, 150, 80,
+                                     Owner, nullptr, 0, nullptr);
+        ShowWindow(Owner, SW_SHOW);
+        ShowWindow(Dialog, SW_SHOW);
+        EnableWindow(Owner, FALSE); // modal
+        const unsigned long O = OursAt(110, 110), D = OursAt(200, 190);
+        ASSERT_TRUE(O && D && O != D);
+        bool DialogIconic = false;
+        for (Step Now : C.Steps) {
+            switch (Now) {
+            case S::TakenIn:
+                for (unsigned long W : {O, D})
+                    FProbe->SetWmState(W, false);
+                FProbe->Focus(D);
+                break;
+            case S::DialogState:
+                FProbe->SetWmState(D, DialogIconic);
+                break;
+            case S::OwnerIcon:
+                FProbe->SetWmState(O, true);
+                FProbe->Unmap(O);
+                break;
+            case S::DialogIcon:
+                FProbe->SetWmState(D, DialogIconic = true);
+                FProbe->Unmap(D);
+                break;
+            case S::FocusDialog:
+                FProbe->Focus(D);
+                break;
+            case S::DialogBack:
+                FProbe->ClockMovesOn();
+                FProbe->Map(D);
+                FProbe->SetWmState(D, DialogIconic = false);
+                FProbe->Focus(D);
+                break;
+            case S::Look:
+                Pump();
+                break;
+            case S::Icons:
+                EXPECT_TRUE(IsIconic(Owner));
+                EXPECT_FALSE(IsWindowVisible(Dialog));
+                EXPECT_FALSE(FProbe->Viewable(O)) << "the owner was brought back on its own";
+                break;
+            }
+        }
+        gReceived.clear();
+        if (C.KeyFirst) FProbe->SendKey(D, Probe::Keysym("Escape"), true, 0);
+        EXPECT_TRUE(PumpUntil([&] {
+            return !IsIconic(Owner) && IsWindowVisible(Dialog) && FProbe->Viewable(O) &&
+                   GetActiveWindow() == Dialog;
+        })) << "the owner came back with the dialog the manager shows, and the dialog is active";
+        if (!C.KeyFirst) FProbe->SendKey(D, Probe::Keysym("Escape"), true, 0);
+        EXPECT_TRUE(PumpUntil([&] {
+            return std::any_of(gReceived.begin(), gReceived.end(), [&](const Received& R) {
+                return R.msg == WM_KEYDOWN && R.w == VK_ESCAPE && R.hwnd == Dialog;
+            });
+        })) << "the dialog answers the key";
+        FProbe->SendKey(D, Probe::Keysym("Escape"), false, 0);
+        DestroyWindow(Dialog);
+        DestroyWindow(Owner);
+        Pump();
+    }
 }

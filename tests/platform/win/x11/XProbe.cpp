@@ -1,5 +1,7 @@
 #include "tests/platform/win/x11/XProbe.h"
 
+#include "tests/support/WaitFor.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -83,6 +85,11 @@ unsigned long Probe::ServerTime() {
     XEvent stamped{};
     XWindowEvent(FDisplay, FHelper, PropertyChangeMask, &stamped);
     return stamped.xproperty.time;
+}
+
+void Probe::ClockMovesOn() {
+    const unsigned long Before = ServerTime();
+    testing_support::RunUntil([&] { return ServerTime() != Before; }, [] {});
 }
 
 bool Probe::OverrideRedirect(unsigned long window) {
@@ -499,6 +506,16 @@ void Probe::Reparent(unsigned long window, unsigned long parent, int x, int y) {
 
 void Probe::Map(unsigned long window) {
     XMapWindow(FDisplay, window);
+    XSync(FDisplay, False);
+}
+
+void Probe::Unmap(unsigned long window) {
+    XUnmapWindow(FDisplay, window);
+    XSync(FDisplay, False);
+}
+
+void Probe::Focus(unsigned long window) {
+    XSetInputFocus(FDisplay, window, RevertToParent, CurrentTime);
     XSync(FDisplay, False);
 }
 

@@ -122,6 +122,10 @@ public:
     // Puts the window into another at a point of that one, as a manager puts a window into its frame.
     void Reparent(unsigned long window, unsigned long parent, int x, int y);
     void Map(unsigned long window);
+    // Takes the window off the screen, as a manager does with a window it turns into an icon.
+    void Unmap(unsigned long window);
+    // Gives the window the keyboard focus, as a manager does (the window must be viewable).
+    void Focus(unsigned long window);
     // Puts the window on top of its siblings, as a manager that keeps unmanaged windows on top does.
     void Raise(unsigned long window);
     void SetWmState(unsigned long window, bool iconic);
@@ -146,6 +150,9 @@ public:
     void Sync();
     // The server's time now, as it stamps events.
     unsigned long ServerTime();
+    // Waits until the server's clock has moved on: what anyone does next is stamped later than what was
+    // done before, as a user's act is later than the manager's work it answers.
+    void ClockMovesOn();
 
     // ---- modifier state bits as the server sends them ----
     static unsigned ShiftState();
@@ -160,6 +167,20 @@ private:
     unsigned long Intern(const std::string& name);
     _XDisplay* FDisplay = nullptr;
     unsigned long FHelper = 0;
+};
+
+// The probe plays a window manager that follows the desktop conventions while this lives: programs that
+// connect meanwhile take it that a manager runs.
+class PlayedManager {
+public:
+    explicit PlayedManager(Probe& by) : FBy(by), FCheck(by.NameManagerCheck()) {}
+    ~PlayedManager() { FBy.DropManagerCheck(FCheck); }
+    PlayedManager(const PlayedManager&) = delete;
+    PlayedManager& operator=(const PlayedManager&) = delete;
+
+private:
+    Probe& FBy;
+    unsigned long FCheck;
 };
 
 } // namespace x11test

@@ -1,0 +1,145 @@
+// A complete file is finished in a process forked from the program's threads (KeepFinishedFileApart).
+// Nothing may be allocated there: another thread may have held an allocator's lock at the fork (a
+// decoder's, the window's), and no one lets go of it in the forked process, whose first allocation
+// then waits for ever, and the program with it. This test program's operator new tells the
+// allocations of every process forked from the one a test watches from; each way a finishing can end
+// is taken while another thread allocates all along, as the program's do.
+#include "platform/core/FinishingFile.h"
+#include "platform/core/WholeFile.h"
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ReplacedNew.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// The process a test watches from (0: none), and the allocations made in the processes forked from
+// it, counted in memory they share.
+std::atomic<pid_t> Watcher{0};
+std::atomic<int>* AllocatedApart = nullptr;
+
+void NoteAllocation() {
+    const pid_t From = Watcher.load(std::memory_order_relaxed);
+    if (From != 0 && AllocatedApart && ::getpid() != From) AllocatedApart->fetch_add(1);
+}
+
+} // namespace
+
+void* TestNew(std::size_t Size) {
+    NoteAllocation();
+    if (void* P = std::malloc(Size ? Size : 1)) return P;
+    throw std::bad_alloc();
+}
+
+void TestDelete(void* P) noexcept {
+    std::free(P);
+}
+
+namespace {
+
+constexpr const char* kWhole = "the whole result";
+
+int RefusedFlush(int) {
+    errno = EIO;
+    return -1;
+}
+
+// How a finishing is led to end, and where it must end.
+struct TWay {
+    const char* Name;
+    std::string Asked;                      // the name asked for, in the test's folder
+    void (*Before)(const std::string& Dir); // what happens to the folder once the file is written
+    TKeptFile::TPlace Place;
+    std::string EndsAs;    // the result's name ("": none)
+    bool Ordinary = false; // run as an ordinary user (a read-only folder holds for it)
+};
+
+// Finishes the file Asked in Dir from this process, while another thread allocates: where it ended,
+// and how many allocations the finishing process made.
+std::pair<TKeptFile, int> FinishWatched(const TWay& Way, const std::string& Dir) {
+    const std::string Final = Dir + "/" + Way.Asked;
+    TWholeFileWriter Writer(Final, TWholeFileOptions{.KeepExtension = true});
+    EXPECT_TRUE(!Writer.Failed() && Writer.Write(kWhole)) << Way.Name;
+    if (Way.Before) Way.Before(Dir);
+    std::atomic<bool> Done{false};
+    std::thread Busy([&] {
+        while (!Done.load())
+            delete new std::string(std::size_t{100}, 'x');
+    });
+    AllocatedApart->store(0);
+    Watcher = ::getpid();
+    TKeptFile Kept;
+    {
+        const TFinishing Finishing(Final, Writer);
+        Kept = KeepFinishedFileApart(Writer, Final);
+    }
+    Watcher = 0;
+    Done = true;
+    Busy.join();
+    return {Kept, AllocatedApart->load()};
+}
+
+TEST(FinishingProcess, AllocatesNothingWhicheverWayTheFinishingEnds) {
+    void* Shared =
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(Shared, MAP_FAILED);
+    AllocatedApart = new (Shared) std::atomic<int>(0);
+    const std::string Long = std::string(300, 'a') + ".mp3";
+    const TWay Ways[] = {
+        {"named", "Title.mp3", nullptr, TKeptFile::Named, "Title.mp3"},
+        {"too long a name: shortened", Long, nullptr, TKeptFile::Renamed, std::string(251, 'a') + ".mp3"},
+        {"a folder took the name, and the first number: numbered", "Title.mp3",
+         [](const std::string& Dir) {
+             ::mkdir((Dir + "/Title.mp3").c_str(), 0755);
+             std::ofstream(Dir + "/Title (2).mp3") << "another";
+         },
+         TKeptFile::Renamed, "Title (3).mp3"},
+        {"the disk refused it", "Title.mp3", [](const std::string&) { SetFileFlushForTesting(RefusedFlush); },
+         TKeptFile::Unwritten, ""},
+        {"the folder refused every name: left where written", "Title.mp3",
+         [](const std::string& Dir) { ::chmod(Dir.c_str(), 0555); }, TKeptFile::Left, "", true},
+    };
+    for (const TWay& Way : Ways) {
+        SCOPED_TRACE(Way.Name);
+        testing_support::TempFolder Dir;
+        if (!Way.Ordinary) {
+            const auto [Kept, Allocated] = FinishWatched(Way, Dir.Path());
+            SetFileFlushForTesting(nullptr);
+            EXPECT_EQ(Allocated, 0);
+            EXPECT_EQ(Kept.Place, Way.Place);
+            if (!Way.EndsAs.empty()) {
+                EXPECT_EQ(Kept.Path, Dir / Way.EndsAs);
+                EXPECT_EQ(Dir.Read(Way.EndsAs), kWhole);
+            }
+            continue;
+        }
+        // Permission bits do not stop the superuser: the writer is an ordinary user's, in a child.
+        const pid_t Child = ::fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            testing_support::BecomeOrdinaryUser({Dir.Path()});
+            const auto [Kept, Allocated] = FinishWatched(Way, Dir.Path());
+            std::_Exit(Allocated != 0 ? 2 : Kept.Place != Way.Place ? 3 : 0);
+        }
+        int Status = 0;
+        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+        ::chmod(Dir.Path().c_str(), 0755);
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+    }
+}
+
+} // namespace
