@@ -6,6 +6,8 @@ set -eu
 backend=$1
 vantlor=$2
 shot=$3
+# The folder of the shot is made here: run alone, no other test has made it before.
+mkdir -p "$(dirname "$shot")"
 rm -f "$shot"
 if [ "$backend" = x11 ]; then
   VANTLOR_BACKEND=x11 "$vantlor" --screenshot "$shot"
