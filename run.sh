@@ -44,11 +44,7 @@ if display_answers; then
   exec build/bin/vantlor
 fi
 
-state=$(mktemp -d)
-stop_server() { sh tests/platform/win/x11/xvfb-stop.sh "$state"; rm -rf "$state"; }
-trap stop_server EXIT
-sh tests/platform/win/x11/xvfb-start.sh "$state" >/dev/null
 shot="$PWD/build/run-screenshot.png"
 rm -f "$shot"
-DISPLAY=":$(cat "$state/display")" VANTLOR_BACKEND=x11 build/bin/vantlor --screenshot "$shot"
+VANTLOR_BACKEND=x11 sh tests/platform/win/x11/xvfb-run.sh build/bin/vantlor --screenshot "$shot"
 echo "$shot"

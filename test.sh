@@ -7,22 +7,37 @@
 # signal thread and its queue). The tests are
 # compiled once, in the build that checks the most: compiling them was half of each build.
 # SKIP_SANITIZE=1 builds and runs the tests in the normal build instead, and nothing else.
-# Each stage prints its wall time, and a summary at the end lists them with the compiler cache's hits.
+# Each stage prints its wall and processor time, and a summary at the end lists them with the compiler
+# cache's hits.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 jobs=$(nproc)
 stages=()
 
-# stage NAME COMMAND...: runs one step and records its wall time; a failing step ends the run.
+# The processor time (user and system, in whole seconds) of every process this script has waited for
+# so far, into cpu_now: a stage's share of it, set beside its wall time, tells work from waiting, and is
+# what a machine busy with other work changes least. Read in this shell (a subshell's children are not
+# this shell's).
+cpu_now=0
+read_cpu() {
+  times >"$times_file"
+  cpu_now=$(awk 'NR == 2 { s = 0; for (i = 1; i <= 2; i++) { split($i, t, "m"); s += t[1] * 60 + t[2] } printf "%d", s }' "$times_file")
+}
+
+# stage NAME COMMAND...: runs one step and records its wall and processor time; a failing step ends
+# the run.
 stage() {
   local name=$1; shift
-  local start=$SECONDS rc=0
+  local start=$SECONDS rc=0 cpu_start
+  read_cpu
+  cpu_start=$cpu_now
   echo "=== stage $name"
   "$@" || rc=$?
-  local took=$((SECONDS - start))
-  stages+=("$(printf '%-22s %5d s%s' "$name" "$took" "$([ $rc -eq 0 ] || echo "  (failed: $rc)")")")
-  echo "=== stage $name: ${took} s"
+  read_cpu
+  local took=$((SECONDS - start)) cpu=$((cpu_now - cpu_start))
+  stages+=("$(printf '%-22s %5d s  (processor %5d s)%s' "$name" "$took" "$cpu" "$([ $rc -eq 0 ] || echo "  (failed: $rc)")")")
+  echo "=== stage $name: ${took} s, processor ${cpu} s"
   if [ $rc -ne 0 ]; then
     summary
     exit $rc
@@ -33,7 +48,8 @@ stage() {
 # count other builds on the machine.
 export CCACHE_STATSLOG
 CCACHE_STATSLOG=$(mktemp "${TMPDIR:-/tmp}/vantlor-ccache-XXXXXX")
-trap 'rm -f "$CCACHE_STATSLOG"' EXIT
+times_file=$(mktemp "${TMPDIR:-/tmp}/vantlor-times-XXXXXX")
+trap 'rm -f "$CCACHE_STATSLOG" "$times_file"' EXIT
 cache_count() {
   grep -cxE "$1" "$CCACHE_STATSLOG" || true
 }
@@ -48,7 +64,8 @@ summary() {
   if [ "$total" -gt 0 ]; then
     echo "  compiler cache: $hits hits, $misses misses ($((100 * hits / total)) %)"
   fi
-  echo "  total                  $SECONDS s"
+  read_cpu
+  echo "  total                  $SECONDS s  (processor $cpu_now s)"
 }
 
 configure_and_build() {
@@ -67,23 +84,24 @@ run_tests() {
 # The sanitizer builds read the test and sample DVDs the normal build made (made once, not three times).
 shared_dvds=(-DVANTLOR_DVDS_FROM="$PWD/build/dvd")
 
-# The thread-sanitizer build makes only the engine, conversion and window-system tests (and what they
-# load).
-tsan_targets=(engine_dvd_tests conversion_tests engine_video_tests win_tests)
+# The thread-sanitizer build makes only the tests whose code runs on several threads or processes at
+# once (and what they load): the engine, conversion and window-system tests, the core's (files
+# finished by runs at once, in processes of their own, and by their signal handlers) and the run's faults (a
+# source gone under the window while its threads read it).
+tsan_targets=(engine_dvd_tests conversion_tests engine_video_tests win_tests core_tests conversion_fault_tests)
 build_tsan() {
   cmake -S . -B build-tsan -G Ninja -DSANITIZE=thread -DVANTLOR_TESTS=ON -DVANTLOR_BENCH=OFF "${shared_dvds[@]}" >/dev/null
   cmake --build build-tsan -j "$jobs" --target "${tsan_targets[@]}"
 }
 # Tests of the programs not built there are left out (gtest's discovery names them *_NOT_BUILT), and so
-# are the runs of the application's executable (app_start_*), which this build does not make, and the
-# shared X server that only the X11 test programs use. So are the tests that decode whole long titles
-# to check the title clock's timing and the memory of long gaps: the address-sanitizer build runs them,
-# and here they took 40 % of the stage on two cores while exercising no thread that the shorter runs
-# do not. Where a table runs one path through every format or picture rule (a refused write in each
+# are the runs of the application's executable (app_start_*), which this build does not make. So are
+# the tests that decode whole long titles to check the title clock's timing and the memory of long
+# gaps: the address-sanitizer build runs them, and here they took 40 % of the stage on two cores while
+# exercising no thread that the shorter runs do not. Where a table runs one path through every format or picture rule (a refused write in each
 # output format, the pictures of each container, luma, sub-picture and profile, a clock on each kind
 # of disc), one or two of its rows take that path through the run's threads here, and the rest run
 # in the address-sanitizer build.
-tsan_left_out="_NOT_BUILT|^app_start_|^win_x11_server_|ClockDvdTest\\.EveryChapter|ClockDamageTest\\.|^LongGapTest\\.AnHour"
+tsan_left_out="_NOT_BUILT|^app_start_|ClockDvdTest\\.EveryChapter|ClockDamageTest\\.|^LongGapTest\\.AnHour"
 tsan_left_out+="|FullDiskTest\\.FailedWrites[A-Za-z]*/(Mp4|Wmv|Mov|Mpg|3gp|Avi|Rm|Ape|Mpc|Ra|M4a|Aac|Ogg|Flac|Wav|Wma)\$"
 tsan_left_out+="|^VideoConvert\\.(EveryContainersFirstPictures|TheTasksLuminance|TheChosenSubPicture|EveryShippedProfile)"
 tsan_left_out+="|ClockTitleTest\\..*/NtscDisc\$"
@@ -101,7 +119,7 @@ tsan_left_out+="|^SessionSignalTest\\.|^EndedToolTest\\."
 tsan_left_out+="|^ToolSourceTest\\."
 test_tsan() {
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt" \
-    run_tests build-tsan -L "engine|app|win" -E "$tsan_left_out"
+    run_tests build-tsan -L "engine|app|win|core" -E "$tsan_left_out"
 }
 
 stage setup ./scripts/setup --test

@@ -138,12 +138,13 @@ function(vantlor_test_options target)
   endif()
 endfunction()
 
-# vantlor_test(NAME name LABEL area [ALSO_LABELS area...] SOURCES ... [DEPS ...])
+# vantlor_test(NAME name LABEL area [ALSO_LABELS area...] [COST seconds] SOURCES ... [DEPS ...])
 # One GoogleTest executable; every case is registered with ctest under the area's label, so that one
 # area runs alone (ctest -L core); cases that belong to more than one area name the others in
-# ALSO_LABELS. Several areas are chosen with a pattern (ctest -L "app|engine").
+# ALSO_LABELS. Several areas are chosen with a pattern (ctest -L "app|engine"). COST: the program's
+# test time in the sanitizer build, where it is long (see vantlor_add_test_shards).
 function(vantlor_test)
-  cmake_parse_arguments(T "" "NAME;LABEL" "LABELS;ALSO_LABELS;SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;LABEL;COST" "LABELS;ALSO_LABELS;SOURCES;DEPS" ${ARGN})
   if(NOT T_LABEL)
     list(GET T_LABELS 0 T_LABEL) # LABELS is the older spelling
   endif()
@@ -180,7 +181,7 @@ function(vantlor_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} vantlor_core GTest::gtest GTest::gtest_main GTest::gmock)
   if(VANTLOR_TEST_SHARDS GREATER 1)
     set(T_ALL_LABELS ${T_LABEL} ${T_ALSO_LABELS})
-    vantlor_add_test_shards(${T_NAME} "${T_ALL_LABELS}")
+    vantlor_add_test_shards(${T_NAME} "${T_ALL_LABELS}" COST ${T_COST})
   else()
     gtest_discover_tests(${T_NAME}
       DISCOVERY_MODE PRE_TEST
@@ -190,53 +191,129 @@ function(vantlor_test)
   endif()
 endfunction()
 
-# vantlor_x11_test(NAME name LABEL area [TIMEOUT seconds] SOURCES ... [DEPS ...] [AFTER target...])
-# A GoogleTest program run on the private X server that the window system's X11 tests start (the
-# win_x11_server fixture), one test at a time on it. It is given the X libraries the test helpers of
-# tests/platform/win/x11 need (XProbe.cpp, XPointer.cpp: the caller lists those it uses among its
-# SOURCES, from VANTLOR_X11_TEST_HELPERS); AFTER names the programs and data it runs or reads, built
-# first.
+# The X11 test helpers of tests/platform/win/x11 (a second client, the server's own pointer, private
+# servers with window managers, the server's memory, a tray): one library, compiled once for every X11
+# test program, which gets it whether or not it names the helpers it uses among its sources.
 set(VANTLOR_X11_TEST_HELPERS ${PROJECT_SOURCE_DIR}/tests/platform/win/x11)
-function(vantlor_x11_test)
-  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT" "SOURCES;DEPS;AFTER" ${ARGN})
-  if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 120)
+set(VANTLOR_X11_TEST_HELPER_SOURCES XProbe.cpp XPointer.cpp PrivateDisplay.cpp XStackWatch.cpp XScreenSampler.cpp
+    XServerMemory.cpp XTrayHost.cpp)
+function(vantlor_x11_test_support)
+  if(TARGET vantlor_x11_test_support)
+    return()
   endif()
-  if(NOT TARGET PkgConfig::VANTLOR_X11_TEST_LIBS)
-    find_package(PkgConfig REQUIRED)
-    pkg_check_modules(VANTLOR_X11_TEST_LIBS REQUIRED IMPORTED_TARGET GLOBAL x11 xext xfixes xtst)
-  endif()
-  add_executable(${T_NAME} ${T_SOURCES})
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(VANTLOR_X11_TEST_LIBS REQUIRED IMPORTED_TARGET GLOBAL x11 xext xfixes xtst xres)
+  list(TRANSFORM VANTLOR_X11_TEST_HELPER_SOURCES PREPEND ${VANTLOR_X11_TEST_HELPERS}/ OUTPUT_VARIABLE helpers)
+  vantlor_batched_sources(vantlor_x11_test_support helpers ${helpers})
+  add_library(vantlor_x11_test_support STATIC ${helpers})
+  target_include_directories(vantlor_x11_test_support PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(vantlor_x11_test_support PUBLIC PkgConfig::VANTLOR_X11_TEST_LIBS GTest::gtest)
+  vantlor_test_options(vantlor_x11_test_support)
+endfunction()
+
+# vantlor_x11_program(NAME name SOURCES ... [DEPS ...]): a GoogleTest program of X11 tests, its test
+# bodies batched, linked with the X11 test helpers (those among SOURCES are taken from the library).
+function(vantlor_x11_program)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;DEPS" ${ARGN})
+  vantlor_x11_test_support()
+  list(TRANSFORM VANTLOR_X11_TEST_HELPER_SOURCES PREPEND ${VANTLOR_X11_TEST_HELPERS}/ OUTPUT_VARIABLE helpers)
+  set(bodies)
+  set(support)
+  foreach(src IN LISTS T_SOURCES)
+    get_filename_component(abs ${src} ABSOLUTE)
+    if(abs IN_LIST helpers)
+      continue()
+    elseif(abs MATCHES "${VANTLOR_TEST_BODY}")
+      list(APPEND bodies ${abs})
+    else()
+      list(APPEND support ${abs})
+    endif()
+  endforeach()
+  set(VANTLOR_BATCH_SIZE ${VANTLOR_TEST_BATCH_SIZE})
+  set(VANTLOR_BATCH_EVEN ON)
+  vantlor_batched_sources(${T_NAME} bodies ${bodies})
+  add_executable(${T_NAME} ${bodies} ${support})
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
-  vantlor_test_options(${T_NAME})
-  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} vantlor_core PkgConfig::VANTLOR_X11_TEST_LIBS GTest::gtest
+  vantlor_test_options(${T_NAME} ${bodies})
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} vantlor_core vantlor_x11_test_support GTest::gtest
                                             GTest::gtest_main)
+endfunction()
+
+# vantlor_x11_register(target LABEL area [TIMEOUT seconds] [COST seconds] [PROPERTIES name value...]):
+# registers an X11 test program's tests with ctest (as vantlor_add_test_shards does where the build
+# runs slices), each test process started with a private X server of its own
+# (tests/platform/win/x11/xvfb-run.sh): the programs run side by side, and the tests of one process one
+# after another on its server. The server is there before the process starts, as it is for a program
+# the user starts. TIMEOUT bounds each case where every case is a ctest test of its own; a slice of
+# several cases has the run's timeout.
+set(VANTLOR_X11_TEST_RUN sh ${VANTLOR_X11_TEST_HELPERS}/xvfb-run.sh)
+function(vantlor_x11_register target)
+  cmake_parse_arguments(R "" "LABEL;TIMEOUT;COST" "PROPERTIES" ${ARGN})
+  if(NOT R_TIMEOUT)
+    set(R_TIMEOUT 120)
+  endif()
+  if(VANTLOR_TEST_SHARDS GREATER 1)
+    vantlor_add_test_shards(${target} ${R_LABEL} COST ${R_COST} LAUNCHER ${VANTLOR_X11_TEST_RUN}
+      PROPERTIES ${R_PROPERTIES})
+  else()
+    # Discovery runs the program through the launcher too: one server to list the tests.
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${VANTLOR_X11_TEST_RUN}")
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      NO_PRETTY_VALUES
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+      PROPERTIES LABELS ${R_LABEL} TIMEOUT ${R_TIMEOUT} ${R_PROPERTIES})
+  endif()
+endfunction()
+
+# vantlor_x11_test(NAME name LABEL area [TIMEOUT seconds] [COST seconds] SOURCES ... [DEPS ...]
+#                  [AFTER target...] [PROPERTIES name value...])
+# The one way to add an X11 test program: a GoogleTest program run on X servers of its own
+# (vantlor_x11_register). It is given the X11 test helpers of tests/platform/win/x11 (the caller may
+# list those it uses among its SOURCES, from VANTLOR_X11_TEST_HELPERS); AFTER names the programs and
+# data it runs or reads, built first; PROPERTIES are given to its ctest tests (a resource lock).
+function(vantlor_x11_test)
+  cmake_parse_arguments(T "" "NAME;LABEL;TIMEOUT;COST" "SOURCES;DEPS;AFTER;PROPERTIES" ${ARGN})
+  vantlor_x11_program(NAME ${T_NAME} SOURCES ${T_SOURCES} DEPS ${T_DEPS})
   if(T_AFTER)
     add_dependencies(${T_NAME} ${T_AFTER})
   endif()
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
-    NO_PRETTY_VALUES
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES
-      LABELS ${T_LABEL}
-      FIXTURES_REQUIRED win_x11_server
-      RESOURCE_LOCK win_x11_server
-      TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "VANTLOR_X11_TEST_DISPLAY_FILE=${CMAKE_BINARY_DIR}/tests/platform/win/x11/xvfb/display")
+  vantlor_x11_register(${T_NAME} LABEL ${T_LABEL} TIMEOUT ${T_TIMEOUT} COST ${T_COST} PROPERTIES ${T_PROPERTIES})
 endfunction()
 
-# Registers a test program as VANTLOR_TEST_SHARDS ctest tests, each running one slice of its cases
-# (the framework's own sharding). The sanitizer build uses it: every process there pays the sanitizers'
-# start-up, which made one process per case the largest cost of the whole run.
+# vantlor_add_test_shards(target labels [COST seconds] [LAUNCHER command...] [PROPERTIES name value...]):
+# registers a test program with ctest as one test, or as slices that each run a part of its cases (the
+# framework's own sharding), started by LAUNCHER where one is given. The sanitizer build uses it: every
+# process there pays the sanitizers' start-up (about half a second of processor time), which made one
+# process per case, and then six slices of every program, a large part of the whole run. COST is the
+# program's test time in that build (on two cores, as CI runs it): a program without one runs whole,
+# a costly one in slices of about VANTLOR_SHARD_SECONDS each (at most VANTLOR_TEST_SHARDS), which run
+# side by side, and ctest starts the costliest first rather than at the end of the run.
+set(VANTLOR_SHARD_SECONDS 30 CACHE STRING "Test time a slice of a test program is given (see vantlor_add_test_shards)")
 function(vantlor_add_test_shards target label)
-  math(EXPR last "${VANTLOR_TEST_SHARDS} - 1")
+  cmake_parse_arguments(S "" "COST" "LAUNCHER;PROPERTIES" ${ARGN})
+  set(shards 1)
+  if(S_COST)
+    math(EXPR shards "(${S_COST} + ${VANTLOR_SHARD_SECONDS} - 1) / ${VANTLOR_SHARD_SECONDS}")
+    if(shards GREATER VANTLOR_TEST_SHARDS)
+      set(shards ${VANTLOR_TEST_SHARDS})
+    endif()
+    math(EXPR cost "${S_COST} / ${shards}")
+    list(APPEND S_PROPERTIES COST ${cost})
+  endif()
+  if(shards EQUAL 1)
+    add_test(NAME ${target} COMMAND ${S_LAUNCHER} $<TARGET_FILE:${target}> --gtest_brief=1
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set_tests_properties(${target} PROPERTIES LABELS "${label}" ${S_PROPERTIES})
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
   foreach(index RANGE ${last})
     set(name ${target}/shard${index})
-    add_test(NAME ${name} COMMAND ${target} --gtest_brief=1
+    add_test(NAME ${name} COMMAND ${S_LAUNCHER} $<TARGET_FILE:${target}> --gtest_brief=1
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set_tests_properties(${name} PROPERTIES LABELS "${label}"
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${VANTLOR_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}" ${S_PROPERTIES})
   endforeach()
 endfunction()

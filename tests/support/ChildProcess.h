@@ -25,8 +25,10 @@
 #include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
+#include <source_location>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -401,27 +403,56 @@ inline long long ProcessorTicks(pid_t Pid) {
     return Fields >> User >> System ? User + System : -1;
 }
 
+// However the child's processor time goes, no wait for it lasts longer than this from its start: a child
+// stuck in a loop that wakes now and then (a poll with a timeout) spends a tick at times, and would
+// otherwise be waited for until the test runner's own time limit, which names nothing.
+inline constexpr std::chrono::minutes kChildWaitCap{5};
+
 // Runs Round until Done holds while the process Child works its way there. Its deadline is the child's
 // own processor time, not the clock's: a machine busy with other builds and tests gives the child less
 // of it each second, so the wait lasts longer there, but fails only where the child spent
-// kStateDeadline of processor time without getting there (a loop that never ends), or had none at all
-// for kStateDeadline (it waits for what never comes). False then.
-template <class TDone, class TRound> bool RunUntilChildGetsThere(pid_t Child, TDone&& Done, TRound&& Round) {
+// kStateDeadline of processor time without getting there (a loop that never ends), had none at all
+// for kStateDeadline (it waits for what never comes), or where kChildWaitCap has passed since the wait
+// began (Cap, which the tests of this wait shorten). False then, and the test fails naming Awaited
+// (what Done looks for) and where it was awaited.
+template <class TDone, class TRound>
+bool RunUntilChildGetsThereWithin(std::chrono::milliseconds CapSpan, pid_t Child, TDone&& Done,
+                                  TRound&& Round, std::string_view Awaited, std::source_location Where) {
     const long long Budget = static_cast<long long>(kStateDeadline.count()) * ::sysconf(_SC_CLK_TCK);
     const long long Start = ProcessorTicks(Child);
     long long Last = Start;
     Deadline Still;
+    const Deadline Cap(CapSpan);
     while (!Done()) {
         const long long Now = ProcessorTicks(Child);
         if (Now != Last) {
             Last = Now;
             Still = Deadline();
         }
-        if (Still.Passed() || (Start >= 0 && Now - Start >= Budget)) return Done();
-        Round();
-        std::this_thread::yield();
+        const std::string Why =
+            Still.Passed() ? "it had no processor time for " + std::to_string(kStateDeadline.count()) + " s"
+            : Start >= 0 && Now - Start >= Budget ? "it spent " + std::to_string(kStateDeadline.count()) +
+                                                        " s of processor time without getting there"
+            : Cap.Passed() ? "it was not there " + std::to_string(CapSpan.count()) +
+                                 " ms after the wait began, though it ran now and then"
+                           : "";
+        if (Why.empty()) {
+            Round();
+            std::this_thread::yield();
+            continue;
+        }
+        if (Done()) return true;
+        ADD_FAILURE_AT(Where.file_name(), static_cast<int>(Where.line()))
+            << "gave up waiting for the child (process " << Child << ") to get to "
+            << (Awaited.empty() ? std::string_view("the state awaited here") : Awaited) << ": " << Why;
+        return false;
     }
     return true;
+}
+template <class TDone, class TRound>
+bool RunUntilChildGetsThere(pid_t Child, TDone&& Done, TRound&& Round, std::string_view Awaited = {},
+                            std::source_location Where = std::source_location::current()) {
+    return RunUntilChildGetsThereWithin(kChildWaitCap, Child, Done, Round, Awaited, Where);
 }
 
 // A child whose system calls of a kind the test answers, through the listener of the child's filter,
@@ -501,9 +532,7 @@ public:
                 Held = ::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, &FHeld) == 0;
             }
         };
-        if (RunUntilChildGetsThere(FChild, Arrived, Look)) return Held;
-        ADD_FAILURE() << "the child neither flushed nor ended";
-        return false;
+        return RunUntilChildGetsThere(FChild, Arrived, Look, "a flush, or its end") && Held;
     }
     // Lets the held flush go on.
     void Release() {

@@ -27,14 +27,23 @@ inline std::vector<std::string> EntriesOf(const std::string& Folder) {
     return Names;
 }
 
+// The bytes of the file at Path ("" where it cannot be read), read in one piece: a character at a time,
+// a disc's files took seconds under the sanitizers.
+inline std::string FileBytes(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary | std::ios::ate);
+    const std::streamoff Size = In ? std::streamoff(In.tellg()) : 0;
+    std::string Bytes(Size > 0 ? std::size_t(Size) : 0, '\0');
+    In.seekg(0);
+    if (!In.read(Bytes.data(), std::streamsize(Bytes.size()))) Bytes.clear();
+    return Bytes;
+}
+
 // Every entry below Folder with its bytes (a folder as "<folder>"): what must be left as it was found.
 inline std::map<std::string, std::string> SnapshotOf(const std::string& Folder) {
     std::map<std::string, std::string> Entries;
     for (const auto& Entry : std::filesystem::recursive_directory_iterator(Folder)) {
         std::string& Bytes = Entries[Entry.path().string()] = "<folder>";
-        if (!Entry.is_regular_file()) continue;
-        std::ifstream In(Entry.path(), std::ios::binary);
-        Bytes.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+        if (Entry.is_regular_file()) Bytes = FileBytes(Entry.path().string());
     }
     return Entries;
 }
@@ -74,10 +83,7 @@ public:
     // The names of the entries right in the folder, in order.
     std::vector<std::string> Entries() const { return EntriesOf(FPath); }
     // The bytes of Name below the folder ("" when there is no such file).
-    std::string Read(const std::string& Name) const {
-        std::ifstream in(*this / Name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string Read(const std::string& Name) const { return FileBytes(*this / Name); }
 
 private:
     static constexpr const char* kTestFolderKind = "test";

@@ -2,20 +2,20 @@
 // client that sends events and reads what the server knows, and a pump that runs until the state a
 // test checks holds. Skipped without a display, failed when the test server was promised.
 //
-// Every X11 test shares one server, one after another, and the pointer stays where the last test or
-// program left it: each test parks it at a fixed place off its windows before anything is shown, so
-// that which test ran before decides nothing.
+// The tests of a program share its server, one after another, and the pointer stays where the last
+// test or program left it: each test parks it at a fixed place off its windows before anything is
+// shown, so that which test ran before decides nothing.
 #pragma once
 
 #include "platform/win/WindowApi.h"
 #include "platform/win/Windows.h"
 #include "platform/win/backends/x11/X11Backend.h"
+#include "platform/win/backends/x11/X11Launch.h"
 #include "tests/platform/win/x11/XProbe.h"
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -27,7 +27,11 @@ class X11DisplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FDisplayName = x11test::TestDisplayName();
-        const bool Required = std::getenv("VANTLOR_X11_TEST_DISPLAY_FILE") != nullptr;
+        // Each test plays a program started now: one that follows others in the same process would
+        // otherwise count as launched before what they did on the server, and be refused the focus
+        // as a program is that the user left before its first window showed.
+        x11::MarkLaunchNow();
+        const bool Required = x11test::TestDisplayPromised();
         auto Backend = FDisplayName.empty() ? nullptr : win::backend::X11Backend::Open(FDisplayName.c_str());
         if (!Backend) {
             if (Required) FAIL() << "the test X server does not answer";

@@ -1,14 +1,16 @@
 #!/bin/sh
-# Starts vantlor with --screenshot on the named backend (x11: on the display named in DISPLAY_FILE,
-# the tests' private X server) and passes when it ends with status 0 and leaves a PNG.
-#   screenshot-run.sh BACKEND VANTLOR SHOT [DISPLAY_FILE]
+# Starts vantlor with --screenshot on the named backend (x11: on the display DISPLAY names, a private
+# X server of the test's own) and passes when it ends with status 0 and leaves a PNG.
+#   screenshot-run.sh BACKEND VANTLOR SHOT
 set -eu
 backend=$1
 vantlor=$2
 shot=$3
+# The folder of the shot is made here: run alone, no other test has made it before.
+mkdir -p "$(dirname "$shot")"
 rm -f "$shot"
 if [ "$backend" = x11 ]; then
-  DISPLAY=":$(cat "$4")" VANTLOR_BACKEND=x11 "$vantlor" --screenshot "$shot"
+  VANTLOR_BACKEND=x11 "$vantlor" --screenshot "$shot"
 else
   VANTLOR_BACKEND=headless "$vantlor" --screenshot "$shot"
 fi

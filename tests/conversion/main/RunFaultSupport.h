@@ -34,8 +34,7 @@ inline std::string EarlierBytes() {
 }
 
 inline std::string ReadFile(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    return FileBytes(Path);
 }
 
 // The temporary file the run writes in Folder, once it holds bytes ("" before).

@@ -20,9 +20,15 @@ constexpr std::size_t kSectorSize = 2048;
 constexpr std::size_t kTimeMapTableField = 0xd4;
 constexpr std::size_t kAddressMapField = 0xe4;
 
+// Read in one piece: a byte at a time, a disc image took seconds under the sanitizers. Empty where the
+// file cannot be read.
 inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& Path) {
-    std::ifstream in(Path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(Path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : 0;
+    std::vector<std::uint8_t> bytes(size > 0 ? std::size_t(size) : 0);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) bytes.clear();
+    return bytes;
 }
 
 inline void WriteBytes(const std::filesystem::path& Path, const std::vector<std::uint8_t>& Bytes) {

@@ -245,8 +245,8 @@ private:
     // The manager changed its record of the active window (the root's _NET_ACTIVE_WINDOW) after that
     // server time; true where it keeps none.
     bool ActiveChangedSince(unsigned long time);
-    // The manager's record of the active window, and the time of its latest change from the notices
-    // queued so far; false where it keeps none.
+    // The manager's record of the active window, and the time of its latest change that the read
+    // shows, from the notices queued; false where it keeps none.
     bool ReadActive(XId& active);
     // The user pressed, released or moved anything anywhere since that server time (the server's idle
     // time).

@@ -370,13 +370,20 @@ bool Connection::FocusElsewhere() {
 }
 
 bool Connection::ReadActive(XId& active) {
-    // Read, every change made to the record so far has its notice queued.
+    // Read, every change made to the record before the read has its notice queued, and the read
+    // shows it. A notice of a change made after the read may be queued too by the time the notices
+    // are looked through (the manager clears the record as the focus leaves another program, and
+    // names our window a moment later): that change is not in what was read, and its notice stays
+    // for the event loop, which reads again. Taken here, the window the manager activated would be
+    // heard of as none, and a disabled owner that handed the focus to its dialog with an older time,
+    // which the server refused, would never be told to hand it on again.
     const ::Atom name = Intern("_NET_ACTIVE_WINDOW");
+    const unsigned long read = NextRequest(FDisplay);
     std::vector<unsigned char> data;
     unsigned long items = 0;
     if (!ReadProperty(FDisplay, FRoot, name, XA_WINDOW, 32, data, &items)) return false;
     active = items >= 1 ? static_cast<XId>(reinterpret_cast<const long*>(data.data())[0]) : 0;
-    PropertyNotice wanted{FRoot, name};
+    PropertyNotice wanted{FRoot, name, read};
     for (XEvent e; XCheckIfEvent(FDisplay, &e, IsPropertyNotice, reinterpret_cast<XPointer>(&wanted));)
         FActiveChanged = e.xproperty.time;
     return true;

@@ -3,26 +3,14 @@
 #include "GuiDemoPixels.h"
 #include "StdDemoPixels.h"
 #include "tests/platform/win/RunProgram.h"
+#include "tests/platform/win/x11/XProbe.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace {
-
-// The test server's display (from the file its start script writes), else $DISPLAY.
-std::string TestDisplayName() {
-    if (const char* File = std::getenv("VANTLOR_X11_TEST_DISPLAY_FILE")) {
-        std::ifstream In(File);
-        std::string Number;
-        return In >> Number ? ":" + Number : "";
-    }
-    const char* Display = std::getenv("DISPLAY");
-    return Display ? Display : "";
-}
 
 struct DemoForm {
     const char* Name;    // the test's name
@@ -39,7 +27,7 @@ const DemoForm kForms[] = {
 class GuiDemoX11 : public ::testing::TestWithParam<DemoForm> {};
 
 TEST_P(GuiDemoX11, TheFormShowsOnTheXServerAsOnTheHeadlessDisplay) {
-    const std::string Display = TestDisplayName();
+    const std::string Display = x11test::TestDisplayName();
     if (Display.empty()) GTEST_SKIP() << "no X display";
     const DemoForm& F = GetParam();
     const std::string Shot = testing_support::BinaryDir() + "/tests/" + F.Picture;

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace x11test {
 
@@ -23,6 +24,8 @@ namespace {
 constexpr int kServerStartMs =
     static_cast<int>(std::chrono::milliseconds(testing_support::kStateDeadline).count());
 constexpr int kThrowawaySide = 16;
+// Runs a program that is killed when the thread that started it ends (util-linux, on every system).
+constexpr const char* kEndWithParent = "/usr/bin/setpriv";
 
 // A throwaway window, which asks not to take the focus, is mapped and looked at until the manager
 // has reparented it into a frame of its own. It asks to start as an icon: the manager never puts it
@@ -77,9 +80,13 @@ std::string PrivateDisplay::Start(Manager manager, const std::string& screen) {
     int fds[2];
     if (pipe(fds) != 0) return "";
     // Xvfb writes the number it chose to the descriptor once it takes connections.
-    bool started = FServer.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                  "-nolisten", "tcp", "-noreset"},
-                                 {}, true);
+    std::vector<std::string> server = {
+        "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    // A test process that crashes or is killed runs no destructor: its server is told to end with the
+    // thread that started it (a test's own, when a test starts it), rather than to outlive it.
+    if (::gettid() == ::getpid() && access(kEndWithParent, X_OK) == 0)
+        server.insert(server.begin(), {kEndWithParent, "--pdeathsig", "KILL"});
+    bool started = FServer.Start(server, {}, true);
     close(fds[1]);
     std::string number;
     pollfd p{fds[0], POLLIN, 0};

@@ -3,6 +3,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/win/Keys.h"
 #include "platform/win/backends/x11/X11Backend.h"
+#include "platform/win/backends/x11/X11Launch.h"
 #include "tests/platform/win/x11/XProbe.h"
 #include "tests/support/X11DisplayTest.h"
 
@@ -37,8 +38,11 @@ class X11BackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         FName = x11test::TestDisplayName();
-        // Under ctest the fixture starts a private server; it must answer there.
-        bool required = std::getenv("VANTLOR_X11_TEST_DISPLAY_FILE") != nullptr;
+        // Each test plays a program started now, after what the tests before it in this process did
+        // on the server.
+        x11::MarkLaunchNow();
+        // Under ctest the test has a private server of its own; it must answer there.
+        bool required = x11test::TestDisplayPromised();
         if (FName.empty()) {
             if (required) FAIL() << "the test X server did not start";
             GTEST_SKIP() << "no X display";
@@ -50,7 +54,7 @@ protected:
         }
         FProbe = std::make_unique<Probe>(FName);
         ASSERT_TRUE(FProbe->Ok());
-        // The server is shared with the other X11 tests: where they left the pointer decides nothing.
+        // The server is shared with the program's other tests: where they left the pointer decides nothing.
         FProbe->WarpPointer(testing_support::kParkedPointer.x, testing_support::kParkedPointer.y);
     }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 using namespace win;
+using x11test::ServerPixel;
 
 namespace {
 
@@ -30,11 +31,6 @@ constexpr int kScreenWidth = 3840, kScreenHeight = 2160;
 constexpr std::int64_t kPixelBytes = 4;
 // A form's body, and the colours at its picture's right and bottom edges.
 constexpr COLORREF kBody = RGB(40, 100, 200), kRightEdge = RGB(200, 40, 40), kBottomEdge = RGB(40, 160, 60);
-
-// The same colour as the server's 0x00RRGGBB pixel.
-constexpr std::uint32_t Pixel(COLORREF c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
 
 // The body's colour, with the last column and the last row in the edges' colours.
 LRESULT EdgedProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
@@ -94,8 +90,8 @@ protected:
         GetWindowRect(h, &r);
         const int w = r.right - r.left, ht = r.bottom - r.top;
         return native && FProbe->Viewable(native) && FProbe->Geometry(native) == r &&
-               FProbe->Pixel(native, w / 2, ht / 2) == Pixel(kBody) &&
-               FProbe->Pixel(native, w - 1, ht / 2) == Pixel(kRightEdge);
+               FProbe->Pixel(native, w / 2, ht / 2) == ServerPixel(kBody) &&
+               FProbe->Pixel(native, w - 1, ht / 2) == ServerPixel(kRightEdge);
     }
 
     std::unique_ptr<x11test::PrivateDisplay> FDisplay;
@@ -177,7 +173,7 @@ TEST_F(X11PictureTest, AreaAddedBeforeTheNextPictureShowsTheColoursOfThePictures
         {"at the far corner", {kGrownWidth - 1, kGrownHeight - 1}, kBottomEdge},
     };
     for (const auto& look : looks)
-        EXPECT_EQ(FProbe->Pixel(native, look.At.x, look.At.y), Pixel(look.Colour)) << look.Where;
+        EXPECT_EQ(FProbe->Pixel(native, look.At.x, look.At.y), ServerPixel(look.Colour)) << look.Where;
     DestroyWindow(h);
 }
 

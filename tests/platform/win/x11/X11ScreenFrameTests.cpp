@@ -88,10 +88,6 @@ class X11ScreenFrameTest : public X11FrameServerTest, public ::testing::WithPara
 constexpr int kAnswerMs =
     static_cast<int>(std::chrono::milliseconds(testing_support::kStateDeadline).count());
 
-LRESULT PlainProc(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
-    return DefWindowProc(Window, Msg, W, L);
-}
-
 TEST_P(X11ScreenFrameTest, EachRectangleShowsInAWindowOfItsOwnWithThePatternOfTheScreenAndGoesAgain) {
     const FrameCase& C = GetParam();
     InvertScreenRects(C.Rects, C.How);
@@ -127,7 +123,7 @@ TEST_F(X11FrameServerTest, AMovingFrameStaysAboveEveryWindowAndLinedUpWithTheScr
     const std::vector<unsigned long> First = Frame();
     ASSERT_EQ(First.size(), 1u);
     WNDCLASS Class{};
-    Class.lpfnWndProc = PlainProc;
+    Class.lpfnWndProc = DefWindowProc;
     Class.lpszClassName = "X11FrameTestWindow";
     WNDCLASS Known;
     if (!GetClassInfo(0, Class.lpszClassName, &Known)) ASSERT_NE(RegisterClass(&Class), 0);

@@ -44,6 +44,7 @@
 using namespace win;
 using x11test::LookAgainLater;
 using x11test::Probe;
+using x11test::ServerPixel;
 
 namespace {
 
@@ -63,11 +64,6 @@ constexpr int kBarSize = 50, kBarMargin = 10;
 // A form's shadow: shown as the form is about to show (before the form has a native window), hidden
 // with it and while it is minimised, shown again when it is restored.
 std::map<HWND, HWND> gShadowOf;
-
-// The same colour as the server's 0x00RRGGBB pixel.
-constexpr std::uint32_t Pixel(COLORREF c) {
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
 
 // The application's shadows: this much larger than the form on every side, moved by this much, and
 // this dark (premultiplied black) where they show.
@@ -348,7 +344,8 @@ protected:
         EXPECT_TRUE(SettleUntil([&] {
             focusKept = focusKept && FProbe->FocusWindow() == other;
             return (mainClient = Client(name)) && FProbe->Viewable(mainClient) &&
-                   FProbe->Pixel(mainClient, 200, 150) == Pixel(colour) && !FX11->Connection().Pending();
+                   FProbe->Pixel(mainClient, 200, 150) == ServerPixel(colour) &&
+                   !FX11->Connection().Pending();
         }));
         ASSERT_TRUE(FDisplay->ManagerCaughtUp());
         Settle();
@@ -414,7 +411,7 @@ TEST_P(X11UnderManagerTest, AWindowTakesTheFocusAtMapOnlyWhileTheUserHasNotGoneT
         EXPECT_TRUE(SettleUntil([&] {
             focusKept = focusKept && FProbe->FocusWindow() == other;
             return (client = Client(title)) && FProbe->Viewable(client) &&
-                   FProbe->Pixel(client, 200, 100) == Pixel(colour) && !FX11->Connection().Pending();
+                   FProbe->Pixel(client, 200, 100) == ServerPixel(colour) && !FX11->Connection().Pending();
         }));
         EXPECT_TRUE(focusKept && FProbe->FocusWindow() == other) << "the other program kept the focus";
         EXPECT_EQ(UserTime(client), 0) << "the manager was asked not to focus it";
@@ -673,7 +670,8 @@ TEST_P(X11UnderManagerTest, NewWindowsShowNoBlackBeforeTheirFirstPaintAndShadows
     ShowWindow(main, SW_SHOW);
     unsigned long mainClient = 0;
     ASSERT_TRUE(SettleUntil([&] {
-        return (mainClient = Client("main")) && FProbe->Pixel(mainClient, 300, 250) == Pixel(mainColour);
+        return (mainClient = Client("main")) &&
+               FProbe->Pixel(mainClient, 300, 250) == ServerPixel(mainColour);
     }));
     const unsigned long other = FProbe->ShowWindow("other", RECT{450, 150, 800, 450});
     ASSERT_TRUE(SettleUntil([&] { return Client("other") == other && FProbe->Viewable(other); }));
@@ -703,8 +701,9 @@ TEST_P(X11UnderManagerTest, NewWindowsShowNoBlackBeforeTheirFirstPaintAndShadows
         // screen in its own time, after the window has it.
         EXPECT_TRUE(SettleUntil([&] {
             const std::vector<std::uint32_t> below = FProbe->Pixels(FProbe->Root(), onScreen);
-            return !below.empty() && std::all_of(below.begin(), below.end(),
-                                                 [&](std::uint32_t p) { return p == Pixel(mainColour); });
+            return !below.empty() && std::all_of(below.begin(), below.end(), [&](std::uint32_t p) {
+                return p == ServerPixel(mainColour);
+            });
         })) << "the main window's picture is on the screen where the window will show";
         HWND window = MakePainted(c.Title, c.Bounds, main, c.Colour, c.Style, c.ExStyle);
         if (c.Style & WS_CAPTION) AddShadow(window, (std::string(c.Title) + " shadow").c_str());
@@ -727,7 +726,7 @@ TEST_P(X11UnderManagerTest, NewWindowsShowNoBlackBeforeTheirFirstPaintAndShadows
         EXPECT_TRUE(SettleUntil([&] {
             Sample();
             return std::all_of(last.begin(), last.end(),
-                               [&](std::uint32_t p) { return p == Pixel(c.Colour); });
+                               [&](std::uint32_t p) { return p == ServerPixel(c.Colour); });
         }));
         EXPECT_EQ(blackSamples, 0) << "of " << samples << " samples of the screen";
         EXPECT_EQ(std::count(own.begin(), own.end(), 0u), 0) << "black pixels in the window's own picture";
@@ -879,7 +878,7 @@ TEST_P(X11UnderManagerTest, MaximizeAndRestoreShowOnlyOurOwnPictures) {
             FProbe->Pixels(FProbe->Root(), RECT{p.x, p.y, p.x + 1, p.y + 1});
         RECT now;
         GetWindowRect(main, &now);
-        return now == bounds && px.size() == 1 && px[0] == Pixel(barColour);
+        return now == bounds && px.size() == 1 && px[0] == ServerPixel(barColour);
     };
     // The user brings it forward as well: whether it took the focus at its map depends on how the
     // manager stamped the activation above against our start, which a loaded machine can turn round.

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <poll.h>
@@ -50,13 +49,11 @@ private:
 
 } // namespace
 
+bool TestDisplayPromised() {
+    return std::getenv("VANTLOR_X11_TEST_SERVER") != nullptr;
+}
+
 std::string TestDisplayName() {
-    if (const char* file = std::getenv("VANTLOR_X11_TEST_DISPLAY_FILE")) {
-        std::ifstream in(file);
-        std::string number;
-        if (in >> number) return ":" + number;
-        return "";
-    }
     const char* display = std::getenv("DISPLAY");
     return display ? display : "";
 }

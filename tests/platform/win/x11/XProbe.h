@@ -17,8 +17,17 @@ namespace x11test {
 // from every window the tests show.
 inline constexpr int kParkedPointerX = 1020, kParkedPointerY = 764;
 
-// The display the tests use: the private server of the test fixture, else $DISPLAY; empty for none.
+// The server's 0x00RRGGBB pixel of a colour.
+constexpr std::uint32_t ServerPixel(win::COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+// The display the tests use: $DISPLAY, which ctest points at a private X server of the test
+// process's own (xvfb-run.sh); empty for none.
 std::string TestDisplayName();
+// True where the test runner promised a server (VANTLOR_X11_TEST_SERVER, which ctest sets for every
+// X11 test program): a test that finds none fails rather than skips.
+bool TestDisplayPromised();
 
 // Another program asks the server where the keyboard focus is, on a connection of its own, ordinary
 // (not impervious to grabs) and opened beforehand; the answer is waited for on a thread of its own.
