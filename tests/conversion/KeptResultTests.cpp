@@ -306,17 +306,21 @@ TEST(KeptResultTest, TheThirdSignalEndsTheToolAtEveryCallOfTheFinishOnAStoppedMo
         // The finish's calls, watched through a run that ends as it should.
         Watch("first", -1);
         RunThere(Logs, Mount, {}, "first.wav");
+        // Taken under the lock: a late call of the first run's may still come to the daemon's thread.
+        const std::vector<std::uint32_t> Seen = [&] {
+            std::lock_guard Guard(Lock);
+            return Kinds;
+        }();
         std::vector<int> Stops;
-        for (std::size_t Call = 0; Call < Kinds.size(); ++Call)
-            if (std::find(Kinds.begin(), Kinds.begin() + long(Call), Kinds[Call]) ==
-                Kinds.begin() + long(Call))
+        for (std::size_t Call = 0; Call < Seen.size(); ++Call)
+            if (std::find(Seen.begin(), Seen.begin() + long(Call), Seen[Call]) == Seen.begin() + long(Call))
                 Stops.push_back(int(Call));
         EXPECT_GE(Stops.size(), 4u) << "the finish made fewer kinds of call than it must";
         std::chrono::steady_clock::duration Longest{};
         std::map<std::string, std::string> Kept; // each result told, and its bytes
         for (const int K : Stops) {
             SCOPED_TRACE("stopped at the finish's call " + std::to_string(K) + ", of kind " +
-                         std::to_string(Kinds[std::size_t(K)]));
+                         std::to_string(Seen[std::size_t(K)]));
             const std::string Name = "title-" + std::to_string(K);
             const std::string Named = Mount + "/" + Name + ".wav";
             const std::string Log = Logs / Name;
