@@ -68,5 +68,26 @@ protected:
         FPointer->Button(true);
         FPointer->Button(false);
     }
+    // A click of the user's at P that reaches the program. A manager may take a press for itself, as
+    // metacity does now and then while it gives a window back the focus: the press reaches no window of
+    // any program then, and the user clicks again, as a user would. A press the program heard is never
+    // clicked again: what the program did with it is what a test checks. False where the manager took
+    // every press.
+    bool ClickHeardAt(TPoint P) {
+        constexpr int kTries = 3;
+        int Presses = 0;
+        const TMessageEvent Earlier = Application->OnMessage;
+        Application->OnMessage = [&](win::MSG& Msg, bool& Handled) {
+            if (Msg.message == win::WM_LBUTTONDOWN || Msg.message == win::WM_NCLBUTTONDOWN) ++Presses;
+            if (Earlier) Earlier(Msg, Handled);
+        };
+        for (int Try = 0; Try < kTries && Presses == 0; ++Try) {
+            ClickAt(P);
+            // Heard, or the manager has handled the click whole (and replayed to us what it gives on).
+            (void)SettleUntil([&] { return Presses > 0 || (FProbe->ButtonsUp() && ActRanItsCourse()); });
+        }
+        Application->OnMessage = Earlier;
+        return Presses > 0;
+    }
     std::unique_ptr<x11test::RealPointer> FPointer;
 };

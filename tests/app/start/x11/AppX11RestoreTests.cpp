@@ -59,7 +59,9 @@ TEST_P(AppX11RestoreTest, TheFirstClickOnARestoredDialogsCancelClosesIt) {
                 if (!SettleUntil([&] { return FProbe->Viewable(Main); }))
                     return Give(), ADD_FAILURE() << "the main window did not come back";
                 const int Dx = Round % 2 ? -kClickSpread : kClickSpread;
-                ClickAt(Cancel->ClientToScreen(TPoint{Cancel->Width() / 2 + Dx, Cancel->Height() / 2}));
+                if (!ClickHeardAt(
+                        Cancel->ClientToScreen(TPoint{Cancel->Width() / 2 + Dx, Cancel->Height() / 2})))
+                    return Give(), ADD_FAILURE() << "the manager took every click on Cancel";
                 if (!SettleUntil([&] { return Option->ModalResult() != mrNone; }))
                     return Give(), ADD_FAILURE()
                                        << "the click on Cancel was lost; the focus on 0x" << std::hex
@@ -152,7 +154,9 @@ TEST_P(AppX11ClickAfterRestoreTest, TheFirstClickOnAButtonOfTheRestoredMainWindo
                     Dialog->SetModalResult(mrCancel);
                 });
                 const int Dx = Round % 2 ? -kClickSpread : kClickSpread;
-                ClickAt(Seen(Option->ClientToScreen(TPoint{Option->Width() / 2 + Dx, Option->Height() / 2})));
+                ASSERT_TRUE(ClickHeardAt(
+                    Seen(Option->ClientToScreen(TPoint{Option->Width() / 2 + Dx, Option->Height() / 2}))))
+                    << "the manager took every click on Option";
                 EXPECT_TRUE(SettleUntil([&] { return Opened; }))
                     << "the click on Option was lost; the window system has the main window at " << F->Left()
                     << "," << F->Top() << ", the server at " << FProbe->Geometry(Main).left << ","
@@ -206,7 +210,8 @@ TEST_P(AppX11DialogEntryTest, ADialogBroughtBackByItsOwnEntryAnswersCancelAndEsc
                     const win::RECT At = FProbe->Geometry(Dialog);
                     const TPoint P =
                         Cancel->ClientToScreen(TPoint{Cancel->Width() / 2, Cancel->Height() / 2});
-                    ClickAt(TPoint{P.X - Option->Left() + At.left, P.Y - Option->Top() + At.top});
+                    if (!ClickHeardAt(TPoint{P.X - Option->Left() + At.left, P.Y - Option->Top() + At.top}))
+                        return Give(), ADD_FAILURE() << "the manager took every click on Cancel";
                 }
                 if (!SettleUntil([&] { return Option->ModalResult() != mrNone; }))
                     return Give(), ADD_FAILURE() << "the dialog did not answer";
