@@ -289,7 +289,8 @@ endfunction()
 # process per case, and then six slices of every program, a large part of the whole run. COST is the
 # program's test time in that build (on two cores, as CI runs it): a program without one runs whole,
 # a costly one in slices of about VANTLOR_SHARD_SECONDS each (at most VANTLOR_TEST_SHARDS), which run
-# side by side, and ctest starts the costliest first rather than at the end of the run.
+# side by side, and ctest starts the costliest first rather than at the end of the run. Each case's
+# start is printed: a slice that hangs is named by the last case it started.
 set(VANTLOR_SHARD_SECONDS 30 CACHE STRING "Test time a slice of a test program is given (see vantlor_add_test_shards)")
 function(vantlor_add_test_shards target label)
   cmake_parse_arguments(S "" "COST" "LAUNCHER;PROPERTIES" ${ARGN})
@@ -303,7 +304,7 @@ function(vantlor_add_test_shards target label)
     list(APPEND S_PROPERTIES COST ${cost})
   endif()
   if(shards EQUAL 1)
-    add_test(NAME ${target} COMMAND ${S_LAUNCHER} $<TARGET_FILE:${target}> --gtest_brief=1
+    add_test(NAME ${target} COMMAND ${S_LAUNCHER} $<TARGET_FILE:${target}>
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set_tests_properties(${target} PROPERTIES LABELS "${label}" ${S_PROPERTIES})
     return()
@@ -311,7 +312,7 @@ function(vantlor_add_test_shards target label)
   math(EXPR last "${shards} - 1")
   foreach(index RANGE ${last})
     set(name ${target}/shard${index})
-    add_test(NAME ${name} COMMAND ${S_LAUNCHER} $<TARGET_FILE:${target}> --gtest_brief=1
+    add_test(NAME ${name} COMMAND ${S_LAUNCHER} $<TARGET_FILE:${target}>
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set_tests_properties(${name} PROPERTIES LABELS "${label}"
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}" ${S_PROPERTIES})

@@ -23,8 +23,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -52,8 +54,10 @@ constexpr unsigned HeldGraces = 3;
 // The flush of a file in HeldFolder waits, as on a slow disk, until the test lets it go; Held tells
 // that one waits. OnHeld runs once, where the file is flushed, when the first flush is held. The
 // flush runs in a process of its own (FinishingFile.h): what it and the test share lies in memory
-// mapped shared, and the window is the process that made the hold.
-std::string HeldFolder;
+// mapped shared, and the window is the process that made the hold. That process is forked from the
+// window's threads and must allocate nothing (an allocator's lock another thread held at the fork is
+// never let go there), so neither does the hold nor what it calls: names are kept in fixed buffers.
+char HeldFolder[PATH_MAX] = {};
 struct THeldState {
     std::atomic<bool> Held{false};
     std::atomic<bool> LetGo{false};
@@ -70,10 +74,10 @@ void (*OnHeld)() = nullptr;
 pid_t Window = 0;
 
 int HeldFlush(int Fd) {
-    char Path[4096] = {};
-    const std::string Link = "/proc/self/fd/" + std::to_string(Fd);
-    const bool Ours =
-        ::readlink(Link.c_str(), Path, sizeof Path - 1) > 0 && std::string(Path).rfind(HeldFolder, 0) == 0;
+    char Link[64], Path[PATH_MAX] = {};
+    std::snprintf(Link, sizeof Link, "/proc/self/fd/%d", Fd);
+    const bool Ours = ::readlink(Link, Path, sizeof Path - 1) > 0 &&
+                      std::strncmp(Path, HeldFolder, std::strlen(HeldFolder)) == 0;
     if (Ours && !FlushLetGo) {
         if (!FlushHeld.exchange(true) && OnHeld) OnHeld();
         // Let go by the test, or when the test has failed and must not hang.
@@ -87,7 +91,7 @@ int HeldFlush(int Fd) {
 class THeldFlushes {
 public:
     explicit THeldFlushes(const std::string& Folder, void (*Then)() = nullptr) {
-        HeldFolder = Folder;
+        std::snprintf(HeldFolder, sizeof HeldFolder, "%s", Folder.c_str());
         Window = ::getpid();
         FlushHeld = false;
         FlushLetGo = false;
@@ -171,7 +175,7 @@ TEST(RunEndings, StopWhileTheFinishedFileIsFlushedIsAnsweredAtOnceAndKeepsItWhol
 }
 
 void MakeHeldFolderReadOnly() {
-    ::chmod(HeldFolder.c_str(), 0555);
+    ::chmod(HeldFolder, 0555);
     FlushLetGo = true;
 }
 
@@ -304,9 +308,10 @@ TEST(RunEndings, ASignalLeavesOnlyWholeFilesUnderRealNamesAndWritesTheSettings) 
 }
 
 // The file whose flush is held has been seen held: the test signals the program then.
-std::string HeldMark;
+char HeldMark[PATH_MAX] = {};
 void MarkHeld() {
-    std::ofstream(HeldMark) << "held";
+    const int Fd = ::open(HeldMark, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (Fd >= 0) ::close(Fd);
 }
 
 // A flush that never returns (a share gone away, a stick that stopped answering) does not make the
@@ -319,7 +324,7 @@ TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingT
         TempFolder Out, Logs;
         const std::string Final = Out / "title.wav";
         const std::string Stderr = Logs / "stderr";
-        HeldMark = Logs / "held";
+        std::snprintf(HeldMark, sizeof HeldMark, "%s", (Logs / "held").c_str());
         std::cout.flush();
         const pid_t Child = ::fork();
         ASSERT_GE(Child, 0);
