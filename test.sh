@@ -5,8 +5,7 @@
 # the tests and runs them; then a thread-sanitizer build runs the tests whose code runs on several
 # threads (the engine's conversion worker and the callbacks on the caller's thread, the window system's
 # signal thread and its queue). The tests are
-# compiled once, in the build that checks the most: compiling them was half of each build. The three
-# builds run side by side; the tests run after them.
+# compiled once, in the build that checks the most: compiling them was half of each build.
 # SKIP_SANITIZE=1 builds and runs the tests in the normal build instead, and nothing else.
 # Each stage prints its wall and processor time, and a summary at the end lists them with the compiler
 # cache's hits.
@@ -69,59 +68,10 @@ summary() {
   echo "  total                  $SECONDS s  (processor $cpu_now s)"
 }
 
-# side_by_side NAME FUNCTION [NAME FUNCTION]...: runs the steps at once, each as a stage of its own
-# with its own wall and processor time, and prints each one's output when all have ended (a failed
-# one's last, where the end of the log shows it); one failing fails the run. One build alone leaves a
-# processor idle while it configures, makes the test DVDs or links its last programs; side by side,
-# what one leaves idle another takes.
-side_by_side() {
-  local names=() pids=() logs=() rc=0 failed=()
-  local start=$SECONDS
-  while [ $# -gt 0 ]; do
-    local name=$1 step=$2 log
-    shift 2
-    log=$(mktemp "${TMPDIR:-/tmp}/vantlor-$name-XXXXXX")
-    echo "=== stage $name (side by side)"
-    (
-      begun=$SECONDS
-      rc=0
-      "$step" || rc=$?
-      times >"$log.times"
-      echo "$((SECONDS - begun)) $rc" >"$log.result"
-      exit $rc
-    ) >"$log" 2>&1 &
-    names+=("$name") pids+=($!) logs+=("$log")
-  done
-  local i
-  for i in "${!pids[@]}"; do
-    wait "${pids[$i]}" || { rc=1; failed+=("$i"); }
-  done
-  local order=()
-  for i in "${!names[@]}"; do [[ " ${failed[*]-} " == *" $i "* ]] || order+=("$i"); done
-  order+=("${failed[@]}")
-  for i in "${order[@]}"; do
-    local log=${logs[$i]} took=0 step_rc=1 cpu
-    echo "=== output of stage ${names[$i]}"
-    cat "$log"
-    [ -f "$log.result" ] && read -r took step_rc <"$log.result"
-    cpu=$(awk 'NR == 2 { s = 0; for (i = 1; i <= 2; i++) { split($i, t, "m"); s += t[1] * 60 + t[2] } printf "%d", s }' "$log.times" 2>/dev/null || echo 0)
-    stages+=("$(printf '%-22s %5d s  (processor %5d s)%s' "${names[$i]}" "$took" "$cpu" "$([ "$step_rc" -eq 0 ] || echo "  (failed: $step_rc)")")")
-    echo "=== stage ${names[$i]}: ${took} s, processor ${cpu} s"
-    rm -f "$log" "$log.times" "$log.result"
-  done
-  stages+=("$(printf '%-22s %5d s' "(side by side: wall)" "$((SECONDS - start))")")
-  if [ $rc -ne 0 ]; then
-    summary
-    exit $rc
-  fi
-}
-
-# build_jobs: the jobs a build runs at once (the builds side by side share the processors).
-build_jobs=$jobs
 configure_and_build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$build_jobs"
+  cmake --build "$dir" -j "$jobs"
 }
 
 # A test that hangs fails after the timeout (those that set their own keep it), named in the output,
@@ -134,17 +84,6 @@ run_tests() {
 # The sanitizer builds read the test and sample DVDs the normal build made (made once, not three times).
 shared_dvds=(-DVANTLOR_DVDS_FROM="$PWD/build/dvd")
 
-# Side by side, the sanitizer build, the longest, runs as many jobs as there are processors and each
-# of the two others half as many: together they keep every processor busy to the end, and the
-# compilers' memory stays within what a machine of two gigabytes a processor has.
-half_jobs=$(( jobs > 1 ? jobs / 2 : 1 ))
-build_normal() {
-  build_jobs=$half_jobs configure_and_build build -DVANTLOR_TESTS=OFF -DVANTLOR_BENCH=ON
-}
-build_sanitize() {
-  configure_and_build build-sanitize -DSANITIZE=ON -DVANTLOR_TESTS=ON -DVANTLOR_BENCH=OFF "${shared_dvds[@]}"
-}
-
 # The thread-sanitizer build makes only the tests whose code runs on several threads or processes at
 # once (and what they load): the engine, conversion and window-system tests, the core's (files
 # finished by runs at once, in processes of their own, and by their signal handlers) and the run's faults (a
@@ -152,7 +91,7 @@ build_sanitize() {
 tsan_targets=(engine_dvd_tests conversion_tests engine_video_tests win_tests core_tests conversion_fault_tests)
 build_tsan() {
   cmake -S . -B build-tsan -G Ninja -DSANITIZE=thread -DVANTLOR_TESTS=ON -DVANTLOR_BENCH=OFF "${shared_dvds[@]}" >/dev/null
-  cmake --build build-tsan -j "$half_jobs" --target "${tsan_targets[@]}"
+  cmake --build build-tsan -j "$jobs" --target "${tsan_targets[@]}"
 }
 # Tests of the programs not built there are left out (gtest's discovery names them *_NOT_BUILT), and so
 # are the runs of the application's executable (app_start_*), which this build does not make. So are
@@ -193,8 +132,10 @@ if [ "${SKIP_SANITIZE:-0}" = 1 ]; then
   stage build configure_and_build build -DVANTLOR_TESTS=ON -DVANTLOR_BENCH=ON
   stage test run_tests build
 else
-  side_by_side build build_normal build-sanitize build_sanitize build-tsan build_tsan
+  stage build configure_and_build build -DVANTLOR_TESTS=OFF -DVANTLOR_BENCH=ON
+  stage build-sanitize configure_and_build build-sanitize -DSANITIZE=ON -DVANTLOR_TESTS=ON -DVANTLOR_BENCH=OFF "${shared_dvds[@]}"
   stage test-sanitize run_tests build-sanitize
+  stage build-tsan build_tsan
   stage test-tsan test_tsan
 fi
 summary
