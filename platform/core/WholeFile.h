@@ -278,5 +278,8 @@ using TFileSync = int (*)(int Fd);
 void SetSyncBehindForTesting(TFileSync Sync);
 
 // For tests: a writer flushes the file it keeps (Sync, a durable Commit) with Flush (which returns as
-// fsync does) instead of fsync; null goes back to fsync.
+// fsync does) instead of fsync; null goes back to fsync. Flush runs in the finishing process too
+// (KeepFinishedFileApart), which is forked from the program's threads: like the finishing itself, it
+// must allocate nothing there, nor call what does (an allocator's lock another thread held at the
+// fork is never let go in that process).
 void SetFileFlushForTesting(TFileSync Flush);
