@@ -3,6 +3,7 @@
 #include "engine/codec/CodecLibrary.h"
 #include "engine/codec/CodecNames.h"
 #include "engine/codec/EncodeWorker.h"
+#include "engine/codec/PicturePool.h"
 #include "engine/codec/PixelPipe.h"
 
 extern "C" {
@@ -186,6 +187,7 @@ private:
     ffmpeg::PacketPtr FPackets[2];
     int FAudioFrameSize = 0;
     PixelPipe FPipe;
+    PicturePool FPictures;
     AVRational FFrameRate{0, 1};
     std::int64_t FNextPicture = 0;
     ffmpeg::ResamplerPtr FResampler;
@@ -391,6 +393,8 @@ bool LavCodecEncoder::OpenVideo() {
     if (!FPipe.Configure(FVideo.SourceWidth, FVideo.SourceHeight, SourcePixelFormat(FVideo.SourceFormat),
                          FVideo.Cut, context->width, context->height, context->pix_fmt, FKeepAspect))
         return Fail("cannot scale the source frames"), false;
+    if (!FPictures.Configure(context->width, context->height, context->pix_fmt, kFrameAlign))
+        return Fail("no memory for the pictures"), false;
     FNextPicture = 0;
     return true;
 }
@@ -465,13 +469,10 @@ std::uint8_t LavCodecEncoder::EncodeVideo(const CodecFrame* Frame, std::int32_t 
         (Frame->Size &&
          Frame->Size < FrameBytes(FVideo.SourceFormat, FVideo.SourceWidth, FVideo.SourceHeight)))
         return Fail("the frame is not of the source size and format");
-    // Every picture gets buffers of its own: the worker codes it while the next one is made here.
+    // Every picture gets buffers of its own (one the codec let go of, where there is one): the worker
+    // codes it while the next one is made here.
     ffmpeg::FramePtr picture(av_frame_alloc());
-    if (!picture) return Fail("no memory for the pictures");
-    picture->width = FVideoContext->width;
-    picture->height = FVideoContext->height;
-    picture->format = FVideoContext->pix_fmt;
-    if (av_frame_get_buffer(picture.get(), kFrameAlign) < 0) return Fail("no memory for the pictures");
+    if (!picture || !FPictures.Fill(*picture)) return Fail("no memory for the pictures");
     FPipe.Run(FramePlanes(Frame->Data, FVideo.SourceFormat, FVideo.SourceWidth, FVideo.SourceHeight),
               FramePlanes(*picture));
     if (Value2 <= 0) {
@@ -578,6 +579,7 @@ bool LavCodecEncoder::Close(bool WriteTrailer) {
     }
     FOutput.reset();
     FVideoContext.reset();
+    FPictures.Reset();
     FAudioContext.reset();
     FVideoStream = FAudioStream = nullptr;
     for (auto& packet : FPackets)

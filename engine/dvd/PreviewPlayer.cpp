@@ -232,6 +232,7 @@ bool PreviewPlayer::Advance(double Seconds) {
             DropAudioBefore(FCurrentTime - kAudioKeptSeconds);
             return true;
         }
+        if (FDecoder) FDecoder->Recycle(FCurrent);
         FCurrent = std::move(FQueue.front());
         FQueue.pop_front();
         FCurrentTime = next;

@@ -20,6 +20,10 @@ constexpr int kMaxDamagedPictures = 100;
 // The start code of a picture: 00 00 01 00.
 constexpr std::uint32_t kPictureStartCode = 0x00000100;
 constexpr int kStartCodeBytes = 4;
+// Recycled picture buffers kept at most. Spares are pictures that were held at once before, so they
+// never hold more memory than the run's busiest moment did (a couple of hundred pictures, while the
+// encoder waits for a file's sound); the bound only keeps a run from holding more than that.
+constexpr std::size_t kMaxSparePictures = 256;
 
 // A time stamp and the stream position of the picture start code it belongs to.
 struct Stamp {
@@ -197,7 +201,7 @@ bool VideoDecoder::Send(bool Final, std::vector<DecodedPicture>& Out) {
             continue;
         }
         s.AwaitKey = false;
-        picture.Data.resize(std::size_t(FrameBytes(kPixelFormatYUV420, f.width, f.height)));
+        picture.Data = TakeBuffer(std::size_t(FrameBytes(kPixelFormatYUV420, f.width, f.height)));
         if (f.format == AV_PIX_FMT_YUV420P) {
             av_image_copy_to_buffer(picture.Data.data(), int(picture.Data.size()), f.data, f.linesize,
                                     AV_PIX_FMT_YUV420P, f.width, f.height, 1);
@@ -217,6 +221,28 @@ bool VideoDecoder::Send(bool Final, std::vector<DecodedPicture>& Out) {
         av_frame_unref(&f);
         Out.push_back(std::move(picture));
     }
+}
+
+std::vector<std::uint8_t> VideoDecoder::TakeBuffer(std::size_t Bytes) {
+    std::vector<std::uint8_t> buffer;
+    {
+        std::lock_guard<std::mutex> lock(FSpareLock);
+        if (!FSpare.empty()) {
+            buffer = std::move(FSpare.back());
+            FSpare.pop_back();
+        }
+    }
+    // The picture is written whole, so a recycled buffer's old bytes never show.
+    buffer.resize(Bytes);
+    return buffer;
+}
+
+void VideoDecoder::Recycle(DecodedPicture& Picture) {
+    std::vector<std::uint8_t> data = std::move(Picture.Data);
+    Picture.Data.clear();
+    if (data.capacity() == 0) return;
+    std::lock_guard<std::mutex> lock(FSpareLock);
+    if (FSpare.size() < kMaxSparePictures) FSpare.push_back(std::move(data));
 }
 
 void PictureTimes::Restart(double From) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace dvd {
@@ -43,13 +44,23 @@ public:
     bool Flush(std::vector<DecodedPicture>& Out);
     // Pictures decoded since the decoder was opened, passed over or not.
     std::int64_t Decoded() const;
+    // Takes back the buffer of a picture the caller is done with (leaving the picture empty), for a
+    // later picture to be decoded into: a run decodes tens of thousands of pictures of one size, and
+    // a fresh buffer for each cost the allocator and the kernel more than decoding into it. May be
+    // called from another thread than the one decoding.
+    void Recycle(DecodedPicture& Picture);
 
 private:
     struct State;
     void NoteStamp(const std::uint8_t* Data, int Size, std::int64_t Pts);
     bool SendUnit(std::uint8_t* Unit, int Size, std::vector<DecodedPicture>& Out);
     bool Send(bool Final, std::vector<DecodedPicture>& Out);
+    // A buffer of Bytes for the next picture: a recycled one where there is one.
+    std::vector<std::uint8_t> TakeBuffer(std::size_t Bytes);
     std::unique_ptr<State> FState;
+    // Buffers given back and not taken yet; kept across Open, as the pictures are usually of one size.
+    std::mutex FSpareLock;
+    std::vector<std::vector<std::uint8_t>> FSpare;
 };
 
 // The title times of decoded pictures, in display order: a picture's own stamp, or, for one without

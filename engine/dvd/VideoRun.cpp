@@ -206,6 +206,8 @@ bool VideoRun::ReadStretch() {
                 break;
             if (!Show(FPictures[shown])) break;
         }
+        for (std::size_t i = 0; i < shown; ++i)
+            FVideoDecoder.Recycle(FPictures[i]);
         FPictures.erase(FPictures.begin(), FPictures.begin() + std::ptrdiff_t(shown));
         if (FResult != dcrDone) return false;
         if (FPictures.empty() && !batch.Final && !CatchUpWithSound()) return false;
@@ -290,6 +292,7 @@ bool VideoRun::Show(DecodedPicture& Picture) {
     }
     TellGap(GapFill::Picture);
     bool shown = Deliver(Picture, t);
+    FVideoDecoder.Recycle(FLast);
     FLast = std::move(Picture);
     FHasLast = true;
     return shown;

@@ -12,7 +12,9 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,30 +24,81 @@ namespace {
 
 constexpr std::int64_t kFrameTicks = kPtsClock / 25;
 
-TEST(VideoDecoderTest, EveryPictureOfATitleHasItsOwnTime) {
+// Decodes the first title of a test disc, handing the pictures to Take after each read and after
+// the decoder's flush (Take empties the list); answers the stream's first picture time.
+std::int64_t DecodeTitle(const std::string& Disc,
+                         const std::function<void(VideoDecoder&, std::vector<DecodedPicture>&)>& Take) {
     std::string error;
-    auto source = OpenDiscSource(testdvd::Folder() + "multi", error);
-    ASSERT_TRUE(source) << error;
-    auto reader = source->OpenTitle(0, 0);
-    ASSERT_TRUE(reader);
+    auto source = OpenDiscSource(testdvd::Folder() + Disc, error);
+    EXPECT_TRUE(source) << error;
+    auto reader = source ? source->OpenTitle(0, 0) : nullptr;
+    if (!reader) return kNoPts;
     ProgramStreamDemuxer demuxer(0);
     std::vector<StreamPayload> audio, video;
     demuxer.SetVideoOutput(&video);
     VideoDecoder decoder;
-    ASSERT_TRUE(decoder.Open());
+    EXPECT_TRUE(decoder.Open());
     std::vector<std::uint8_t> buffer(std::size_t(16) * kBlockSize);
     std::vector<DecodedPicture> pictures;
     for (int count; (count = reader->Read(buffer.data(), 16)) > 0;) {
         demuxer.Parse(buffer.data(), count, audio);
         for (const StreamPayload& p : video)
-            ASSERT_TRUE(decoder.Decode(p.Data, p.Size, p.Pts, pictures));
+            EXPECT_TRUE(decoder.Decode(p.Data, p.Size, p.Pts, pictures));
+        Take(decoder, pictures);
     }
-    ASSERT_TRUE(decoder.Flush(pictures));
-    ASSERT_EQ(pictures.size(), 300u); // twelve seconds at 25 pictures a second
+    EXPECT_TRUE(decoder.Flush(pictures));
+    Take(decoder, pictures);
+    return demuxer.FirstVideoPts();
+}
+
+TEST(VideoDecoderTest, EveryPictureOfATitleHasItsOwnTime) {
+    std::vector<std::int64_t> times;
+    const std::int64_t first =
+        DecodeTitle("multi", [&](VideoDecoder&, std::vector<DecodedPicture>& Pictures) {
+            for (const DecodedPicture& p : Pictures)
+                times.push_back(p.Pts);
+            Pictures.clear();
+        });
+    ASSERT_EQ(times.size(), 300u); // twelve seconds at 25 pictures a second
     int wrong = 0;
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-        wrong += pictures[i].Pts != demuxer.FirstVideoPts() + std::int64_t(i) * kFrameTicks;
+    for (std::size_t i = 0; i < times.size(); ++i)
+        wrong += times[i] != first + std::int64_t(i) * kFrameTicks;
     EXPECT_EQ(wrong, 0);
+}
+
+// A checksum of a picture's bytes, size and time.
+std::uint64_t Checksum(const DecodedPicture& Picture) {
+    std::uint64_t h = 1469598103934665603ull; // FNV-1a
+    for (std::uint8_t b : Picture.Data)
+        h = (h ^ b) * 1099511628211ull;
+    return h ^ std::uint64_t(Picture.Pts) ^
+           (std::uint64_t(Picture.Width) << 32 | std::uint64_t(Picture.Height));
+}
+
+// The checksums of a title's pictures; with Recycle, each picture's buffer is scribbled over and
+// handed back as soon as it is summed, so that every later picture is decoded into a used buffer.
+std::vector<std::uint64_t> PictureSums(const std::string& Disc, bool Recycle) {
+    std::vector<std::uint64_t> sums;
+    DecodeTitle(Disc, [&](VideoDecoder& Decoder, std::vector<DecodedPicture>& Pictures) {
+        for (DecodedPicture& p : Pictures) {
+            sums.push_back(Checksum(p));
+            if (!Recycle) continue;
+            std::fill(p.Data.begin(), p.Data.end(), std::uint8_t(0xa5));
+            p.Data.push_back(0xa5); // a spare of another size than the next picture's
+            Decoder.Recycle(p);
+            EXPECT_TRUE(p.Data.empty());
+        }
+        Pictures.clear();
+    });
+    return sums;
+}
+
+// A picture decoded into a buffer handed back is the picture decoded into a fresh one: nothing of
+// what the buffer held before shows through.
+TEST(VideoDecoderTest, ARecycledBufferHoldsOnlyItsNewPicture) {
+    const std::vector<std::uint64_t> fresh = PictureSums("multi", false);
+    ASSERT_EQ(fresh.size(), 300u);
+    EXPECT_EQ(PictureSums("multi", true), fresh);
 }
 
 // A stream with bidirectional pictures, each picture a flat grey of its own level, encoded here.
