@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -428,6 +429,8 @@ struct FileContent {
 };
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+// The least a read asks for: a file that grew since its size was taken still reads to its end.
+constexpr std::size_t kLeastReadChunk = 4 * 1024;
 
 // Reads an open file to its end a piece at a time (no buffer of the file's size is filled first),
 // hashing it and keeping its bytes when Keep is set; the errno value of an I/O error, ENOMEM when the
@@ -436,13 +439,16 @@ int ReadAll(int Fd, std::size_t SizeHint, bool Keep, FileContent& Content) {
     try {
         if (Keep) Content.bytes.reserve(SizeHint);
         ByteHash hash;
-        std::vector<char> chunk(kReadChunk);
+        // A settings file is a few hundred bytes, read again at every look: a buffer of its size (and
+        // left unfilled) rather than the largest piece.
+        const std::size_t chunkSize = std::clamp(SizeHint + 1, kLeastReadChunk, kReadChunk);
+        const std::unique_ptr<char[]> chunk(new char[chunkSize]);
         for (;;) {
-            const ssize_t n = ::read(Fd, chunk.data(), chunk.size());
+            const ssize_t n = ::read(Fd, chunk.get(), chunkSize);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return errno;
             if (n == 0) break;
-            const std::string_view piece(chunk.data(), static_cast<std::size_t>(n));
+            const std::string_view piece(chunk.get(), static_cast<std::size_t>(n));
             hash.Add(piece);
             if (Keep) Content.bytes.append(piece);
             Content.size += piece.size();
