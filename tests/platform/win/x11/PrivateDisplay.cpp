@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <poll.h>
 #include <sys/wait.h>
 #include <thread>
@@ -26,6 +27,8 @@ constexpr int kServerStartMs =
 constexpr int kThrowawaySide = 16;
 // Runs a program that is killed when the thread that started it ends (util-linux, on every system).
 constexpr const char* kEndWithParent = "/usr/bin/setpriv";
+// The first wait for the server's answer with the manager held (see HoldManager).
+constexpr std::chrono::milliseconds kFirstHeldAnswer{100};
 
 // A throwaway window, which asks not to take the focus, is mapped and looked at until the manager
 // has reparented it into a frame of its own. It asks to start as an icon: the manager never puts it
@@ -149,13 +152,34 @@ std::string PrivateDisplay::Start(Manager manager, const std::string& screen) {
 }
 
 void PrivateDisplay::HoldManager(bool hold) {
-    FManager.Signal(hold ? SIGSTOP : SIGCONT);
-    if (!hold) return;
-    // The signal reaches a manager busy on another processor only after a while, in which it goes on
-    // handling what it is sent: held is stopped (or ended). Nothing is reaped here: the manager's end
-    // is still waited for as ever.
-    siginfo_t stopped{};
-    waitid(P_PID, static_cast<id_t>(FManager.Pid()), &stopped, WSTOPPED | WEXITED | WNOWAIT);
+    if (!hold) {
+        FManager.Signal(SIGCONT);
+        return;
+    }
+    // A manager stopped while it holds the server (some grab it around a change of a frame) keeps the
+    // server from answering anyone else until it goes on, and the test would wait for ever on its next
+    // request. So the server must answer with the manager held; if it does not, the manager goes on and
+    // is held again. Each wait for the answer is twice the one before: a server slow under load is given
+    // what it needs, and an answer that comes late only costs one more hold.
+    for (auto wait = kFirstHeldAnswer;; wait *= 2) {
+        FManager.Signal(SIGSTOP);
+        // The signal reaches a manager busy on another processor only after a while, in which it goes
+        // on handling what it is sent: held is stopped (or ended). Nothing is reaped here: the
+        // manager's end is still waited for as ever.
+        siginfo_t stopped{};
+        waitid(P_PID, static_cast<id_t>(FManager.Pid()), &stopped, WSTOPPED | WEXITED | WNOWAIT);
+        if (!FLooks) return;
+        std::promise<void> answered;
+        std::future<void> answer = answered.get_future();
+        std::thread asker([&] {
+            XSync(FLooks, False);
+            answered.set_value();
+        });
+        const bool held = answer.wait_for(wait) == std::future_status::ready;
+        if (!held) FManager.Signal(SIGCONT);
+        asker.join(); // the server answers once the manager has let go of it
+        if (held) return;
+    }
 }
 
 bool PrivateDisplay::ManagerCaughtUp() {
