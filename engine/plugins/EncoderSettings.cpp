@@ -221,7 +221,8 @@ constexpr Setting kReal[] = {
 constexpr const char* kLameTogether =
     "A constant bitrate, and a variable bitrate's lowest and highest, are on the ladder of the sample "
     "rate written: 32 to 320 kbit/s from 32000 Hz, 8 to 160 from 16000 Hz (with 144), 8 to 64 below; an "
-    "average bitrate lies between that ladder's ends; the lowest is not above the highest. A highpass "
+    "average bitrate lies between that ladder's ends; the lowest is not above the highest. A free format "
+    "stream (10=1) takes any constant bitrate, but in stereo from 32000 Hz at least 16 kbit/s. A highpass "
     "filter starts at the encoder's first band (523 Hz at 48000 Hz), below half the rate and far enough "
     "below a lowpass filter to keep sound; a lowpass filter above 20500 Hz (24000 Hz with the new variable "
     "bitrate method) is written at that top, and told.";

@@ -8,7 +8,9 @@
 
 #include <lame/lame.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -18,13 +20,13 @@ namespace {
 
 using namespace lame_id;
 
-enum : int32_t {
-    kChannelAuto = -1,
-    kChannelStereo = 0,
-    kChannelJoint = 1,
-    kChannelMidSide = 2,
-    kChannelMono = 3
-};
+// lame's documented worst case for a call, 1.25 bytes a sample and 7,200 bytes of frames it still
+// holds, is that of the MPEG ladders, whose top carries 1.25 bytes a sample (320 kbit/s at 32000 Hz,
+// 160 at 16000). A free format stream carries the bitrate asked, 5 bytes a sample at 320 kbit/s and
+// 8000 Hz: its buffer grows in proportion, or lame refuses the call as if the sound could not be coded.
+constexpr double kLadderBytesPerSample = 1.25;
+constexpr double kHeldSamples = 7200 / kLadderBytesPerSample;
+constexpr double kBitsPerKbit = 1000, kBitsPerByte = 8;
 
 constexpr uint16_t kTagMpegLayer3 = 0x0055;
 constexpr uint16_t kMpegLayer3Extra = 12;
@@ -60,6 +62,9 @@ public:
         // Inside a RIFF wrapper the information frame would only be decoded as a frame of silence.
         if (p.Flag(kRiffHeader)) Require(lame_set_bWriteVbrTag(FLame, 0), "info tag");
         if (lame_init_params(FLame) < 0) throw EncoderError("the MP3 settings are not valid");
+        if (p.Get(kMode) == kModeCbr && p.Flag(kFreeFormat))
+            FBytesPerSample =
+                std::max(kLadderBytesPerSample, p.Get(kCbrBitrate) * kBitsPerKbit / kBitsPerByte / FRate);
 
         if (p.Flag(kRiffHeader)) {
             FRiff = std::make_unique<RiffWaveFile>(R.Path, RiffFormat(p), false);
@@ -74,8 +79,7 @@ public:
     }
 
     void Encode(const SampleView& S) override {
-        // The worst case lame documents: 1.25 times the samples plus 7,200 bytes.
-        FBuffer.resize(size_t(S.Frames) * 5 / 4 + 7200);
+        FBuffer.resize(BufferBytes(S.Frames));
         int bytes;
         if (FChannels == 1)
             bytes = lame_encode_buffer(FLame, S.Interleaved, nullptr, S.Frames, FBuffer.data(),
@@ -89,7 +93,7 @@ public:
     }
 
     void Finish() override {
-        FBuffer.resize(7200);
+        FBuffer.resize(BufferBytes(0));
         int bytes = lame_encode_flush(FLame, FBuffer.data(), int(FBuffer.size()));
         Require(bytes, "MP3 flush failed");
         Put(bytes);
@@ -109,6 +113,11 @@ public:
     }
 
 private:
+    // The most a call may write for Frames frames of sound.
+    size_t BufferBytes(int Frames) const {
+        return size_t(std::ceil((Frames + kHeldSamples) * FBytesPerSample));
+    }
+
     void SetMode(const Params& p) {
         switch (p.Get(kMode)) {
         case kModeAbr:
@@ -204,6 +213,7 @@ private:
     lame_global_flags* FLame = nullptr;
     int FChannels = 2;
     int FRate = 0;
+    double FBytesPerSample = kLadderBytesPerSample; // at most, in the stream
     std::unique_ptr<OutputFile> FFile;
     std::unique_ptr<RiffWaveFile> FRiff;
     std::vector<uint8_t> FClosingChunks;

@@ -38,6 +38,13 @@ enum : int32_t {
     kRiffHeader = 40,
 };
 enum : int32_t { kModeCbr = 0, kModeAbr = 1, kModeVbr = 2 };
+enum : int32_t {
+    kChannelAuto = -1,
+    kChannelStereo = 0,
+    kChannelJoint = 1,
+    kChannelMidSide = 2,
+    kChannelMono = 3
+};
 enum : int32_t { kVbrOldMethod = 0 };
 enum : int32_t { kAutomaticRate = -1, kFrequencyOff = -1 };
 } // namespace lame_id

@@ -22,6 +22,9 @@ constexpr int32_t kMpeg2[] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 1
 constexpr int32_t kMpeg25[] = {8, 16, 24, 32, 40, 48, 56, 64};
 constexpr int32_t kMpeg1From = 32000;
 constexpr int32_t kMpeg2From = 16000;
+// A free format frame is as long as its bitrate makes it; a stereo MPEG-1 frame of 8 kbit/s is no
+// longer than its own header and side information, and the encoder stops the whole process on it.
+constexpr int32_t kFreeFormatStereoMpeg1Least = 16;
 
 // The encoder's lowpass filter goes up to 20500 Hz, with the new variable-bitrate method to 24000 Hz.
 constexpr int32_t kLowpassTop = 20500;
@@ -140,7 +143,7 @@ private:
         switch (J.Get(kMode)) {
         case kModeCbr:
             // A free format stream carries the asked bitrate itself.
-            return J.Get(kFreeFormat) || OnLadder(kCbrBitrate, "a constant bitrate");
+            return J.Get(kFreeFormat) ? FreeFormatBitrate() : OnLadder(kCbrBitrate, "a constant bitrate");
         case kModeAbr:
             if (Ladder.front() <= J.Get(kAbrBitrate) && J.Get(kAbrBitrate) <= Ladder.back()) return true;
             Refuse({kAbrBitrate}, FAt + " an average bitrate takes " + NumberText(Ladder.front()) + " to " +
@@ -158,6 +161,17 @@ private:
             }
             return true;
         }
+    }
+
+    bool FreeFormatBitrate() {
+        if (FRate < kMpeg1From || J.Get(kChannelMode) == kChannelMono ||
+            J.Get(kCbrBitrate) >= kFreeFormatStereoMpeg1Least)
+            return true;
+        Refuse({kCbrBitrate, kFreeFormat},
+               FAt + " a free format stereo stream carries at least " +
+                   NumberText(kFreeFormatStereoMpeg1Least) +
+                   " kbit/s: a frame of less holds nothing but its own header and side information");
+        return false;
     }
 
     void Filters() {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -46,11 +47,12 @@ TEST(ToolGapTest, ACellThatEndsBeforeItBeginsIsSilentWhereItLies) {
     fs::copy(cells, dvd, fs::copy_options::recursive);
     testdvd::CellEndsBeforeItBegins(dvd / "VIDEO_TS", 1);
     const std::string whole = folder / "whole.wav", gap = folder / "gap.wav";
+    std::string toldOfGap;
     for (const auto& [from, to] : {std::pair{cells.string(), whole}, std::pair{dvd.string(), gap}}) {
         const auto [exit, told] =
             RunTool("dvdconvert", {from, "1", "1", "Encoder_WAVE.dll", to}, folder / "log");
         ASSERT_EQ(exit, 0) << told;
-        if (to == gap) EXPECT_NE(told.find("the audio has a gap of 16.0"), std::string::npos) << told;
+        if (to == gap) toldOfGap = told;
     }
     const testing_support::AudioProbe undamaged = testing_support::ProbeAudio(whole);
     const testing_support::AudioProbe damaged = testing_support::ProbeAudio(gap);
@@ -62,6 +64,16 @@ TEST(ToolGapTest, ACellThatEndsBeforeItBeginsIsSilentWhereItLies) {
     EXPECT_GT(start / rate, kCellSeconds - 1);
     EXPECT_LT(start / rate, kCellSeconds);
     EXPECT_NEAR(length / rate, kCellSeconds, 0.05);
+    // Told once, with the time the silence stands at in the file.
+    const std::string line = "the audio has a gap of ";
+    const std::size_t at = toldOfGap.find(line);
+    ASSERT_NE(at, std::string::npos) << toldOfGap;
+    EXPECT_EQ(toldOfGap.find(line, at + 1), std::string::npos) << toldOfGap;
+    double toldLength = 0, toldStart = 0;
+    ASSERT_EQ(std::sscanf(toldOfGap.c_str() + at + line.size(), "%lf s at %lf s", &toldLength, &toldStart), 2)
+        << toldOfGap;
+    EXPECT_NEAR(toldLength, kCellSeconds, 0.05);
+    EXPECT_NEAR(toldStart, start / rate, 0.05) << toldOfGap;
     const std::size_t after = start + length + std::size_t(kDecoderSettles * rate);
     std::size_t differ = 0;
     for (std::size_t i = after; i < damaged.Left.size(); ++i)

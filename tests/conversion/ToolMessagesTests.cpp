@@ -161,6 +161,19 @@ TEST(ToolMessagesTest, AFailedOrRefusedRunSaysEachCauseOnceAndWhatBecameOfTheFil
          kRefused,
          {"dvdconvert: setting 0 of Encoder_OggVorbis.dll (mode) cannot be 1: a variable bitrate needs its "
           "lowest or its highest bitrate, or both\n"}},
+        {"a free format stereo frame with no room past its side information, which the encoder would end "
+         "the tool on",
+         "dvdconvert",
+         {"Encoder_lame.dll", "OUT", "0=0", "1=8", "10=1"},
+         "t.mp3",
+         false,
+         0,
+         false,
+         kRefused,
+         {"dvdconvert: settings 1 and 10 of Encoder_lame.dll (constant bitrate, kbit/s; free format "
+          "bitstream) cannot be 8 and 1 together: at the source's 48000 Hz a free format stereo stream "
+          "carries at least 16 kbit/s: a frame of less holds nothing but its own header and side "
+          "information\n"}},
         {"a setting's value that is no whole number",
          "dvdconvert",
          {"Encoder_WAVE.dll", "OUT", "1=44.1k"},
@@ -376,21 +389,25 @@ TEST(ToolMessagesTest, HelpListsEachPluginsSettings) {
 }
 
 // A run that completes says nothing: neither the tool nor the libraries under it (an encoder's
-// statistics) write to its output or error stream.
+// statistics) write to its output or error stream. A free format MP3 stream of 320 kbit/s at 8000 Hz
+// takes four times the bytes a sample that the MPEG ladders' bitrates take, and is written as well.
 TEST(ToolMessagesTest, ARunThatCompletesSaysNothing) {
     const struct {
         const char* Tool;
         std::string Encoder;
         const char* Output;
+        std::vector<std::string> Settings;
     } cases[] = {
-        {"dvdconvert", "Encoder_lame.dll", "t.mp3"},
-        {"dvdvideoconvert", "MP4_H264", "t.mp4"},
+        {"dvdconvert", "Encoder_lame.dll", "t.mp3", {}},
+        {"dvdconvert", "Encoder_lame.dll", "free.mp3", {"0=0", "1=320", "8=8000", "10=1"}},
+        {"dvdvideoconvert", "MP4_H264", "t.mp4", {}},
     };
     testing_support::TempFolder folder;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Tool);
-        const auto [exit, told] =
-            RunTool(c.Tool, {Multi, "2", "1", c.Encoder, folder / c.Output}, folder / "log");
+        SCOPED_TRACE(c.Output);
+        std::vector<std::string> args = {Multi, "2", "1", c.Encoder, folder / c.Output};
+        args.insert(args.end(), c.Settings.begin(), c.Settings.end());
+        const auto [exit, told] = RunTool(c.Tool, args, folder / "log");
         EXPECT_EQ(exit, 0);
         EXPECT_EQ(told, "");
     }

@@ -6,6 +6,7 @@
 #include "engine/plugins/EncoderSettings.h"
 #include "engine/plugins/SettingsTogether.h"
 #include "tests/engine/plugins/AudioProbe.h"
+#include "tests/engine/plugins/LameDecode.h"
 #include "tests/engine/plugins/PluginFolder.h"
 #include "tests/engine/plugins/ToneConversion.h"
 
@@ -136,6 +137,22 @@ const std::vector<TogetherCase> kCases = {
      48000,
      Refused,
      "settings 5 and 8"},
+    // A free format stream's own bitrate, down to a stereo MPEG-1 frame that holds more than its side
+    // information (below it the encoder stops the process); its files are read back on their own, below.
+    {"Mp3FreeFormatStereoBelowItsFrame",
+     "Encoder_lame",
+     "mp3",
+     {{0, 0}, {1, 8}, {10, 1}},
+     48000,
+     Refused,
+     "settings 1 and 10"},
+    {"Mp3FreeFormatStereoBelowItsFrameAt32000",
+     "Encoder_lame",
+     "mp3",
+     {{0, 0}, {1, 8}, {6, 2}, {8, 32000}, {10, 1}},
+     48000,
+     Refused,
+     "settings 1, 10 and 8"},
     // The highpass filter from its first band up to below half the rate, below the lowpass filter.
     {"Mp3HighpassAtItsFloor", "Encoder_lame", "mp3", {{25, 1}, {26, 523}}, 48000, Written, "", 0, 48000},
     {"Mp3HighpassBelowItsFloor", "Encoder_lame", "mp3", {{25, 1}, {26, 522}}, 48000, Refused, "setting 26"},
@@ -307,6 +324,51 @@ TEST(SettingsTogetherFilter, TheLowpassToldIsTheOneWritten) {
     constexpr double kToneLevel = 0.5 / std::numbers::sqrt2; // of a sine at half of full scale
     EXPECT_GT(Level(19000), 0.5 * kToneLevel);
     EXPECT_LT(Level(21500), 0.05 * kToneLevel);
+}
+
+// A free format MP3 stream carries the bitrate asked, on each side of where a frame has room for its
+// stereo side information, and however many samples a call brings: here the whole tone in one block,
+// which at 320 kbit/s and 8000 Hz takes four times the bytes a sample of the MPEG ladders' bitrates
+// takes. FFmpeg does not decode free format streams; the encoder library's own decoder reads them.
+TEST(SettingsTogetherFreeFormat, CarriesTheBitrateAskedInABlockOfAnyLength) {
+    constexpr double kSeconds = 4;
+    // What the decoder leaves in: the encoder's delay and padding and the information frame, up to four
+    // frames of 576 samples at 8000 Hz.
+    constexpr double kFramesLeftInSeconds = 0.3;
+    constexpr double kBitrateShare = 0.06; // the tag, at 8 kbit/s
+    const struct {
+        const char* Label;
+        std::vector<AudioParamPair> Pairs;
+        int Kbps, Rate, Channels;
+    } Cases[] = {
+        {"320 kbit/s at 8000 Hz", {{0, 0}, {1, 320}, {8, 8000}, {10, 1}}, 320, 8000, 2},
+        {"16 kbit/s stereo at 48000 Hz", {{0, 0}, {1, 16}, {10, 1}}, 16, 48000, 2},
+        {"8 kbit/s mono at 48000 Hz", {{0, 0}, {1, 8}, {6, 3}, {10, 1}}, 8, 48000, 1},
+        {"8 kbit/s stereo at 24000 Hz", {{0, 0}, {1, 8}, {8, 24000}, {10, 1}}, 8, 24000, 2},
+    };
+    PluginFolder Folder;
+    const std::vector<int16_t> Samples = StereoTone(kSeconds);
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Label);
+        TAudioEncoderScheme Scheme;
+        Scheme.PluginPath = Folder.Bin() + "Encoder_lame.dll";
+        std::copy(C.Pairs.begin(), C.Pairs.end(), Scheme.Params.Pairs);
+        Scheme.Params.PairCount = int32_t(C.Pairs.size());
+        const std::string Path = Folder.Output("free.mp3");
+        ToneConversion Run;
+        ASSERT_TRUE(Run.OpenOutput(Scheme, Path, {})) << Run.LastOpenError;
+        EXPECT_TRUE(Run.AudioSamples(Samples.data(), uint32_t(Samples.size() * sizeof(int16_t))));
+        ASSERT_TRUE(Run.CloseOutput());
+        const AudioProbe Probe = DecodeMp3WithLame(Path);
+        ASSERT_EQ(Probe.Error, "");
+        EXPECT_EQ(Probe.SampleRate, C.Rate);
+        EXPECT_EQ(Probe.Channels, C.Channels);
+        EXPECT_NEAR(Probe.Seconds, kSeconds + kFramesLeftInSeconds / 2, kFramesLeftInSeconds / 2);
+        // Every frame of the file at the bitrate asked.
+        EXPECT_NEAR(double(Probe.FileSize) * 8 / Probe.Seconds / 1000, C.Kbps, C.Kbps * kBitrateShare);
+        const double High = std::min(4000.0, Probe.SampleRate / 2.0 - 200);
+        EXPECT_NEAR(DominantFrequency(Probe.Left, Probe.SampleRate, 200, High, 2), kToneHz, 10.0);
+    }
 }
 
 } // namespace settings_together
