@@ -140,6 +140,12 @@ inline bool IsTestOfThisProgram(const std::string& Name) {
     return false;
 }
 
+// The running test's whole name, as a filter names it ("Suite.Test", with a parameterised test's parts).
+inline std::string CurrentTestName() {
+    const testing::TestInfo& Info = *testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(Info.test_suite_name()) + "." + Info.name();
+}
+
 // A child that is the test program again running the one test Name (TTestAgain), its standard error
 // written to ErrorFile where one is named. Between the fork and the exec it makes system calls alone,
 // and Prepare's where one is given (mounts of its own, which the program run again keeps): "" when done,
