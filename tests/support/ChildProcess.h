@@ -123,12 +123,6 @@ private:
     std::vector<char*> FArguments;
 };
 
-// In a child: becomes the test program again running the one test Name (TTestAgain), with this process's
-// environment. Returns only where it cannot.
-inline void RunTestAgain(const std::string& Name) {
-    TTestAgain(Name).Run();
-}
-
 // Whether Name ("Suite.Test") is a test of this program, run or not.
 inline bool IsTestOfThisProgram(const std::string& Name) {
     const testing::UnitTest& Tests = *testing::UnitTest::GetInstance();

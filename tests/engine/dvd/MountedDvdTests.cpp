@@ -192,12 +192,9 @@ TEST(MountedDvdTest, ARunWhoseSourceStoppedAnsweringLetsItGo) {
     const std::string mount = temp / "mount";
     fs::create_directories(mount);
     if (const std::string why = WhyNoMounts(mount); !why.empty()) GTEST_SKIP() << why;
-    testing_support::ExpectInChild([&] {
-        ASSERT_EQ(testing_support::MountSmallDisk(mount, kDiskBytes), "");
-        ::setenv(kMountVariable, mount.c_str(), 1);
-        testing_support::RunTestAgain("MountedDvdTest.DISABLED_RunsOnAMountThatGoes");
-        ADD_FAILURE() << "the test program cannot be run again: " << std::strerror(errno);
-    });
+    testing_support::ExpectTestAgain("MountedDvdTest.DISABLED_RunsOnAMountThatGoes",
+                                     {std::string(kMountVariable) + "=" + mount}, {},
+                                     [&] { return testing_support::MountSmallDisk(mount, kDiskBytes); });
 }
 
 // The DVD's file system is served by a daemon, which is killed while the preview shows the DVD: every
@@ -261,13 +258,9 @@ TEST(MountedDvdTest, AnyOpenThatFindsTheDaemonKilledLetsItsSourceGo) {
         });
         !why.empty())
         GTEST_SKIP() << why;
-    testing_support::ExpectInChild([&] {
-        ASSERT_EQ(testing_support::MakeMountsPrivate(), "");
-        ::setenv(kMountVariable, mount.c_str(), 1);
-        testing_support::RunTestAgain(
-            "MountedDvdTest.DISABLED_AnyOpenThatFindsTheDaemonKilledLetsItsSourceGo");
-        ADD_FAILURE() << "the test program cannot be run again: " << std::strerror(errno);
-    });
+    testing_support::ExpectTestAgain("MountedDvdTest.DISABLED_AnyOpenThatFindsTheDaemonKilledLetsItsSourceGo",
+                                     {std::string(kMountVariable) + "=" + mount}, {},
+                                     testing_support::MakeMountsPrivate);
 }
 
 } // namespace
