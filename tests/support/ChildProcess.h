@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <optional>
 #include <poll.h>
 #include <sched.h>
 #include <source_location>
@@ -42,6 +44,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 
 namespace testing_support {
@@ -122,6 +125,14 @@ private:
     std::vector<char*> FEnvironment;
     std::vector<char*> FArguments;
 };
+
+// In the test program started afresh for a test (TTestAgain): the folder of the test that started it,
+// handed in Variable; none where this process was started otherwise.
+inline std::optional<TFolderNames> HandedFolder(const char* Variable) {
+    const char* Given = std::getenv(Variable);
+    if (!Given) return std::nullopt;
+    return TFolderNames(Given);
+}
 
 // Whether Name ("Suite.Test") is a test of this program, run or not.
 inline bool IsTestOfThisProgram(const std::string& Name) {

@@ -385,9 +385,9 @@ TEST(ProfileManager, LoadsTheFolderSkippingWhatItCannotUse) {
 // The loading of the test below, in the test program started afresh by it, as an ordinary user, in the
 // folder it is handed.
 TEST(ProfileManager, DISABLED_LoadsAsAnOrdinaryUser) {
-    const char* Given = std::getenv(kProfileFolderVariable);
-    ASSERT_NE(Given, nullptr) << "run by the case below alone";
-    const testing_support::TFolderNames folder(Given);
+    const auto Handed = testing_support::HandedFolder(kProfileFolderVariable);
+    ASSERT_TRUE(Handed) << "run by the case below alone";
+    const testing_support::TFolderNames& folder = *Handed;
     const std::string locked = folder / "a.pf";
     testing_support::BecomeOrdinaryUser({folder.Path()});
     TProfileManager manager(folder.Path() + "/");

@@ -17,7 +17,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -319,14 +318,6 @@ TEST(IniWriteThrough, UnwritableFileRaises) {
 constexpr const char* kIniFolderVariable = "VANTLOR_INI_FOLDER";
 constexpr const char* kIniWayVariable = "VANTLOR_INI_WAY";
 
-// The test's folder where this process is the test program started afresh by a case below; empty
-// where it is not.
-std::optional<testing_support::TFolderNames> HandedFolder() {
-    const char* Given = std::getenv(kIniFolderVariable);
-    if (!Given) return std::nullopt;
-    return testing_support::TFolderNames(Given);
-}
-
 const std::string kUnreadableEarlier =
     "; mine\n[Settings]\nLangIndex=5\nDefaultDVDRom=e:\n\n[LastSettings]\nX=1\n";
 
@@ -351,7 +342,7 @@ const TUnreadableCase kUnreadableCases[] = {
 // The cases of the test below, in the test program started afresh by it, as an ordinary user, in the
 // folder it is handed.
 TEST(IniUnreadable, DISABLED_ReadsAsAnOrdinaryUser) {
-    const auto Handed = HandedFolder();
+    const auto Handed = testing_support::HandedFolder(kIniFolderVariable);
     ASSERT_TRUE(Handed) << "run by the case below alone";
     const testing_support::TFolderNames& dir = *Handed;
     const std::string& Earlier = kUnreadableEarlier;
@@ -455,7 +446,7 @@ const TPartWayCase kPartWayCases[] = {
 
 // A case of the test below, in the test program started afresh by it, in the folder it is handed.
 TEST(IniReplacedWhole, DISABLED_WritesPartWay) {
-    const auto Handed = HandedFolder();
+    const auto Handed = testing_support::HandedFolder(kIniFolderVariable);
     const char* Way = std::getenv(kIniWayVariable);
     ASSERT_TRUE(Handed && Way) << "run by the case below alone";
     const testing_support::TFolderNames& dir = *Handed;
@@ -525,7 +516,7 @@ const std::pair<const char*, TIniWriter> kInPlaceWriters[] = {
 // The writes of the test below, in the test program started afresh by it, as an ordinary user, in the
 // folder it is handed.
 TEST(IniReplacedWhole, DISABLED_WritesInAClosedFolder) {
-    const auto Handed = HandedFolder();
+    const auto Handed = testing_support::HandedFolder(kIniFolderVariable);
     ASSERT_TRUE(Handed) << "run by the case below alone";
     const testing_support::TFolderNames& dir = *Handed;
     const std::string& Earlier = kInPlaceEarlier;
