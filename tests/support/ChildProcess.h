@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <optional>
 #include <poll.h>
 #include <sched.h>
 #include <source_location>
@@ -41,6 +44,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 
 namespace testing_support {
@@ -83,16 +87,116 @@ inline void ExpectInChild(const std::function<void()>& Body) {
         << "the child process failed (status " << Status << "); its failures are printed above";
 }
 
-// In a child: becomes the test program again, running the one test Name whole (a disabled test, which
-// the test that forked hands what it needs through the environment), whichever part of the tests this
-// process runs: a process whose threads are all its own, as the thread sanitizer asks of one that
-// starts threads. Returns only where it cannot.
-inline void RunTestAgain(const std::string& Name) {
-    for (const char* Sharding : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
-        ::unsetenv(Sharding);
-    const std::string Filter = "--gtest_filter=" + Name;
-    const char* Args[] = {"tests", "--gtest_also_run_disabled_tests", Filter.c_str(), nullptr};
-    ::execv("/proc/self/exe", const_cast<char**>(Args));
+// The test program again, running the one test Name whole (a disabled test, which the test that starts
+// it hands what it needs through the environment: Environment, "NAME=value", beside this process's),
+// whichever part of the tests this process runs: a process whose threads are all its own, as the thread
+// sanitizer asks of one that starts threads, and as a process forked from one with threads asks of
+// anything it does beyond a few system calls. Everything is made before any fork, so that the child only
+// calls the exec (Run).
+class TTestAgain {
+public:
+    explicit TTestAgain(const std::string& Name, const std::vector<std::string>& Environment = {})
+        : FFilter("--gtest_filter=" + Name) {
+        const auto Replaced = [&](std::string_view Variable) {
+            const std::string_view Named = Variable.substr(0, Variable.find('='));
+            for (const char* Sharding :
+                 {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+                if (Named == Sharding) return true;
+            for (const std::string& Given : Environment)
+                if (Named == std::string_view(Given).substr(0, Given.find('='))) return true;
+            return false;
+        };
+        for (char** Variable = environ; *Variable; ++Variable)
+            if (!Replaced(*Variable)) FVariables.emplace_back(*Variable);
+        FVariables.insert(FVariables.end(), Environment.begin(), Environment.end());
+        for (std::string& Variable : FVariables)
+            FEnvironment.push_back(Variable.data());
+        FEnvironment.push_back(nullptr);
+        FArguments = {FProgram, FAlso, FFilter.data(), nullptr};
+    }
+    // Becomes the test program again; returns only where it cannot (errno tells why).
+    void Run() const { ::execve("/proc/self/exe", FArguments.data(), FEnvironment.data()); }
+
+private:
+    char FProgram[6] = "tests";
+    char FAlso[32] = "--gtest_also_run_disabled_tests";
+    std::string FFilter;
+    std::vector<std::string> FVariables;
+    std::vector<char*> FEnvironment;
+    std::vector<char*> FArguments;
+};
+
+// In the test program started afresh for a test (TTestAgain): the folder of the test that started it,
+// handed in Variable; none where this process was started otherwise.
+inline std::optional<TFolderNames> HandedFolder(const char* Variable) {
+    const char* Given = std::getenv(Variable);
+    if (!Given) return std::nullopt;
+    return TFolderNames(Given);
+}
+
+// Whether Name ("Suite.Test") is a test of this program, run or not.
+inline bool IsTestOfThisProgram(const std::string& Name) {
+    const testing::UnitTest& Tests = *testing::UnitTest::GetInstance();
+    for (int S = 0; S < Tests.total_test_suite_count(); ++S) {
+        const testing::TestSuite& Suite = *Tests.GetTestSuite(S);
+        for (int T = 0; T < Suite.total_test_count(); ++T)
+            if (Name == std::string(Suite.name()) + "." + Suite.GetTestInfo(T)->name()) return true;
+    }
+    return false;
+}
+
+// The running test's whole name, as a filter names it ("Suite.Test", with a parameterised test's parts).
+inline std::string CurrentTestName() {
+    const testing::TestInfo& Info = *testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(Info.test_suite_name()) + "." + Info.name();
+}
+
+// A child that is the test program again running the one test Name (TTestAgain), its standard error
+// written to ErrorFile where one is named. Between the fork and the exec it makes system calls alone,
+// and Prepare's where one is given (mounts of its own, which the program run again keeps): "" when done,
+// else why not, which ends the child. Its number; -1 (errno telling why) where none could be made.
+inline pid_t StartTestAgain(const std::string& Name, const std::vector<std::string>& Environment,
+                            const std::string& ErrorFile = {},
+                            const std::function<std::string()>& Prepare = {}) {
+    // A name that matches no test would run nothing, and pass.
+    if (!IsTestOfThisProgram(Name)) {
+        ADD_FAILURE() << "no test " << Name << " in this program to run again";
+        errno = ENOENT;
+        return -1;
+    }
+    const TTestAgain Again(Name, Environment);
+    const int Errors =
+        ErrorFile.empty() ? -1 : ::open(ErrorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (!ErrorFile.empty() && Errors < 0) return -1;
+    std::cout.flush();
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        if (Errors >= 0 && ::dup2(Errors, STDERR_FILENO) != STDERR_FILENO) ::_exit(127);
+        if (Prepare) {
+            const std::string Why = Prepare();
+            if (!Why.empty()) {
+                [[maybe_unused]] const ssize_t Told = ::write(STDERR_FILENO, Why.data(), Why.size());
+                ::_exit(126);
+            }
+        }
+        Again.Run();
+        ::_exit(127);
+    }
+    if (Errors >= 0) ::close(Errors);
+    return Child;
+}
+
+// Runs the one test Name again in a child (StartTestAgain) and waits for it: its failures, printed as
+// they come, are the test's.
+inline void ExpectTestAgain(const std::string& Name, const std::vector<std::string>& Environment,
+                            const std::string& ErrorFile = {},
+                            const std::function<std::string()>& Prepare = {}) {
+    const pid_t Child = StartTestAgain(Name, Environment, ErrorFile, Prepare);
+    ASSERT_GE(Child, 0) << std::strerror(errno);
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0)
+        << "the test run again failed (status " << Status << "); its failures are printed above";
 }
 
 // The number of a process that has ended: made and waited for here.
@@ -149,8 +253,10 @@ inline std::string MakeMountsPrivate() {
 inline std::string MountSmallDisk(const std::string& Folder, std::size_t Bytes,
                                   const char* Source = "tmpfs") {
     if (std::string Why = MakeMountsPrivate(); !Why.empty()) return Why;
-    const std::string Size = "size=" + std::to_string(Bytes);
-    if (::mount(Source, Folder.c_str(), "tmpfs", 0, Size.c_str()) != 0)
+    // Made without allocating: a child forked from a process with threads may do it before its exec.
+    char Size[32];
+    std::snprintf(Size, sizeof Size, "size=%zu", Bytes);
+    if (::mount(Source, Folder.c_str(), "tmpfs", 0, Size) != 0)
         return std::string("cannot mount a small disk: ") + std::strerror(errno);
     return "";
 }
@@ -161,9 +267,10 @@ inline std::string MountSmallDisk(const std::string& Folder, std::size_t Bytes,
 inline std::string MountGoneFileSystem(const std::string& Folder) {
     const int Device = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (Device < 0) return std::string("no file systems served by a daemon: ") + std::strerror(errno);
-    const std::string Options = "fd=" + std::to_string(Device) + ",rootmode=40000,user_id=0,group_id=0";
-    const bool Mounted =
-        ::mount("gone", Folder.c_str(), "fuse.gone", MS_NOSUID | MS_NODEV, Options.c_str()) == 0;
+    // Made without allocating, as MountSmallDisk's.
+    char Options[64];
+    std::snprintf(Options, sizeof Options, "fd=%d,rootmode=40000,user_id=0,group_id=0", Device);
+    const bool Mounted = ::mount("gone", Folder.c_str(), "fuse.gone", MS_NOSUID | MS_NODEV, Options) == 0;
     const int Error = errno;
     ::close(Device); // the daemon goes
     return Mounted ? ""

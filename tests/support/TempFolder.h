@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -48,26 +49,11 @@ inline std::map<std::string, std::string> SnapshotOf(const std::string& Folder) 
     return Entries;
 }
 
-// A test's folder is a private folder of the test process that goes with its object alone (tests end
-// the process's private folders themselves); where a crash or a timeout's kill left one, the next test
-// process sweeps it.
-class TempFolder {
+// The names and files of a folder a test works in, which this object does not own: the folder of the
+// test that started this process afresh, say (TempFolder owns one).
+class TFolderNames {
 public:
-    TempFolder() : FFolder(kTestFolderKind, false) {
-        static const bool Swept = (RemoveDeadPrivateFolders(kTestFolderKind), true);
-        (void)Swept;
-        if (FFolder.Path().empty()) throw std::runtime_error("cannot make a temp folder");
-        FPath = FFolder.Path();
-    }
-    ~TempFolder() {
-        // Emptied here whatever its depth; the private folder itself goes with FFolder.
-        std::error_code ignored;
-        std::filesystem::directory_iterator Entry(FPath, ignored), End;
-        for (; Entry != End; Entry.increment(ignored))
-            std::filesystem::remove_all(Entry->path(), ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+    explicit TFolderNames(std::string Path) : FPath(std::move(Path)) {}
 
     // The folder without a trailing separator, and a name inside it.
     const std::string& Path() const { return FPath; }
@@ -86,9 +72,42 @@ public:
     std::string Read(const std::string& Name) const { return FileBytes(*this / Name); }
 
 private:
+    std::string FPath;
+};
+
+namespace detail {
+// The private folder a TempFolder owns: made before the names of it.
+class TTestFolder {
+protected:
+    TTestFolder() : FFolder(kTestFolderKind, false) {
+        static const bool Swept = (RemoveDeadPrivateFolders(kTestFolderKind), true);
+        (void)Swept;
+        if (FFolder.Path().empty()) throw std::runtime_error("cannot make a temp folder");
+    }
     static constexpr const char* kTestFolderKind = "test";
     TPrivateFolder FFolder;
-    std::string FPath;
+};
+} // namespace detail
+
+// A test's folder is a private folder of the test process that goes with its object alone (tests end
+// the process's private folders themselves); where a crash or a timeout's kill left one, the next test
+// process sweeps it.
+class TempFolder : private detail::TTestFolder, public TFolderNames {
+public:
+    TempFolder() : TFolderNames(FFolder.Path()) {}
+    ~TempFolder() {
+        // Emptied here whatever its depth; the private folder itself goes with FFolder.
+        std::error_code ignored;
+        std::filesystem::directory_iterator Entry(Path(), ignored), End;
+        for (; Entry != End; Entry.increment(ignored))
+            std::filesystem::remove_all(Entry->path(), ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // Removes the folders of test processes that have ended, as the first folder of a process does: a
+    // process that ended without its objects' end (an _exit) leaves its own.
+    static void RemoveThoseOfEndedProcesses() { RemoveDeadPrivateFolders(kTestFolderKind); }
 };
 
 class ScopedEnv {

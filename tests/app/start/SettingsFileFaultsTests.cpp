@@ -5,8 +5,9 @@
 // a symbolic link is written at the file it points at and stays a link. A write that fails while the
 // program runs (Output Format -> OK) is told, naming the file and why, and the program goes on; in a
 // folder the user may not write, the user's own writable settings file is written in place and a
-// read-only one is left as it was. Each case runs in a child process of its own: as an ordinary user,
-// with a disk of its own, or with a file-size limit.
+// read-only one is left as it was. Each case runs in a process of its own, the test program started
+// afresh, whose threads are all its own: as an ordinary user, with a disk of its own, or with a
+// file-size limit.
 #include "app/VantlorSettings.h"
 #include "app/start/Version.h"
 #include "conversion/main/MainFrm.h"
@@ -21,9 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,35 +82,48 @@ struct TSettingsCase {
 
 class SettingsFileFaults : public testing::TestWithParam<TSettingsCase> {};
 
+// Names the test's folder to the test program started afresh, which runs the case (RunsAfresh).
+constexpr const char* kScratchVariable = "VANTLOR_SETTINGS_SCRATCH";
+
+// Whether this process is the test program started afresh for the running case, which then runs it
+// with Scratch its starter's folder; where it is not, it starts that program and waits for it.
+bool RunsAfresh() {
+    if (const char* Given = std::getenv(kScratchVariable)) {
+        Scratch = Given;
+        return true;
+    }
+    testing_support::TempFolder Folder;
+    testing_support::ExpectTestAgain(testing_support::CurrentTestName(),
+                                     {std::string(kScratchVariable) + "=" + Folder.Path()});
+    return false;
+}
+
 TEST_P(SettingsFileFaults, TheEarlierFileIsNeverLost) {
     const TSettingsCase& C = GetParam();
-    testing_support::TempFolder Folder;
-    Scratch = Folder.Path();
-    testing_support::ExpectInChild([&] {
-        if (C.Enter) C.Enter();
-        AppHarness H;
-        C.Make(H);
-        if (C.Strike) C.Strike();
-        bool Ran = false;
-        // What the exit says on stderr.
-        testing::internal::CaptureStderr();
-        const int Status = H.Run([&] {
-            Ran = true;
-            if (C.During) C.During();
-        });
-        const std::string Told = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(Status, 0);
-        EXPECT_TRUE(Ran);
-        EXPECT_TRUE(H.Messages.empty()) << H.Messages.front().Text;
-        if (C.ToldAtExit)
-            EXPECT_NE(Told.find("vantlor: Unable to write to " + GetSettingsFilePath() + " (" + C.ToldAtExit +
-                                ")\n"),
-                      std::string::npos)
-                << Told;
-        else
-            EXPECT_EQ(Told.find("Unable to write"), std::string::npos) << Told;
-        C.After(H);
+    if (!RunsAfresh()) return;
+    if (C.Enter) C.Enter();
+    AppHarness H;
+    C.Make(H);
+    if (C.Strike) C.Strike();
+    bool Ran = false;
+    // What the exit says on stderr.
+    testing::internal::CaptureStderr();
+    const int Status = H.Run([&] {
+        Ran = true;
+        if (C.During) C.During();
     });
+    const std::string Told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Status, 0);
+    EXPECT_TRUE(Ran);
+    EXPECT_TRUE(H.Messages.empty()) << H.Messages.front().Text;
+    if (C.ToldAtExit)
+        EXPECT_NE(
+            Told.find("vantlor: Unable to write to " + GetSettingsFilePath() + " (" + C.ToldAtExit + ")\n"),
+            std::string::npos)
+            << Told;
+    else
+        EXPECT_EQ(Told.find("Unable to write"), std::string::npos) << Told;
+    C.After(H);
 }
 
 const TSettingsCase kSettingsCases[] = {
@@ -200,42 +216,39 @@ class SettingsWriteFaults : public testing::TestWithParam<TChoiceCase> {};
 
 TEST_P(SettingsWriteFaults, TheProgramGoesOnAndTellsWhichFileAndWhy) {
     const TChoiceCase& C = GetParam();
-    testing_support::TempFolder Folder;
-    Scratch = Folder.Path();
-    testing_support::ExpectInChild([&] {
-        if (C.Enter) C.Enter();
-        if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
-        AppHarness H;
-        H.Folder().Write("Vantlor.ini", EarlierSettings());
-        if (C.Strike) C.Strike();
-        const std::string Before = ReadFile(GetSettingsFilePath());
-        const std::string Caption = std::string(VantlorName) + " v" + VantlorVersion;
-        const int Status = H.Run([&] {
-            auto* F = dynamic_cast<TMainForm*>(Application->MainForm());
-            ASSERT_NE(F, nullptr);
-            if (*C.Cause) H.AnswerMessageBox(Caption, "OK");
-            H.WhenForm("OutputSettingsForm",
-                       [&](TCustomForm* D) { H.ClickCentre(dynamic_cast<TOutputSettingsForm*>(D)->btnOk); });
-            H.ClickCentre(F->btnOutputFormat);
-            H.Pump();
-            EXPECT_EQ(Application->MainForm(), F) << "the program goes on";
-            const std::string Now = ReadFile(GetSettingsFilePath());
-            if (*C.Cause)
-                EXPECT_TRUE(Now == Before) << "the settings file was changed";
-            else
-                EXPECT_NE(Now.find("LastOutputFormat="), std::string::npos) << "the choice was not written";
-            EXPECT_NE(Now.find("Note99=a line the user wrote\n"), std::string::npos);
-        });
-        EXPECT_EQ(Status, 0);
-        if (*C.Cause) {
-            ASSERT_EQ(H.Messages.size(), 1u) << "told once";
-            EXPECT_EQ(H.Messages[0].Text, "Unable to write to " + GetSettingsFilePath() + " (" + C.Cause +
-                                              ")" + (C.InPlace ? ": the file was not changed." : "."));
-        } else {
-            EXPECT_TRUE(H.Messages.empty()) << H.Messages.front().Text;
-        }
-        ::chmod(ExecutableFolder().c_str(), 0755); // for the harness to clean up
+    if (!RunsAfresh()) return;
+    if (C.Enter) C.Enter();
+    if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+    AppHarness H;
+    H.Folder().Write("Vantlor.ini", EarlierSettings());
+    if (C.Strike) C.Strike();
+    const std::string Before = ReadFile(GetSettingsFilePath());
+    const std::string Caption = std::string(VantlorName) + " v" + VantlorVersion;
+    const int Status = H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(Application->MainForm());
+        ASSERT_NE(F, nullptr);
+        if (*C.Cause) H.AnswerMessageBox(Caption, "OK");
+        H.WhenForm("OutputSettingsForm",
+                   [&](TCustomForm* D) { H.ClickCentre(dynamic_cast<TOutputSettingsForm*>(D)->btnOk); });
+        H.ClickCentre(F->btnOutputFormat);
+        H.Pump();
+        EXPECT_EQ(Application->MainForm(), F) << "the program goes on";
+        const std::string Now = ReadFile(GetSettingsFilePath());
+        if (*C.Cause)
+            EXPECT_TRUE(Now == Before) << "the settings file was changed";
+        else
+            EXPECT_NE(Now.find("LastOutputFormat="), std::string::npos) << "the choice was not written";
+        EXPECT_NE(Now.find("Note99=a line the user wrote\n"), std::string::npos);
     });
+    EXPECT_EQ(Status, 0);
+    if (*C.Cause) {
+        ASSERT_EQ(H.Messages.size(), 1u) << "told once";
+        EXPECT_EQ(H.Messages[0].Text, "Unable to write to " + GetSettingsFilePath() + " (" + C.Cause + ")" +
+                                          (C.InPlace ? ": the file was not changed." : "."));
+    } else {
+        EXPECT_TRUE(H.Messages.empty()) << H.Messages.front().Text;
+    }
+    ::chmod(ExecutableFolder().c_str(), 0755); // for the harness to clean up
 }
 
 // The program's folder made one the user may not write; the settings file stays the user's.

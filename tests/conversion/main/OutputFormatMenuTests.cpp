@@ -17,7 +17,11 @@
 #include "tests/conversion/main/TitleFixture.h"
 #include "tests/support/ChildProcess.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <string>
 
 using namespace testing_support;
 
@@ -157,6 +161,38 @@ TEST_F(OutputFormatMenuTest, AnEntryReachesTheSelectedTaskRowsOrTheShownTask) {
     });
 }
 
+// Tells the program of the case below that the case started it.
+constexpr const char* kLockedListVariable = "VANTLOR_LOCKED_LIST";
+// The temporary folder this program started with, before a harness set one of its own.
+const std::string kStartingTemporaryFolder = std::filesystem::temp_directory_path().string();
+
+// The opening of the case below that fails, in the test program started afresh by it: the window with
+// the empty list file of that case opens the menu, and opens it again as an ordinary user once one list
+// file is one no one may read.
+TEST_F(OutputFormatMenuTest, DISABLED_OpensAgainWithAListFileNoOneMayRead) {
+    ASSERT_NE(std::getenv(kLockedListVariable), nullptr) << "run by the case below alone";
+    RunMain([&](TMainForm* F, const auto&) {
+        H.Folder().Write("WMA9Format.Lst", "");
+        F->OutputFormatPopupMenuPopup(F->OutputFormatPopupMenu);
+        const std::string Locked = H.Folder().Bin() + "Audiences.Lst";
+        const std::filesystem::path Root =
+            std::filesystem::path(H.Folder().Bin()).parent_path().parent_path();
+        std::filesystem::permissions(Locked, std::filesystem::perms::none);
+        [&] {
+            BecomeOrdinaryUser({Root.string()});
+            EXPECT_THROW(F->OutputFormatPopupMenuPopup(F->OutputFormatPopupMenu), Exception);
+            TMenuItem* Items = F->OutputFormatPopupMenu->Items();
+            ASSERT_EQ(Items->Count(), 5); // built up to "To RA"
+            EXPECT_EQ(Items->Items(4)->Caption(), "To RA");
+        }();
+        // The ordinary user cannot remove what the superuser made: the process ends here, and its
+        // starter removes its folders.
+        std::cout.flush();
+        std::fflush(stdout);
+        std::_Exit(HasFailure() ? 1 : 0);
+    });
+}
+
 // The list files are read at each opening: an empty one gives a format without presets, an unreadable
 // one stops the building with the platform's error.
 TEST_F(OutputFormatMenuTest, TheListFilesAreReadAtEachOpening) {
@@ -167,21 +203,15 @@ TEST_F(OutputFormatMenuTest, TheListFilesAreReadAtEachOpening) {
         ASSERT_NE(Wma, nullptr);
         EXPECT_EQ(Wma->Count(), 0);
         EXPECT_GT(F->OutputFormatPopupMenu->Items()->Find("To RA")->Count(), 0);
-
-        // Rights do not stop the superuser: the opening that fails runs as an ordinary user, in a
-        // process of its own, with the runtime folder its own.
-        const std::string Locked = H.Folder().Bin() + "Audiences.Lst";
-        const std::filesystem::path Root =
-            std::filesystem::path(H.Folder().Bin()).parent_path().parent_path();
-        std::filesystem::permissions(Locked, std::filesystem::perms::none);
-        ExpectInChild([&] {
-            BecomeOrdinaryUser({Root.string()});
-            EXPECT_THROW(F->OutputFormatPopupMenuPopup(F->OutputFormatPopupMenu), Exception);
-            TMenuItem* Items = F->OutputFormatPopupMenu->Items();
-            ASSERT_EQ(Items->Count(), 5); // built up to "To RA"
-            EXPECT_EQ(Items->Items(4)->Caption(), "To RA");
-        });
     });
+    // Rights do not stop the superuser: the opening that fails runs as an ordinary user, in a process of
+    // its own (the test program started afresh, whose threads are all its own), with the runtime folder
+    // its own, made where the ordinary user may go (not in this harness's folder); the folders it leaves,
+    // ended, go after it.
+    ExpectTestAgain("OutputFormatMenuTest.DISABLED_OpensAgainWithAListFileNoOneMayRead",
+                    {std::string(kLockedListVariable) + "=1", "TMPDIR=" + kStartingTemporaryFolder});
+    const ScopedEnv Starting("TMPDIR", kStartingTemporaryFolder);
+    TempFolder::RemoveThoseOfEndedProcesses();
 }
 
 // Output Format with one selected row shows that task's choice; Cancel changes nothing; a video

@@ -22,7 +22,6 @@
 #include "skin/controls/SkinTrackBar.h"
 #include "skin/form/SkinForm.h"
 #include "skin/menus/SkinPopupMenu.h"
-#include "tests/conversion/main/IdleEngine.h"
 #include "tests/conversion/main/PreviewFixture.h"
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/conversion/main/TitleClicks.h"
@@ -38,6 +37,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 using namespace testing_support;
@@ -475,13 +475,98 @@ TEST(PreviewEndToEnd, ADriveThatFailsEveryReadIsToldAfterAFewReads) {
     Engine->CloseSource();
 }
 
+// What the case below hands the program it starts afresh: the folder the drive is served in, and
+// whether the drive fails from the start.
+constexpr const char* kFailingMountVariable = "VANTLOR_FAILING_MOUNT";
+constexpr const char* kFailingFromStartVariable = "VANTLOR_FAILING_FROM_START";
+
+// The program of the case below, started afresh by it in a mount namespace of its own: the window shows
+// the drive a daemon serves in the folder it is handed, whose title files fail every read.
+TEST(PreviewEndToEnd, DISABLED_PreviewsADriveThatFails) {
+    const char* Folder = std::getenv(kFailingMountVariable);
+    const char* Start = std::getenv(kFailingFromStartVariable);
+    ASSERT_TRUE(Folder && Start) << "run by the case below alone";
+    const std::string Mount = Folder;
+    const bool FromTheStart = std::string(Start) == "1";
+    const std::string Dvd = BinaryDir() + "/dvd/tests/multi";
+    TServedFolder Drive(Dvd, Mount);
+    ASSERT_EQ(Drive.Why(), "");
+    AppHarness H;
+    SilentEngine Engine;
+    H.WriteDrives({{'D', Mount}}, {{'D', "VANTLOR_TEST"}});
+    std::atomic<int> Failed{0}, OnTheWindow{0};
+    std::atomic<pid_t> Window{0};
+    std::atomic<bool> Failing{FromTheStart};
+    Drive.AnswerReads([&](const TServedFolder::TRead& R) {
+        if (!Failing || R.Path.find(".VOB") == std::string::npos) return 0;
+        ++Failed;
+        if (R.Thread == Window) ++OnTheWindow;
+        return EIO;
+    });
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        Window = static_cast<pid_t>(::gettid());
+        const auto Settled = [&] {
+            EXPECT_TRUE(RunUntil([&] { return !Engine->PreviewPending() && !F->PreviewTimer->Enabled(); },
+                                 [&] { H.Advance(20); }));
+            H.Advance(100);
+        };
+        const auto Told = [&] {
+            Settled();
+            EXPECT_EQ(F->StatusPanel->Caption(), "The disc stopped answering: Input/output error");
+            EXPECT_EQ(F->PreviewFrameBuffer, nullptr);
+        };
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 5u);
+        if (FromTheStart) {
+            Told();
+        } else {
+            Settled();
+            ASSERT_NE(F->PreviewFrameBuffer, nullptr) << "the first title shows";
+            Failing = true;
+        }
+        // Three more selections, each of the other title the preview can show (the disc's titles
+        // of five seconds and more), then the preview's play.
+        std::vector<DVDConvertTask*> Shown;
+        for (DVDConvertTask* T : F->TaskList)
+            if (T->Available) Shown.push_back(T);
+        ASSERT_EQ(Shown.size(), 2u);
+        for (int Selected = 1; Selected <= 3; ++Selected) {
+            DVDConvertTask* Task = Shown[std::size_t(Selected % 2)];
+            SCOPED_TRACE("selection " + std::to_string(Selected) + ", title " +
+                         std::to_string(Task->TitleIndex + 1));
+            Failed = OnTheWindow = 0;
+            F->SetStatusText("");
+            ClickTitleRow(H, F, TitleRow(F, Task), 120);
+            EXPECT_EQ(F->CurrentTask, Task);
+            Told();
+            EXPECT_LE(Failed.load(), 1);
+            EXPECT_EQ(OnTheWindow.load(), 0);
+        }
+        SCOPED_TRACE("play");
+        Failed = OnTheWindow = 0;
+        H.WhenForm("PreviewPromptForm", [&](TCustomForm* Prompt) {
+            H.ClickCentre(dynamic_cast<TControl*>(Prompt->FindComponent("btnPlayOnlyVideo")));
+        });
+        H.ClickCentre(F->btnPlay);
+        H.Pump();
+        Told();
+        EXPECT_FALSE(Engine->IsPlaying());
+        EXPECT_LE(Failed.load(), 1);
+        EXPECT_EQ(OnTheWindow.load(), 0);
+    });
+    Engine->CloseSource();
+}
+
 // A drive whose title files fail every read (a disc that cannot be read; its information files still
 // read, as from the drive's cache), served through a daemon of the test's own that counts the reads and
 // the thread that made each: failing from the start, or starting to fail once the preview showed the
 // first title. Once the preview told the drive failing (or, for one that starts failing, from the first
 // title selected after that on), each further title selected and the preview's play cost at most one
 // failed read before the cause shows, and none on the window's thread: however long the drive takes
-// over a failed read, every click is answered.
+// over a failed read, every click is answered. The window runs in a process of its own (the test program
+// started afresh, whose threads are all its own), whose mounts no other process sees.
 TEST(PreviewEndToEnd, ADriveToldFailingCostsAtMostOneReadPerTitleAndNoneOnTheWindowsThread) {
     TempFolder Temp;
     const std::string Mount = Temp / "mount";
@@ -495,78 +580,9 @@ TEST(PreviewEndToEnd, ADriveToldFailingCostsAtMostOneReadPerTitleAndNoneOnTheWin
         GTEST_SKIP() << Why;
     for (const bool FromTheStart : {true, false}) {
         SCOPED_TRACE(FromTheStart ? "failing from the start" : "starting to fail after the first picture");
-        LeaveEngineIdle();
-        ExpectInChild([&] {
-            ASSERT_EQ(MakeMountsPrivate(), "");
-            TServedFolder Drive(Dvd, Mount);
-            ASSERT_EQ(Drive.Why(), "");
-            AppHarness H;
-            SilentEngine Engine;
-            H.WriteDrives({{'D', Mount}}, {{'D', "VANTLOR_TEST"}});
-            std::atomic<int> Failed{0}, OnTheWindow{0};
-            std::atomic<pid_t> Window{0};
-            std::atomic<bool> Failing{FromTheStart};
-            Drive.AnswerReads([&](const TServedFolder::TRead& R) {
-                if (!Failing || R.Path.find(".VOB") == std::string::npos) return 0;
-                ++Failed;
-                if (R.Thread == Window) ++OnTheWindow;
-                return EIO;
-            });
-            H.Run([&] {
-                auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
-                ASSERT_NE(F, nullptr);
-                Window = static_cast<pid_t>(::gettid());
-                const auto Settled = [&] {
-                    EXPECT_TRUE(
-                        RunUntil([&] { return !Engine->PreviewPending() && !F->PreviewTimer->Enabled(); },
-                                 [&] { H.Advance(20); }));
-                    H.Advance(100);
-                };
-                const auto Told = [&] {
-                    Settled();
-                    EXPECT_EQ(F->StatusPanel->Caption(), "The disc stopped answering: Input/output error");
-                    EXPECT_EQ(F->PreviewFrameBuffer, nullptr);
-                };
-                OpenSampleDvd(H, F);
-                ASSERT_EQ(F->TaskList.size(), 5u);
-                if (FromTheStart) {
-                    Told();
-                } else {
-                    Settled();
-                    ASSERT_NE(F->PreviewFrameBuffer, nullptr) << "the first title shows";
-                    Failing = true;
-                }
-                // Three more selections, each of the other title the preview can show (the disc's titles
-                // of five seconds and more), then the preview's play.
-                std::vector<DVDConvertTask*> Shown;
-                for (DVDConvertTask* T : F->TaskList)
-                    if (T->Available) Shown.push_back(T);
-                ASSERT_EQ(Shown.size(), 2u);
-                for (int Selected = 1; Selected <= 3; ++Selected) {
-                    DVDConvertTask* Task = Shown[std::size_t(Selected % 2)];
-                    SCOPED_TRACE("selection " + std::to_string(Selected) + ", title " +
-                                 std::to_string(Task->TitleIndex + 1));
-                    Failed = OnTheWindow = 0;
-                    F->SetStatusText("");
-                    ClickTitleRow(H, F, TitleRow(F, Task), 120);
-                    EXPECT_EQ(F->CurrentTask, Task);
-                    Told();
-                    EXPECT_LE(Failed.load(), 1);
-                    EXPECT_EQ(OnTheWindow.load(), 0);
-                }
-                SCOPED_TRACE("play");
-                Failed = OnTheWindow = 0;
-                H.WhenForm("PreviewPromptForm", [&](TCustomForm* Prompt) {
-                    H.ClickCentre(dynamic_cast<TControl*>(Prompt->FindComponent("btnPlayOnlyVideo")));
-                });
-                H.ClickCentre(F->btnPlay);
-                H.Pump();
-                Told();
-                EXPECT_FALSE(Engine->IsPlaying());
-                EXPECT_LE(Failed.load(), 1);
-                EXPECT_EQ(OnTheWindow.load(), 0);
-            });
-            Engine->CloseSource();
-        });
+        ExpectTestAgain("PreviewEndToEnd.DISABLED_PreviewsADriveThatFails",
+                        {std::string(kFailingMountVariable) + "=" + Mount,
+                         std::string(kFailingFromStartVariable) + "=" + (FromTheStart ? "1" : "0")},
+                        {}, MakeMountsPrivate);
     }
 }

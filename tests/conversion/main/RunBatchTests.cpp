@@ -17,16 +17,19 @@
 #include "skin/controls/SkinListView.h"
 #include "skin/controls/SkinStatusBar.h"
 #include "skin/menus/SkinPopupMenu.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/FakeDVDEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,8 +55,8 @@ protected:
                 F->LoadTitles(Source.get());
                 F->RebuildTitleList();
             }
-            GetVantlorSettings()->DefaultOutputFolder = Out.Path();
-            F->edtOutputFolder->SetText(Out.Path());
+            GetVantlorSettings()->DefaultOutputFolder = OutFolder;
+            F->edtOutputFolder->SetText(OutFolder);
             Engine.Trace.clear();
             Script(F);
         });
@@ -88,6 +91,8 @@ protected:
     FakeDVDEngine Engine;
     AppHarness H;
     TempFolder Out;
+    // Where RunMain has the files written: Out, or the folder of the case that ran this one afresh.
+    std::string OutFolder = Out.Path();
 };
 
 TEST_F(RunBatchTest, StartRefusesAnEmptyListAndAFolderThatCannotBeMade) {
@@ -407,26 +412,35 @@ TEST_F(RunBatchTest, TheAutomaticShutdownTellsAFailedSettingsWriteWithoutABox) {
     });
 }
 
-// A process killed while it writes a by-chapter task's third chapter has the two chapters it finished
-// under their names already; only the third's temporary file is left (for the next task there to
-// remove).
-TEST_F(RunBatchTest, AKilledTaskKeepsTheChaptersItFinished) {
+// Names the folder the program of the case below writes in.
+constexpr const char* kKilledOutVariable = "VANTLOR_KILLED_OUT";
+
+// The program of the case below, started afresh by it: a by-chapter task written into the folder it is
+// handed kills its process as it begins the third chapter.
+TEST_F(RunBatchTest, DISABLED_KillsItselfAtTheThirdChapter) {
+    const char* Folder = std::getenv(kKilledOutVariable);
+    ASSERT_NE(Folder, nullptr) << "run by the case below alone";
+    OutFolder = Folder;
     FakeTitle Chaptered = Title(60);
     Chaptered.Chapters = {20.0, 20.0, 20.0};
-    std::cout.flush();
-    const pid_t Child = ::fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        RunMain({Chaptered}, [&](TMainForm* F) {
-            ByChapter(F, 3);
-            Engine.AtPiece = [](int Piece) {
-                if (Piece == 3) ::raise(SIGKILL);
-            };
-            H.ClickCentre(F->btnStartConvert);
-            H.Pump();
-        });
-        ::_exit(3); // the run ended before its third chapter
-    }
+    RunMain({Chaptered}, [&](TMainForm* F) {
+        ByChapter(F, 3);
+        Engine.AtPiece = [](int Piece) {
+            if (Piece == 3) ::raise(SIGKILL);
+        };
+        H.ClickCentre(F->btnStartConvert);
+        H.Pump();
+    });
+    ADD_FAILURE() << "the run ended before its third chapter";
+}
+
+// A process killed while it writes a by-chapter task's third chapter has the two chapters it finished
+// under their names already; only the third's temporary file is left (for the next task there to
+// remove). The process is the test program started afresh, whose threads are all its own.
+TEST_F(RunBatchTest, AKilledTaskKeepsTheChaptersItFinished) {
+    const pid_t Child = StartTestAgain("RunBatchTest.DISABLED_KillsItselfAtTheThirdChapter",
+                                       {std::string(kKilledOutVariable) + "=" + Out.Path()});
+    ASSERT_GE(Child, 0) << std::strerror(errno);
     int Status = 0;
     ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
     ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL)

@@ -22,16 +22,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <sys/mman.h>
@@ -57,15 +59,36 @@ constexpr unsigned HeldGraces = 3;
 // mapped shared, and the window is the process that made the hold. That process is forked from the
 // window's threads and must allocate nothing (an allocator's lock another thread held at the fork is
 // never let go there), so neither does the hold nor what it calls: names are kept in fixed buffers.
+// Where the window runs in a test program started afresh, the memory is a file's, which the test names
+// to it in kHeldStateVariable and maps itself.
 char HeldFolder[PATH_MAX] = {};
 struct THeldState {
     std::atomic<bool> Held{false};
     std::atomic<bool> LetGo{false};
 };
+constexpr const char* kHeldStateVariable = "VANTLOR_ENDING_HELD_STATE";
+// What a case hands the program it starts afresh (TTestAgain): the folder it writes in, which of the
+// case's table it runs, the file it makes once its flush is held.
+constexpr const char* kEndingOutVariable = "VANTLOR_ENDING_OUT";
+constexpr const char* kEndingCaseVariable = "VANTLOR_ENDING_CASE";
+constexpr const char* kEndingMarkVariable = "VANTLOR_ENDING_MARK";
+// The state in memory mapped shared: File's where one is named (made the state's size), else of no file.
+THeldState* MapHeldState(const char* File) {
+    const int Fd = File ? ::open(File, O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
+    if (File && (Fd < 0 || ::ftruncate(Fd, sizeof(THeldState)) != 0)) {
+        if (Fd >= 0) ::close(Fd);
+        return nullptr;
+    }
+    void* Memory = ::mmap(nullptr, sizeof(THeldState), PROT_READ | PROT_WRITE,
+                          File ? MAP_SHARED : MAP_SHARED | MAP_ANONYMOUS, Fd, 0);
+    if (Fd >= 0) ::close(Fd);
+    return Memory == MAP_FAILED ? nullptr : new (Memory) THeldState;
+}
+struct TUnmapHeldState {
+    void operator()(THeldState* State) const { ::munmap(State, sizeof(THeldState)); }
+};
 THeldState& Shared() {
-    static THeldState* State =
-        new (::mmap(nullptr, sizeof(THeldState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
-            THeldState;
+    static THeldState* State = MapHeldState(std::getenv(kHeldStateVariable));
     return *State;
 }
 std::atomic<bool>& FlushHeld = Shared().Held;
@@ -179,43 +202,51 @@ void MakeHeldFolderReadOnly() {
     FlushLetGo = true;
 }
 
+// The program of the case below, started afresh by it as an ordinary user: it converts a clip into the
+// folder it is handed, which is made read-only once the file is finished, before it takes its name.
+TEST(RunEndings, DISABLED_ConvertsIntoAFolderMadeReadOnly) {
+    const char* Folder = std::getenv(kEndingOutVariable);
+    ASSERT_NE(Folder, nullptr) << "run by the case below alone";
+    BecomeOrdinaryUser({Folder});
+    AppHarness H;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        DVDConvertTask& Task = OpenForWav(H, F, std::string(Folder) + "/title.wav");
+        Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
+        {
+            // Once the file is finished, before it takes its name.
+            THeldFlushes Held(Folder, &MakeHeldFolderReadOnly);
+            ConvertStriking(H, F, Folder, {});
+        }
+        ASSERT_TRUE(FlushHeld);
+        const std::vector<std::string> Left = HiddenEntries(Folder);
+        ASSERT_EQ(Left.size(), 1u) << "the result";
+        const std::string Writing = std::string(Folder) + "/" + Left[0];
+        EXPECT_EQ(TaskStatusText(Task.Status), std::string("Completed"));
+        const std::string Told =
+            "title.wav could not be given its name (Permission denied): the result is in " + Writing;
+        EXPECT_EQ(Task.StatusCause.rfind(Told, 0), 0u) << Task.StatusCause;
+        EXPECT_EQ(F->StatusPanel->Caption(), "Completed: " + Task.StatusCause);
+        const std::string Hint = HintOnStatus(H, F, TitleRow(F, &Task));
+        EXPECT_TRUE(Hint.ends_with(Task.StatusCause)) << Hint;
+        H.Advance(600);
+        H.Pump();
+    });
+}
+
 // The folder made read-only once the file is finished: the file keeps its temporary name, and the task
 // is completed all the same, as nothing of the conversion failed (the command-line tools exit with a
 // status of its own for it); the row's hint and the status bar say where the result is. Permission
-// bits do not stop the superuser, so the run is an ordinary user's, in a child process.
+// bits do not stop the superuser, so the run is an ordinary user's, in a process of its own (the test
+// program started afresh, whose threads are all its own).
 TEST(RunEndings, AResultLeftUnderItsTemporaryNameIsCompletedAndToldWhereItIs) {
     TempFolder Out;
     const std::string Folder = Out / "out";
     fs::create_directories(Folder);
     ASSERT_EQ(::chmod(Out.Path().c_str(), 0755), 0);
-    ExpectInChild([&] {
-        BecomeOrdinaryUser({Folder});
-        AppHarness H;
-        H.Run([&] {
-            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
-            ASSERT_NE(F, nullptr);
-            DVDConvertTask& Task = OpenForWav(H, F, Folder + "/title.wav");
-            Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
-            {
-                // Once the file is finished, before it takes its name.
-                THeldFlushes Held(Folder, &MakeHeldFolderReadOnly);
-                ConvertStriking(H, F, Folder, {});
-            }
-            ASSERT_TRUE(FlushHeld);
-            const std::vector<std::string> Left = HiddenEntries(Folder);
-            ASSERT_EQ(Left.size(), 1u) << "the result";
-            const std::string Writing = Folder + "/" + Left[0];
-            EXPECT_EQ(TaskStatusText(Task.Status), std::string("Completed"));
-            const std::string Told =
-                "title.wav could not be given its name (Permission denied): the result is in " + Writing;
-            EXPECT_EQ(Task.StatusCause.rfind(Told, 0), 0u) << Task.StatusCause;
-            EXPECT_EQ(F->StatusPanel->Caption(), "Completed: " + Task.StatusCause);
-            const std::string Hint = HintOnStatus(H, F, TitleRow(F, &Task));
-            EXPECT_TRUE(Hint.ends_with(Task.StatusCause)) << Hint;
-            H.Advance(600);
-            H.Pump();
-        });
-    });
+    ExpectTestAgain("RunEndings.DISABLED_ConvertsIntoAFolderMadeReadOnly",
+                    {std::string(kEndingOutVariable) + "=" + Folder});
     ASSERT_EQ(::chmod(Folder.c_str(), 0755), 0);
     const std::vector<std::string> Left = HiddenEntries(Folder);
     ASSERT_EQ(Left.size(), 1u) << "the result";
@@ -245,56 +276,67 @@ void SignalWhileFlushing() {
     FlushLetGo = true;
 }
 
-// Each case runs in a process of its own, which the signal would end. It ends with status 0, its
-// settings written; under the final name stands a whole file or the earlier one, nothing else is left
-// in the folder, and stderr tells what became of the file that was cut short.
+const TSignalCase kSignalCases[] = {
+    {"SIGTERM while writing where nothing stood", SIGTERM, false, false, "Interrupted by user",
+     "the session ended during a conversion: Interrupted by user: title.wav was not finished and was "
+     "removed"},
+    {"SIGHUP while writing over an earlier file", SIGHUP, true, false, "Interrupted by user",
+     "the session ended during a conversion: Interrupted by user: title.wav was not finished: the "
+     "earlier "
+     "file stays as it was"},
+    {"SIGTERM while the finished file is flushed, beyond the grace", SIGTERM, true, true, "Completed",
+     "the session ended during a conversion: Completed: Stopped once the conversion was complete: its "
+     "files are kept"},
+};
+
+// The program of a case below, started afresh by it: it converts into the folder it is handed until the
+// case's signal comes, and ends with status 0, its settings written.
+TEST(RunEndings, DISABLED_ConvertsUntilASignalComes) {
+    const char* Out = std::getenv(kEndingOutVariable);
+    const char* Index = std::getenv(kEndingCaseVariable);
+    ASSERT_TRUE(Out && Index) << "run by the case below alone";
+    const TSignalCase& C = kSignalCases[std::stoul(Index) % std::size(kSignalCases)];
+    SCOPED_TRACE(C.Name);
+    win::EndSessionOnSignals(TestGraceMs);
+    AppHarness H;
+    SignalToSend = C.Signal;
+    std::unique_ptr<THeldFlushes> Held;
+    if (C.Flushing) Held = std::make_unique<THeldFlushes>(Out, &SignalWhileFlushing);
+    std::string Status;
+    const int Exit = H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        DVDConvertTask& Task = OpenForWav(H, F, std::string(Out) + "/title.wav");
+        if (C.Flushing) Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
+        ConvertStriking(H, F, Out, [&](const std::string&) {
+            if (!C.Flushing) ::kill(::getpid(), C.Signal);
+        });
+        Status = TaskStatusText(Task.Status);
+    });
+    Held.reset();
+    EXPECT_EQ(Exit, 0);
+    EXPECT_EQ(Status, C.Status);
+    EXPECT_NE(std::find(H.Trace.begin(), H.Trace.end(), "stores written"), H.Trace.end())
+        << "the settings were not written";
+}
+
+// Each case runs in a process of its own, which the signal would end (the test program started afresh,
+// whose threads are all its own). It ends with status 0, its settings written; under the final name
+// stands a whole file or the earlier one, nothing else is left in the folder, and stderr tells what
+// became of the file that was cut short.
 TEST(RunEndings, ASignalLeavesOnlyWholeFilesUnderRealNamesAndWritesTheSettings) {
-    const TSignalCase Cases[] = {
-        {"SIGTERM while writing where nothing stood", SIGTERM, false, false, "Interrupted by user",
-         "the session ended during a conversion: Interrupted by user: title.wav was not finished and was "
-         "removed"},
-        {"SIGHUP while writing over an earlier file", SIGHUP, true, false, "Interrupted by user",
-         "the session ended during a conversion: Interrupted by user: title.wav was not finished: the "
-         "earlier "
-         "file stays as it was"},
-        {"SIGTERM while the finished file is flushed, beyond the grace", SIGTERM, true, true, "Completed",
-         "the session ended during a conversion: Completed: Stopped once the conversion was complete: its "
-         "files are kept"},
-    };
-    for (const TSignalCase& C : Cases) {
+    for (std::size_t I = 0; I < std::size(kSignalCases); ++I) {
+        const TSignalCase& C = kSignalCases[I];
         SCOPED_TRACE(C.Name);
         TempFolder Out, Logs;
         const std::string Final = Out / "title.wav";
         const std::string Earlier = EarlierBytes();
         if (C.Earlier) std::ofstream(Final, std::ios::binary) << Earlier;
         const std::string Stderr = Logs / "stderr";
-        ExpectInChild([&] {
-            const int Log = ::open(Stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            ASSERT_GE(Log, 0);
-            ::dup2(Log, STDERR_FILENO);
-            win::EndSessionOnSignals(TestGraceMs);
-            AppHarness H;
-            SignalToSend = C.Signal;
-            std::unique_ptr<THeldFlushes> Held;
-            if (C.Flushing) Held = std::make_unique<THeldFlushes>(Out.Path(), &SignalWhileFlushing);
-            std::string Status;
-            const int Exit = H.Run([&] {
-                auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
-                ASSERT_NE(F, nullptr);
-                DVDConvertTask& Task = OpenForWav(H, F, Final);
-                if (C.Flushing)
-                    Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
-                ConvertStriking(H, F, Out.Path(), [&](const std::string&) {
-                    if (!C.Flushing) ::kill(::getpid(), C.Signal);
-                });
-                Status = TaskStatusText(Task.Status);
-            });
-            Held.reset();
-            EXPECT_EQ(Exit, 0);
-            EXPECT_EQ(Status, C.Status);
-            EXPECT_NE(std::find(H.Trace.begin(), H.Trace.end(), "stores written"), H.Trace.end())
-                << "the settings were not written";
-        });
+        ExpectTestAgain("RunEndings.DISABLED_ConvertsUntilASignalComes",
+                        {std::string(kEndingOutVariable) + "=" + Out.Path(),
+                         std::string(kEndingCaseVariable) + "=" + std::to_string(I)},
+                        Stderr);
         const std::string Told = ReadFile(Stderr);
         EXPECT_NE(Told.find(C.Told), std::string::npos) << Told;
         if (C.Flushing)
@@ -314,35 +356,46 @@ void MarkHeld() {
     if (Fd >= 0) ::close(Fd);
 }
 
+// The program of the case below, started afresh by it: the window converts a clip into the folder it is
+// handed, whose flush never returns, until the test's third signal ends it.
+TEST(RunEndings, DISABLED_ConvertsUnderAFlushThatNeverReturns) {
+    const char* Out = std::getenv(kEndingOutVariable);
+    const char* Mark = std::getenv(kEndingMarkVariable);
+    ASSERT_TRUE(Out && Mark && std::getenv(kHeldStateVariable)) << "run by the case below alone";
+    std::snprintf(HeldMark, sizeof HeldMark, "%s", Mark);
+    win::EndSessionOnSignals(TestGraceMs);
+    AppHarness H;
+    THeldFlushes Held(Out, &MarkHeld);
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        DVDConvertTask& Task = OpenForWav(H, F, std::string(Out) + "/title.wav");
+        Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
+        ConvertStriking(H, F, Out, {});
+    });
+    ADD_FAILURE() << "the flush was let go";
+}
+
 // A flush that never returns (a share gone away, a stick that stopped answering) does not make the
 // program deaf to signals: each of the first two says which file is being finished, and the third ends
 // the program at once, saying where the complete result is: under its complete temporary name, which
 // the next sweep of its folder (a later task there) leaves. The program runs in a process of its own,
-// which the signal ends.
+// which the signal ends: the test program started afresh, whose threads are all its own.
 TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingTheResult) {
     {
         TempFolder Out, Logs;
         const std::string Final = Out / "title.wav";
         const std::string Stderr = Logs / "stderr";
-        std::snprintf(HeldMark, sizeof HeldMark, "%s", (Logs / "held").c_str());
-        std::cout.flush();
-        const pid_t Child = ::fork();
-        ASSERT_GE(Child, 0);
-        if (Child == 0) {
-            const int Log = ::open(Stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            if (Log < 0 || ::dup2(Log, STDERR_FILENO) < 0) ::_exit(126);
-            win::EndSessionOnSignals(TestGraceMs);
-            AppHarness H;
-            THeldFlushes Held(Out.Path(), &MarkHeld);
-            H.Run([&] {
-                auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
-                if (!F) ::_exit(125);
-                DVDConvertTask& Task = OpenForWav(H, F, Final);
-                Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
-                ConvertStriking(H, F, Out.Path(), {});
-            });
-            ::_exit(0); // the flush was let go: the test has failed
-        }
+        const std::string HeldAt = Logs / "held";
+        const std::string StateFile = Logs / "state";
+        const std::unique_ptr<THeldState, TUnmapHeldState> State(MapHeldState(StateFile.c_str()));
+        ASSERT_TRUE(State) << std::strerror(errno);
+        const pid_t Child = StartTestAgain("RunEndings.DISABLED_ConvertsUnderAFlushThatNeverReturns",
+                                           {std::string(kEndingOutVariable) + "=" + Out.Path(),
+                                            std::string(kEndingMarkVariable) + "=" + HeldAt,
+                                            std::string(kHeldStateVariable) + "=" + StateFile},
+                                           Stderr);
+        ASSERT_GE(Child, 0) << std::strerror(errno);
         int Status = 0;
         bool Reaped = false;
         const auto Ended = [&] { return Reaped = Reaped || ::waitpid(Child, &Status, WNOHANG) == Child; };
@@ -357,7 +410,7 @@ TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingT
         // Starting the window and converting is most of the work: on a busy machine it takes what it takes.
         const auto Await = [&](auto&& Done) { return RunUntilChildGetsThere(Child, Done, Pause); };
         bool Gone = false;
-        ASSERT_TRUE(Await([&] { return fs::exists(HeldMark) || (Gone = Ended()); }));
+        ASSERT_TRUE(Await([&] { return fs::exists(HeldAt) || (Gone = Ended()); }));
         ASSERT_FALSE(Gone) << ReadFile(Stderr);
         const std::string Finishing =
             ": finishing " + Final + ": it is complete, and takes its name once it is on the disk\n";
@@ -394,7 +447,7 @@ TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingT
         EXPECT_TRUE(WholeWav(Result));
         EXPECT_FALSE(fs::exists(Final));
         // The flush that never returned ends now, and its finishing with it.
-        FlushLetGo = true;
+        State->LetGo = true;
         RemoveDeadTemporaries(Out.Path());
         EXPECT_TRUE(fs::exists(Result)) << "the sweep took the result";
     }

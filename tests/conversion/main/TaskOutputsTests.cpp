@@ -15,12 +15,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -176,12 +179,43 @@ TEST(TaskOutputs, AFinishedFileThatCannotTakeItsNameKeepsAFreeOneBesideIt) {
     }
 }
 
+// What a case below hands the task it runs in the test program started afresh: its folder, and which
+// of the case's ways it runs.
+constexpr const char* kOutputsDirVariable = "VANTLOR_OUTPUTS_DIR";
+constexpr const char* kOutputsCaseVariable = "VANTLOR_OUTPUTS_CASE";
+
+// The task of the case below, started afresh by it as an ordinary user, in the folder "out" of the
+// folder it is handed, made read-only before the task finishes; on a medium that drops the sticky bit
+// where the case says so. It leaves the name of its result in the file "kept" there.
+TEST(TaskOutputs, DISABLED_FinishesInAFolderMadeReadOnly) {
+    const char* Folder = std::getenv(kOutputsDirVariable);
+    const char* Way = std::getenv(kOutputsCaseVariable);
+    ASSERT_TRUE(Folder && Way) << "run by the case below alone";
+    const std::string Dir = Folder;
+    const std::string Out = Dir + "/out";
+    const bool BitHolds = std::string(Way) == "1";
+    testing_support::BecomeOrdinaryUser({Dir});
+    if (!BitHolds) ASSERT_EQ(testing_support::DropStickyBits(), "");
+    TTaskOutputs Outputs;
+    std::string Note, Cause;
+    const std::string Temporary = BeginAt(Outputs, Out + "/Title.mp3", Cause);
+    ASSERT_NE(Temporary, "") << Cause;
+    Append(Temporary, "new whole");
+    ASSERT_EQ(::chmod(Out.c_str(), 0555), 0);
+    EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
+    EXPECT_EQ(Note, "Title.mp3 could not be given its name (Permission denied): the result is in " +
+                        Temporary + (BitHolds ? "" : UnmarkedResultNote()));
+    EXPECT_EQ(Cause, "");
+    std::ofstream(Dir + "/kept") << Temporary;
+}
+
 // A finished file whose folder takes no new name when the task ends (made read-only meanwhile) stays
 // where it was written; the task completes all the same (nothing of the conversion failed), and its
 // note names where the result is. The folder refused its complete name too: it carries the sticky bit,
 // and no later task sweeps it away once the folder is writable again; on a medium that holds no such
 // bit, the note tells the user to move it. Permission bits do not stop the superuser: the task is an
-// ordinary user's, in a child process.
+// ordinary user's, in a process of its own (the test program started afresh, whose threads, those
+// that sync its files among them, are all its own).
 TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
     for (const bool BitHolds : {true, false}) {
         SCOPED_TRACE(BitHolds ? "the medium holds the sticky bit" : "the medium drops it");
@@ -189,21 +223,9 @@ TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
         const std::string Folder = Dir / "out";
         std::filesystem::create_directories(Folder);
         Append(Folder + "/Title.mp3", "earlier file");
-        testing_support::ExpectInChild([&] {
-            testing_support::BecomeOrdinaryUser({Dir.Path()});
-            if (!BitHolds) ASSERT_EQ(testing_support::DropStickyBits(), "");
-            TTaskOutputs Outputs;
-            std::string Note, Cause;
-            const std::string Temporary = BeginAt(Outputs, Folder + "/Title.mp3", Cause);
-            ASSERT_NE(Temporary, "") << Cause;
-            Append(Temporary, "new whole");
-            ASSERT_EQ(::chmod(Folder.c_str(), 0555), 0);
-            EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
-            EXPECT_EQ(Note, "Title.mp3 could not be given its name (Permission denied): the result is in " +
-                                Temporary + (BitHolds ? "" : UnmarkedResultNote()));
-            EXPECT_EQ(Cause, "");
-            std::ofstream(Dir / "kept") << Temporary;
-        });
+        testing_support::ExpectTestAgain("TaskOutputs.DISABLED_FinishesInAFolderMadeReadOnly",
+                                         {std::string(kOutputsDirVariable) + "=" + Dir.Path(),
+                                          std::string(kOutputsCaseVariable) + "=" + (BitHolds ? "1" : "0")});
         ASSERT_EQ(::chmod(Folder.c_str(), 0755), 0);
         const std::string Kept = Dir.Read("kept");
         ASSERT_NE(Kept, "");
@@ -218,35 +240,48 @@ TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
     }
 }
 
+struct TFlushFault {
+    int Error;
+    const char* Why;
+};
+const TFlushFault kFlushFaults[] = {
+    {ENOSPC, "No space left on device"}, {EDQUOT, "Disk quota exceeded"}, {EIO, "Input/output error"}};
+
+// The task of the case below, started afresh by it in the folder it is handed, whose every flush fails
+// with the error of the case's way.
+TEST(TaskOutputs, DISABLED_FinishesWhereFlushesFail) {
+    const char* Folder = std::getenv(kOutputsDirVariable);
+    const char* Way = std::getenv(kOutputsCaseVariable);
+    ASSERT_TRUE(Folder && Way) << "run by the case below alone";
+    const TFlushFault& C = kFlushFaults[std::stoul(Way) % std::size(kFlushFaults)];
+    SCOPED_TRACE(C.Why);
+    ASSERT_EQ(testing_support::FailFileFlushes(C.Error), "");
+    TTaskOutputs Outputs;
+    std::string Note, Cause;
+    const std::string Temporary = BeginAt(Outputs, std::string(Folder) + "/Title.wav", Cause);
+    ASSERT_NE(Temporary, "") << Cause;
+    Append(Temporary, "new whole");
+    EXPECT_FALSE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
+    EXPECT_EQ(Cause, std::string("Title.wav could not be written to the disk: ") + C.Why +
+                         "; the incomplete file was removed");
+    EXPECT_EQ(Note, "");
+}
+
 // A file the disk refuses when it is flushed at the task's end (a full disk or a quota that shows only
 // then, as on a network share; a failing device): the task fails with that cause, which names the file
 // and says it was removed; the file is not given another name as if its own were taken, and the file
-// that stood under the name stays as it was.
+// that stood under the name stays as it was. The task runs in a process of its own (the test program
+// started afresh, whose threads are all its own).
 TEST(TaskOutputs, AFileTheDiskRefusesAtItsFlushFailsTheTask) {
     if (const std::string Why = testing_support::WhyCallsCannotBeFiltered(); !Why.empty())
         GTEST_SKIP() << Why;
-    struct Case {
-        int Error;
-        const char* Why;
-    };
-    const Case Cases[] = {
-        {ENOSPC, "No space left on device"}, {EDQUOT, "Disk quota exceeded"}, {EIO, "Input/output error"}};
-    for (const Case& C : Cases) {
-        SCOPED_TRACE(C.Why);
+    for (std::size_t I = 0; I < std::size(kFlushFaults); ++I) {
+        SCOPED_TRACE(kFlushFaults[I].Why);
         TempFolder Dir;
         Append(Dir / "Title.wav", "earlier file");
-        testing_support::ExpectInChild([&] {
-            ASSERT_EQ(testing_support::FailFileFlushes(C.Error), "");
-            TTaskOutputs Outputs;
-            std::string Note, Cause;
-            const std::string Temporary = BeginAt(Outputs, Dir / "Title.wav", Cause);
-            ASSERT_NE(Temporary, "") << Cause;
-            Append(Temporary, "new whole");
-            EXPECT_FALSE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
-            EXPECT_EQ(Cause, std::string("Title.wav could not be written to the disk: ") + C.Why +
-                                 "; the incomplete file was removed");
-            EXPECT_EQ(Note, "");
-        });
+        testing_support::ExpectTestAgain("TaskOutputs.DISABLED_FinishesWhereFlushesFail",
+                                         {std::string(kOutputsDirVariable) + "=" + Dir.Path(),
+                                          std::string(kOutputsCaseVariable) + "=" + std::to_string(I)});
         EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Title.wav"});
         EXPECT_EQ(Dir.Read("Title.wav"), "earlier file");
     }

@@ -14,9 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -173,33 +176,51 @@ TEST(VideoProfile, SavingReplacesTheOldFileOnlyWhenTheNewOneIsWhole) {
     EXPECT_EQ(reread.ProfileName, "Keep");
 }
 
+// What a case below hands the test program it starts afresh: the folder it works in, and which of its
+// ways it runs.
+constexpr const char* kProfileFolderVariable = "VANTLOR_PROFILE_FOLDER";
+constexpr const char* kProfileWayVariable = "VANTLOR_PROFILE_WAY";
+
+struct TSaveFault {
+    const char* Name;
+    std::function<void(const std::string& Path)> Strike;
+};
+const TSaveFault kSaveFaults[] = {
+    {"file-size limit", [](const std::string&) { testing_support::LimitFileSize(64); }},
+    {"no permission to read", [](const std::string& Path) { ASSERT_EQ(::chmod(Path.c_str(), 0200), 0); }},
+};
+
+// A case of the test below, in the test program started afresh by it, as an ordinary user, in the folder
+// it is handed.
+TEST(VideoProfile, DISABLED_SavesWhereTheSaveFails) {
+    const char* Folder = std::getenv(kProfileFolderVariable);
+    const char* Way = std::getenv(kProfileWayVariable);
+    ASSERT_TRUE(Folder && Way) << "run by the case below alone";
+    const TSaveFault& c = kSaveFaults[std::stoul(Way) % std::size(kSaveFaults)];
+    SCOPED_TRACE(c.Name);
+    const std::string path = std::string(Folder) + "/own.pf";
+    testing_support::BecomeOrdinaryUser({Folder});
+    TAVIProfile profile("Mine", path);
+    profile.AdditionalParamNames->Add("note");
+    profile.AdditionalParamValues->Add(std::string(200, 'n'));
+    ASSERT_TRUE(profile.Save(path));
+    c.Strike(path);
+    profile.VideoBitrate = 1;
+    EXPECT_FALSE(profile.Save(path));
+    EXPECT_EQ(profile.FileName, path);
+}
+
 // A save that cannot be completed, or that would write over a file which cannot be read, fails and
-// leaves the earlier file as it was. The cases run as an ordinary user, whom permission bits stop.
+// leaves the earlier file as it was. The cases run as an ordinary user, whom permission bits stop, in a
+// process of their own (the test program started afresh, whose threads are all its own).
 TEST(VideoProfile, ASaveThatFailsLeavesTheEarlierFileAsItWas) {
-    struct Case {
-        const char* Name;
-        std::function<void(const std::string& Path)> Strike;
-    };
-    const Case cases[] = {
-        {"file-size limit", [](const std::string&) { testing_support::LimitFileSize(64); }},
-        {"no permission to read", [](const std::string& Path) { ASSERT_EQ(::chmod(Path.c_str(), 0200), 0); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
+    for (std::size_t I = 0; I < std::size(kSaveFaults); ++I) {
+        SCOPED_TRACE(kSaveFaults[I].Name);
         TempFolder folder;
         const std::string path = folder / "own.pf";
-        std::string earlier;
-        testing_support::ExpectInChild([&] {
-            testing_support::BecomeOrdinaryUser({folder.Path()});
-            TAVIProfile profile("Mine", path);
-            profile.AdditionalParamNames->Add("note");
-            profile.AdditionalParamValues->Add(std::string(200, 'n'));
-            ASSERT_TRUE(profile.Save(path));
-            c.Strike(path);
-            profile.VideoBitrate = 1;
-            EXPECT_FALSE(profile.Save(path));
-            EXPECT_EQ(profile.FileName, path);
-        });
+        testing_support::ExpectTestAgain("VideoProfile.DISABLED_SavesWhereTheSaveFails",
+                                         {std::string(kProfileFolderVariable) + "=" + folder.Path(),
+                                          std::string(kProfileWayVariable) + "=" + std::to_string(I)});
         ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
         TAVIProfile reread("r", path);
         ASSERT_TRUE(reread.Load());
@@ -361,25 +382,35 @@ TEST(ProfileManager, LoadsTheFolderSkippingWhatItCannotUse) {
     EXPECT_EQ(manager.GetCount(), 1);
 }
 
+// The loading of the test below, in the test program started afresh by it, as an ordinary user, in the
+// folder it is handed.
+TEST(ProfileManager, DISABLED_LoadsAsAnOrdinaryUser) {
+    const auto Handed = testing_support::HandedFolder(kProfileFolderVariable);
+    ASSERT_TRUE(Handed) << "run by the case below alone";
+    const testing_support::TFolderNames& folder = *Handed;
+    const std::string locked = folder / "a.pf";
+    testing_support::BecomeOrdinaryUser({folder.Path()});
+    TProfileManager manager(folder.Path() + "/");
+    std::vector<std::string> reported;
+    manager.OnLoadFailure = [&](const std::string& Text) { reported.push_back(Text); };
+    manager.LoadProfiles();
+    EXPECT_EQ(reported, std::vector<std::string>{"Failed to read the Profiles file:\n" + locked + " (" +
+                                                 SysErrorMessage(EACCES) + ")"});
+    ASSERT_EQ(manager.GetCount(), 1);
+    EXPECT_EQ(manager.GetProfile(0)->FileName, folder / "c.pf");
+}
+
 // A profile file the user may not read is reported with its path, and the files after it still load.
-// The case runs as an ordinary user, whom permission bits stop.
+// The case runs as an ordinary user, whom permission bits stop, in a process of its own (the test
+// program started afresh, whose threads are all its own).
 TEST(ProfileManager, AFileTheUserMayNotReadIsReported) {
     TempFolder folder;
     const std::string locked =
         folder.Write("a.pf", "[ProfileCommon]\nProfileName=\"Locked\"\nVideoFormat=AVI\n");
     folder.Write("c.pf", "[ProfileCommon]\nVideoFormat=FLV\n");
     ASSERT_EQ(::chmod(locked.c_str(), 0200), 0);
-    testing_support::ExpectInChild([&] {
-        testing_support::BecomeOrdinaryUser({folder.Path()});
-        TProfileManager manager(folder.Path() + "/");
-        std::vector<std::string> reported;
-        manager.OnLoadFailure = [&](const std::string& Text) { reported.push_back(Text); };
-        manager.LoadProfiles();
-        EXPECT_EQ(reported, std::vector<std::string>{"Failed to read the Profiles file:\n" + locked + " (" +
-                                                     SysErrorMessage(EACCES) + ")"});
-        ASSERT_EQ(manager.GetCount(), 1);
-        EXPECT_EQ(manager.GetProfile(0)->FileName, folder / "c.pf");
-    });
+    testing_support::ExpectTestAgain("ProfileManager.DISABLED_LoadsAsAnOrdinaryUser",
+                                     {std::string(kProfileFolderVariable) + "=" + folder.Path()});
 }
 
 // Without a handler, a file that cannot be read is reported in the application's message box: the

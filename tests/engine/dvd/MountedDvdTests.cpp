@@ -53,8 +53,44 @@ int FilesOpenOn(dev_t Device) {
     return open;
 }
 
+// The environment variables that hand a test program started afresh by a case below the case's folder,
+// and the mount it runs on.
+constexpr const char* kTempVariable = "VANTLOR_TEST_TEMP";
+constexpr const char* kMountVariable = "VANTLOR_TEST_MOUNT";
+
+// The reads of the case below, in the test program started afresh by it with the disk mounted in the
+// folder "mount" of the folder it is handed.
+TEST(MountedDvdTest, DISABLED_ReadsAFolderAtTheRootOfAMount) {
+    const auto handed = testing_support::HandedFolder(kTempVariable);
+    ASSERT_TRUE(handed) << "run by the case below alone";
+    const testing_support::TFolderNames& temp = *handed;
+    const std::string mount = temp / "mount";
+    const std::string bound = temp / "bound";
+    const Manifest manifest = ReadManifest("cells");
+    CopyDvdFolderTo(Cells, mount);
+    // A bind mount of it names the same source.
+    ASSERT_EQ(::mount(mount.c_str(), bound.c_str(), nullptr, MS_BIND, nullptr), 0);
+    for (const std::string& dvd : {mount, bound, bound + "/VIDEO_TS"}) {
+        SCOPED_TRACE(dvd);
+        dvd::DvdEngineImpl engine;
+        testing::internal::CaptureStderr();
+        const bool opened = engine.OpenDVDFolder(dvd.c_str());
+        const std::string told = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(opened) << told;
+        ASSERT_EQ(engine.GetTitleCount(), static_cast<int>(manifest.Titles.size()));
+        DVDTitleInfo info;
+        engine.GetTitleInfo(0, &info);
+        EXPECT_NEAR(info.Duration, manifest.Titles[0].Duration, kFrameSeconds);
+        auto reader = engine.CurrentSource()->OpenTitle(0, 0);
+        ASSERT_TRUE(reader);
+        std::vector<std::uint8_t> block(dvd::kBlockSize + dvd::kDecoderInputPadding);
+        EXPECT_EQ(reader->Read(block.data(), 1), 1);
+    }
+}
+
 // The folder is read as a folder where the library took it for its mount's source: every title of the
-// DVD is there, and its blocks read.
+// DVD is there, and its blocks read. The reads run in a process of its own (the test
+// program started afresh, whose threads are all its own), with the disk mounted there alone.
 TEST(MountedDvdTest, ADvdFolderAtTheRootOfAMountOpensAsAFolder) {
     TempDir temp;
     const std::string mount = temp / "mount";
@@ -62,34 +98,65 @@ TEST(MountedDvdTest, ADvdFolderAtTheRootOfAMountOpensAsAFolder) {
     fs::create_directories(mount);
     fs::create_directories(bound);
     if (const std::string why = WhyNoMounts(mount); !why.empty()) GTEST_SKIP() << why;
-    const Manifest manifest = ReadManifest("cells");
-    testing_support::ExpectInChild([&] {
-        // Its source named by a folder, as a FUSE file system of a folder names the folder it serves.
-        ASSERT_EQ(testing_support::MountSmallDisk(mount, kDiskBytes, temp.Path().c_str()), "");
-        CopyDvdFolderTo(Cells, mount);
-        // A bind mount of it names the same source.
-        ASSERT_EQ(::mount(mount.c_str(), bound.c_str(), nullptr, MS_BIND, nullptr), 0);
-        for (const std::string& dvd : {mount, bound, bound + "/VIDEO_TS"}) {
-            SCOPED_TRACE(dvd);
-            dvd::DvdEngineImpl engine;
-            testing::internal::CaptureStderr();
-            const bool opened = engine.OpenDVDFolder(dvd.c_str());
-            const std::string told = testing::internal::GetCapturedStderr();
-            ASSERT_TRUE(opened) << told;
-            ASSERT_EQ(engine.GetTitleCount(), static_cast<int>(manifest.Titles.size()));
-            DVDTitleInfo info;
-            engine.GetTitleInfo(0, &info);
-            EXPECT_NEAR(info.Duration, manifest.Titles[0].Duration, kFrameSeconds);
-            auto reader = engine.CurrentSource()->OpenTitle(0, 0);
-            ASSERT_TRUE(reader);
-            std::vector<std::uint8_t> block(dvd::kBlockSize + dvd::kDecoderInputPadding);
-            EXPECT_EQ(reader->Read(block.data(), 1), 1);
-        }
-    });
+    // Its source named by a folder, as a FUSE file system of a folder names the folder it serves.
+    testing_support::ExpectTestAgain(
+        "MountedDvdTest.DISABLED_ReadsAFolderAtTheRootOfAMount",
+        {std::string(kTempVariable) + "=" + temp.Path()}, {},
+        [&] { return testing_support::MountSmallDisk(mount, kDiskBytes, temp.Path().c_str()); });
+}
+
+// The opens of the case below, in the test program started afresh by it with the gone file system
+// mounted in the folder "gone" of the folder it is handed.
+TEST(MountedDvdTest, DISABLED_OpensOnAGoneFileSystem) {
+    const auto handed = testing_support::HandedFolder(kTempVariable);
+    ASSERT_TRUE(handed) << "run by the case below alone";
+    const testing_support::TFolderNames& temp = *handed;
+    const std::string gone = temp / "gone";
+    const std::string dvd = gone + "/dvd";
+    const std::string missing = temp / "missing";
+    struct Case {
+        const char* Name;
+        std::string Path;
+        std::function<bool(DVDEngine&)> Open;
+        std::string Told;
+    } const cases[] = {
+        {"the mount", gone, [&](DVDEngine& E) { return E.OpenDVDFolder(gone.c_str()); },
+         gone + " is gone: " + kGone},
+        {"a folder in it", dvd, [&](DVDEngine& E) { return E.OpenDVDFolder(dvd.c_str()); },
+         dvd + " is gone: " + kGone},
+        {"an information file", dvd + "/VIDEO_TS/VIDEO_TS.IFO",
+         [&](DVDEngine& E) { return E.OpenIFOFile((dvd + "/VIDEO_TS/VIDEO_TS.IFO").c_str()); },
+         dvd + "/VIDEO_TS/VIDEO_TS.IFO is gone: " + kGone},
+        {"a VOB file", dvd + "/VIDEO_TS/VTS_01_1.VOB",
+         [&](DVDEngine& E) {
+             const std::string vob = dvd + "/VIDEO_TS/VTS_01_1.VOB";
+             const char* paths[] = {vob.c_str()};
+             return E.OpenVOBFiles(paths, 1, nullptr, nullptr, nullptr, nullptr);
+         },
+         dvd + "/VIDEO_TS/VTS_01_1.VOB is gone: " + kGone},
+        {"a folder that is not there", missing,
+         [&](DVDEngine& E) { return E.OpenDVDFolder(missing.c_str()); }, missing + " does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        dvd::DvdEngineImpl engine;
+        // The open before, which succeeded, tells nothing.
+        ASSERT_TRUE(engine.OpenDVDFolder(Cells.c_str()));
+        EXPECT_STREQ(engine.GetLastFailure(), "");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(c.Open(engine));
+        EXPECT_EQ(engine.GetLastFailure(), c.Told);
+        DVDEngineCallbacks callbacks = AcceptingCallbacks();
+        engine.SetCallbacks(&callbacks);
+        EXPECT_EQ(engine.Convert(), dcrDecoderInitFailure);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(engine.GetLastFailure(), "the source of the run could not be opened: " + c.Told);
+    }
 }
 
 // Every way in to a source on a file system whose daemon died tells the lookup's cause, and so does the
-// run that follows; a source that is not there at all does not exist.
+// run that follows; a source that is not there at all does not exist. The opens run in a process of its own
+// (the test program started afresh, whose threads are all its own), with the file system mounted there alone.
 TEST(MountedDvdTest, ASourceGoneFromTheStartIsToldWithItsCause) {
     TempDir temp;
     const std::string gone = temp / "gone";
@@ -99,53 +166,9 @@ TEST(MountedDvdTest, ASourceGoneFromTheStartIsToldWithItsCause) {
         return why.empty() ? testing_support::MountGoneFileSystem(gone) : why;
     };
     if (const std::string why = testing_support::WhyNotInChild(mountGone); !why.empty()) GTEST_SKIP() << why;
-    testing_support::ExpectInChild([&] {
-        ASSERT_EQ(mountGone(), "");
-        const std::string dvd = gone + "/dvd";
-        const std::string missing = temp / "missing";
-        struct Case {
-            const char* Name;
-            std::string Path;
-            std::function<bool(DVDEngine&)> Open;
-            std::string Told;
-        } const cases[] = {
-            {"the mount", gone, [&](DVDEngine& E) { return E.OpenDVDFolder(gone.c_str()); },
-             gone + " is gone: " + kGone},
-            {"a folder in it", dvd, [&](DVDEngine& E) { return E.OpenDVDFolder(dvd.c_str()); },
-             dvd + " is gone: " + kGone},
-            {"an information file", dvd + "/VIDEO_TS/VIDEO_TS.IFO",
-             [&](DVDEngine& E) { return E.OpenIFOFile((dvd + "/VIDEO_TS/VIDEO_TS.IFO").c_str()); },
-             dvd + "/VIDEO_TS/VIDEO_TS.IFO is gone: " + kGone},
-            {"a VOB file", dvd + "/VIDEO_TS/VTS_01_1.VOB",
-             [&](DVDEngine& E) {
-                 const std::string vob = dvd + "/VIDEO_TS/VTS_01_1.VOB";
-                 const char* paths[] = {vob.c_str()};
-                 return E.OpenVOBFiles(paths, 1, nullptr, nullptr, nullptr, nullptr);
-             },
-             dvd + "/VIDEO_TS/VTS_01_1.VOB is gone: " + kGone},
-            {"a folder that is not there", missing,
-             [&](DVDEngine& E) { return E.OpenDVDFolder(missing.c_str()); }, missing + " does not exist"},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.Name);
-            dvd::DvdEngineImpl engine;
-            // The open before, which succeeded, tells nothing.
-            ASSERT_TRUE(engine.OpenDVDFolder(Cells.c_str()));
-            EXPECT_STREQ(engine.GetLastFailure(), "");
-            testing::internal::CaptureStderr();
-            EXPECT_FALSE(c.Open(engine));
-            EXPECT_EQ(engine.GetLastFailure(), c.Told);
-            DVDEngineCallbacks callbacks = AcceptingCallbacks();
-            engine.SetCallbacks(&callbacks);
-            EXPECT_EQ(engine.Convert(), dcrDecoderInitFailure);
-            testing::internal::GetCapturedStderr();
-            EXPECT_EQ(engine.GetLastFailure(), "the source of the run could not be opened: " + c.Told);
-        }
-    });
+    testing_support::ExpectTestAgain("MountedDvdTest.DISABLED_OpensOnAGoneFileSystem",
+                                     {std::string(kTempVariable) + "=" + temp.Path()}, {}, mountGone);
 }
-
-// The environment variable that hands the child below the mount it runs on.
-constexpr const char* kMountVariable = "VANTLOR_TEST_MOUNT";
 
 // The run reads its title after the disc's mount went (a stick pulled and let go, a daemon that died):
 // it fails, and the source is let go with the information files it held open, even while a reader
@@ -192,12 +215,9 @@ TEST(MountedDvdTest, ARunWhoseSourceStoppedAnsweringLetsItGo) {
     const std::string mount = temp / "mount";
     fs::create_directories(mount);
     if (const std::string why = WhyNoMounts(mount); !why.empty()) GTEST_SKIP() << why;
-    testing_support::ExpectInChild([&] {
-        ASSERT_EQ(testing_support::MountSmallDisk(mount, kDiskBytes), "");
-        ::setenv(kMountVariable, mount.c_str(), 1);
-        testing_support::RunTestAgain("MountedDvdTest.DISABLED_RunsOnAMountThatGoes");
-        ADD_FAILURE() << "the test program cannot be run again: " << std::strerror(errno);
-    });
+    testing_support::ExpectTestAgain("MountedDvdTest.DISABLED_RunsOnAMountThatGoes",
+                                     {std::string(kMountVariable) + "=" + mount}, {},
+                                     [&] { return testing_support::MountSmallDisk(mount, kDiskBytes); });
 }
 
 // The DVD's file system is served by a daemon, which is killed while the preview shows the DVD: every
@@ -261,13 +281,9 @@ TEST(MountedDvdTest, AnyOpenThatFindsTheDaemonKilledLetsItsSourceGo) {
         });
         !why.empty())
         GTEST_SKIP() << why;
-    testing_support::ExpectInChild([&] {
-        ASSERT_EQ(testing_support::MakeMountsPrivate(), "");
-        ::setenv(kMountVariable, mount.c_str(), 1);
-        testing_support::RunTestAgain(
-            "MountedDvdTest.DISABLED_AnyOpenThatFindsTheDaemonKilledLetsItsSourceGo");
-        ADD_FAILURE() << "the test program cannot be run again: " << std::strerror(errno);
-    });
+    testing_support::ExpectTestAgain("MountedDvdTest.DISABLED_AnyOpenThatFindsTheDaemonKilledLetsItsSourceGo",
+                                     {std::string(kMountVariable) + "=" + mount}, {},
+                                     testing_support::MakeMountsPrivate);
 }
 
 } // namespace

@@ -247,14 +247,16 @@ TEST(StopDuringReadTest, TheProcessEndsWithReadsLeftHanging) {
         SCOPED_TRACE(c.Name);
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
+        const testing_support::TTestAgain again(
+            "StopDuringReadTest.DISABLED_ChildEndsWithAReadLeftHanging",
+            {std::string(kReadyPipeVariable) + "=" + std::to_string(ready[1]),
+             std::string(kLeftInVariable) + "=" + std::to_string(static_cast<int>(c.Where))});
         std::cout.flush();
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(ready[0]);
-            ::setenv(kReadyPipeVariable, std::to_string(ready[1]).c_str(), 1);
-            ::setenv(kLeftInVariable, std::to_string(static_cast<int>(c.Where)).c_str(), 1);
-            testing_support::RunTestAgain("StopDuringReadTest.DISABLED_ChildEndsWithAReadLeftHanging");
+            again.Run();
             ::_exit(127);
         }
         ::close(ready[1]);

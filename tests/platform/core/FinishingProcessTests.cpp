@@ -24,6 +24,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -93,13 +94,10 @@ std::pair<TKeptFile, int> FinishWatched(const TWay& Way, const std::string& Dir)
     return {Kept, AllocatedApart->load()};
 }
 
-TEST(FinishingProcess, AllocatesNothingWhicheverWayTheFinishingEnds) {
-    void* Shared =
-        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(Shared, MAP_FAILED);
-    AllocatedApart = new (Shared) std::atomic<int>(0);
+// Every way a finishing can end.
+std::vector<TWay> FinishingWays() {
     const std::string Long = std::string(300, 'a') + ".mp3";
-    const TWay Ways[] = {
+    return {
         {"named", "Title.mp3", nullptr, TKeptFile::Named, "Title.mp3"},
         {"too long a name: shortened", Long, nullptr, TKeptFile::Renamed, std::string(251, 'a') + ".mp3"},
         {"a folder took the name, and the first number: numbered", "Title.mp3",
@@ -113,7 +111,42 @@ TEST(FinishingProcess, AllocatesNothingWhicheverWayTheFinishingEnds) {
         {"the folder refused every name: left where written", "Title.mp3",
          [](const std::string& Dir) { ::chmod(Dir.c_str(), 0555); }, TKeptFile::Left, "", true},
     };
-    for (const TWay& Way : Ways) {
+}
+
+// Counts the allocations of the processes forked from the watching one from now on.
+void CountAllocationsApart() {
+    void* Shared =
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(Shared, MAP_FAILED);
+    AllocatedApart = new (Shared) std::atomic<int>(0);
+}
+
+// What the case below hands the way it runs in the test program started afresh: its folder, and which
+// of the ways it is.
+constexpr const char* kFinishingFolderVariable = "VANTLOR_FINISHING_FOLDER";
+constexpr const char* kFinishingWayVariable = "VANTLOR_FINISHING_WAY";
+
+// A way of the case below that an ordinary user takes, in the test program started afresh by it, in the
+// folder it is handed.
+TEST(FinishingProcess, DISABLED_FinishesAsAnOrdinaryUser) {
+    const char* Folder = std::getenv(kFinishingFolderVariable);
+    const char* Index = std::getenv(kFinishingWayVariable);
+    ASSERT_TRUE(Folder && Index) << "run by the case below alone";
+    const std::vector<TWay> Ways = FinishingWays();
+    const TWay& Way = Ways.at(std::stoul(Index));
+    SCOPED_TRACE(Way.Name);
+    CountAllocationsApart();
+    testing_support::BecomeOrdinaryUser({Folder});
+    const auto [Kept, Allocated] = FinishWatched(Way, Folder);
+    EXPECT_EQ(Allocated, 0);
+    EXPECT_EQ(Kept.Place, Way.Place);
+}
+
+TEST(FinishingProcess, AllocatesNothingWhicheverWayTheFinishingEnds) {
+    CountAllocationsApart();
+    const std::vector<TWay> Ways = FinishingWays();
+    for (std::size_t I = 0; I < Ways.size(); ++I) {
+        const TWay& Way = Ways[I];
         SCOPED_TRACE(Way.Name);
         testing_support::TempFolder Dir;
         if (!Way.Ordinary) {
@@ -127,18 +160,13 @@ TEST(FinishingProcess, AllocatesNothingWhicheverWayTheFinishingEnds) {
             }
             continue;
         }
-        // Permission bits do not stop the superuser: the writer is an ordinary user's, in a child.
-        const pid_t Child = ::fork();
-        ASSERT_GE(Child, 0);
-        if (Child == 0) {
-            testing_support::BecomeOrdinaryUser({Dir.Path()});
-            const auto [Kept, Allocated] = FinishWatched(Way, Dir.Path());
-            std::_Exit(Allocated != 0 ? 2 : Kept.Place != Way.Place ? 3 : 0);
-        }
-        int Status = 0;
-        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+        // Permission bits do not stop the superuser: the writer is an ordinary user's, in a process of
+        // its own (the test program started afresh, whose threads, those that sync the files of the
+        // ways before among them, are all its own).
+        testing_support::ExpectTestAgain("FinishingProcess.DISABLED_FinishesAsAnOrdinaryUser",
+                                         {std::string(kFinishingFolderVariable) + "=" + Dir.Path(),
+                                          std::string(kFinishingWayVariable) + "=" + std::to_string(I)});
         ::chmod(Dir.Path().c_str(), 0755);
-        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
     }
 }
 

@@ -169,6 +169,9 @@ struct TRun : testing_support::SupervisedChild {
         (void)testing_support::LetHeldCallGo(FListener, Held.id); // gone where a signal ended it
     }
     bool Start(int Runner, const std::string& Root) {
+        const testing_support::TTestAgain Again(kRunTest, {"VANTLOR_RACE_ROOT=" + Root,
+                                                           "VANTLOR_RACE_RUNNER=" + std::to_string(Runner),
+                                                           "VANTLOR_RACE_REPORT=" + Report});
         std::cout.flush();
         const pid_t Child = ::fork();
         if (Child < 0) return false;
@@ -177,10 +180,7 @@ struct TRun : testing_support::SupervisedChild {
             if (Log < 0 || ::dup2(Log, STDERR_FILENO) < 0 || ::dup2(Log, STDOUT_FILENO) < 0 ||
                 ::dup2(FSockets[1], kHandOver) < 0)
                 ::_exit(4);
-            ::setenv("VANTLOR_RACE_ROOT", Root.c_str(), 1);
-            ::setenv("VANTLOR_RACE_RUNNER", std::to_string(Runner).c_str(), 1);
-            ::setenv("VANTLOR_RACE_REPORT", Report.c_str(), 1);
-            testing_support::RunTestAgain(kRunTest);
+            Again.Run();
             ::_exit(5);
         }
         return Take(Child);

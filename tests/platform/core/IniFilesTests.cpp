@@ -9,14 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -310,196 +313,248 @@ TEST(IniWriteThrough, UnwritableFileRaises) {
     EXPECT_EQ(ini.ReadString("S", "K", "d"), "d");
 }
 
+// What a case below hands the test program it starts afresh: the folder it works in, and which of its
+// ways it runs.
+constexpr const char* kIniFolderVariable = "VANTLOR_INI_FOLDER";
+constexpr const char* kIniWayVariable = "VANTLOR_INI_WAY";
+
+const std::string kUnreadableEarlier =
+    "; mine\n[Settings]\nLangIndex=5\nDefaultDVDRom=e:\n\n[LastSettings]\nX=1\n";
+
+struct TUnreadableCase {
+    const char* Name;
+    std::function<void(const std::string& Path)> Make;
+    const char* Cause;
+};
+const TUnreadableCase kUnreadableCases[] = {
+    {"no permission to read",
+     [](const std::string& Path) {
+         std::ofstream(Path) << kUnreadableEarlier;
+         ASSERT_EQ(::chmod(Path.c_str(), 0200), 0);
+     },
+     "Permission denied"},
+    {"a folder", [](const std::string& Path) { std::filesystem::create_directories(Path + "/inside"); },
+     "Is a directory"},
+    {"a pipe", [](const std::string& Path) { ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0); },
+     "Invalid argument"},
+};
+
+// The cases of the test below, in the test program started afresh by it, as an ordinary user, in the
+// folder it is handed.
+TEST(IniUnreadable, DISABLED_ReadsAsAnOrdinaryUser) {
+    const auto Handed = testing_support::HandedFolder(kIniFolderVariable);
+    ASSERT_TRUE(Handed) << "run by the case below alone";
+    const testing_support::TFolderNames& dir = *Handed;
+    const std::string& Earlier = kUnreadableEarlier;
+    const auto& cases = kUnreadableCases;
+    testing_support::BecomeOrdinaryUser({dir.Path()});
+    for (const TUnreadableCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string name = dir / (std::string(c.Name) + ".ini");
+        c.Make(name);
+        TMemIniFile mem(name);
+        EXPECT_EQ(mem.ReadInteger("Settings", "LangIndex", -1), -1);
+        EXPECT_EQ(mem.ReadError(), c.Cause);
+        TIniFile file(name);
+        EXPECT_EQ(file.ReadInteger("Settings", "LangIndex", -1), -1);
+        EXPECT_EQ(file.ReadError(), c.Cause);
+        TStringList sections;
+        file.ReadSections(&sections);
+        EXPECT_EQ(sections.Count(), 0);
+
+        EXPECT_NO_THROW(file.WriteInteger("Settings", "LangIndex", 2));
+        EXPECT_EQ(file.ReadInteger("Settings", "LangIndex", -1), -1) << "the defaults hold";
+        mem.WriteInteger("Settings", "LangIndex", 2);
+        try {
+            mem.UpdateFile();
+            ADD_FAILURE() << "no exception";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.Message, "Unable to write to " + name + ": it could not be read (" + c.Cause + ")");
+        }
+        if (std::string(c.Name) == "no permission to read") {
+            // Readable again, the file is still not written: the program holds its defaults, not
+            // what the file holds.
+            ASSERT_EQ(::chmod(name.c_str(), 0600), 0);
+            TIniFile(name).WriteInteger("Settings", "LangIndex", 3);
+            EXPECT_EQ(dir.Read(std::string(c.Name) + ".ini"), Earlier);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a folder.ini/inside"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "a pipe.ini"));
+}
+
 // A settings file that is there but cannot be read starts as an empty one, for either kind, says why,
 // and is never written over for the rest of the process: TIniFile drops the writes, TMemIniFile's
-// UpdateFile raises. The cases run as an ordinary user, whom permission bits stop.
+// UpdateFile raises. The cases run as an ordinary user, whom permission bits stop, in a process of
+// their own (the test program started afresh, whose threads are all its own).
 TEST(IniUnreadable, ReadsAsEmptySaysWhyAndIsNeverWrittenOver) {
-    const std::string Earlier = "; mine\n[Settings]\nLangIndex=5\nDefaultDVDRom=e:\n\n[LastSettings]\nX=1\n";
-    struct Case {
-        const char* Name;
-        std::function<void(const std::string& Path)> Make;
-        const char* Cause;
-    };
-    const Case cases[] = {
-        {"no permission to read",
-         [&](const std::string& Path) {
-             std::ofstream(Path) << Earlier;
-             ASSERT_EQ(::chmod(Path.c_str(), 0200), 0);
-         },
-         "Permission denied"},
-        {"a folder", [](const std::string& Path) { std::filesystem::create_directories(Path + "/inside"); },
-         "Is a directory"},
-        {"a pipe", [](const std::string& Path) { ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0); },
-         "Invalid argument"},
-    };
+    const std::string& Earlier = kUnreadableEarlier;
     testing_support::TempFolder dir;
-    testing_support::ExpectInChild([&] {
-        testing_support::BecomeOrdinaryUser({dir.Path()});
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.Name);
-            const std::string name = dir / (std::string(c.Name) + ".ini");
-            c.Make(name);
-            TMemIniFile mem(name);
-            EXPECT_EQ(mem.ReadInteger("Settings", "LangIndex", -1), -1);
-            EXPECT_EQ(mem.ReadError(), c.Cause);
-            TIniFile file(name);
-            EXPECT_EQ(file.ReadInteger("Settings", "LangIndex", -1), -1);
-            EXPECT_EQ(file.ReadError(), c.Cause);
-            TStringList sections;
-            file.ReadSections(&sections);
-            EXPECT_EQ(sections.Count(), 0);
-
-            EXPECT_NO_THROW(file.WriteInteger("Settings", "LangIndex", 2));
-            EXPECT_EQ(file.ReadInteger("Settings", "LangIndex", -1), -1) << "the defaults hold";
-            mem.WriteInteger("Settings", "LangIndex", 2);
-            try {
-                mem.UpdateFile();
-                ADD_FAILURE() << "no exception";
-            } catch (const EIniFileException& e) {
-                EXPECT_EQ(e.Message,
-                          "Unable to write to " + name + ": it could not be read (" + c.Cause + ")");
-            }
-            if (std::string(c.Name) == "no permission to read") {
-                // Readable again, the file is still not written: the program holds its defaults, not
-                // what the file holds.
-                ASSERT_EQ(::chmod(name.c_str(), 0600), 0);
-                TIniFile(name).WriteInteger("Settings", "LangIndex", 3);
-                EXPECT_EQ(dir.Read(std::string(c.Name) + ".ini"), Earlier);
-            }
-        }
-        EXPECT_TRUE(std::filesystem::is_directory(dir / "a folder.ini/inside"));
-        EXPECT_TRUE(std::filesystem::is_fifo(dir / "a pipe.ini"));
-    });
+    testing_support::ExpectTestAgain("IniUnreadable.DISABLED_ReadsAsAnOrdinaryUser",
+                                     {std::string(kIniFolderVariable) + "=" + dir.Path()});
     EXPECT_EQ(dir.Read("no permission to read.ini"), Earlier);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3) << "no temporary file";
 }
 
-// Each way a settings or list file is written, failing part-way: the error is raised, naming the file
-// and the system's reason, and the earlier file is left byte for byte, with no temporary file beside it.
-TEST(IniReplacedWhole, AWriteThatFailsLeavesTheEarlierFileAsItWas) {
+// A file of the ways below before they write, and what they add to it.
+std::string PartWayEarlier() {
     std::string Earlier = "[S]\n";
     for (int i = 0; Earlier.size() < 20000; ++i)
         Earlier += "Key" + std::to_string(i) + "=value " + std::to_string(i) + "\n";
-    const std::string Grown(30000, 'g');
-    using Writer = std::function<void(const std::string& Name)>;
-    const std::pair<const char*, Writer> writers[] = {
-        {"write-through", [&](const std::string& Name) { TIniFile(Name).WriteString("S", "Grown", Grown); }},
-        {"in memory",
-         [&](const std::string& Name) {
-             TMemIniFile ini(Name);
-             ini.WriteString("S", "Grown", Grown);
-             ini.UpdateFile();
-         }},
-        {"list",
-         [&](const std::string& Name) {
-             TStringList lines;
-             lines.SetText(Earlier + Grown);
-             lines.SaveToFile(Name);
-         }},
-    };
-    struct Case {
-        const char* Name;
-        // In the child: the folder the files live in, made.
-        std::function<std::string(const std::string& Dir)> Folder;
-        // Then, with the earlier files in place: the fault.
-        std::function<void(const std::string& Folder)> Strike;
-    };
-    const auto plain = [](const std::string& Dir) { return Dir; };
-    const Case cases[] = {
-        {"file-size limit", plain, [](const std::string&) { testing_support::LimitFileSize(8192); }},
-        {"full disk",
-         [](const std::string& Dir) {
-             const std::string disk = Dir + "/disk";
-             std::filesystem::create_directories(disk);
-             const std::string why = testing_support::MountSmallDisk(disk, 64 * 1024);
-             if (!why.empty()) ADD_FAILURE() << "the full-disk case cannot run here: " << why;
-             return disk;
-         },
-         testing_support::FillDisk},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        testing_support::TempFolder dir;
-        testing_support::ExpectInChild([&] {
-            const std::string folder = c.Folder(dir.Path());
-            for (const auto& [kind, write] : writers) {
-                const std::string name = folder + "/" + kind + ".ini";
-                std::ofstream(name, std::ios::binary) << Earlier;
-                ASSERT_EQ(::chmod(name.c_str(), 0666), 0);
-            }
-            c.Strike(folder);
-            for (const auto& [kind, write] : writers) {
-                SCOPED_TRACE(kind);
-                const std::string name = folder + "/" + kind + ".ini";
-                try {
-                    write(name);
-                    ADD_FAILURE() << "no exception";
-                } catch (const Exception& e) {
-                    EXPECT_NE(e.Message.find(name), std::string::npos) << e.Message;
-                }
-                std::ifstream in(name, std::ios::binary);
-                EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == Earlier)
-                    << "the earlier file was changed";
-                EXPECT_EQ(TIniFile(name).ReadString("S", "Key7", ""), "value 7");
-                EXPECT_EQ(TIniFile(name).ReadString("S", "Grown", "none"), "none");
-            }
-            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-                const std::string entryName = entry.path().filename().string();
-                EXPECT_TRUE(entryName == "filler" || entryName.find(".ini") == entryName.size() - 4)
-                    << entryName;
-            }
-        });
+    return Earlier;
+}
+const std::string kPartWayGrown(30000, 'g');
+
+using TIniWriter = std::function<void(const std::string& Name)>;
+const std::pair<const char*, TIniWriter> kPartWayWriters[] = {
+    {"write-through",
+     [](const std::string& Name) { TIniFile(Name).WriteString("S", "Grown", kPartWayGrown); }},
+    {"in memory",
+     [](const std::string& Name) {
+         TMemIniFile ini(Name);
+         ini.WriteString("S", "Grown", kPartWayGrown);
+         ini.UpdateFile();
+     }},
+    {"list",
+     [](const std::string& Name) {
+         TStringList lines;
+         lines.SetText(PartWayEarlier() + kPartWayGrown);
+         lines.SaveToFile(Name);
+     }},
+};
+
+struct TPartWayCase {
+    const char* Name;
+    // In the process of its own: the folder the files live in, made.
+    std::function<std::string(const std::string& Dir)> Folder;
+    // Then, with the earlier files in place: the fault.
+    std::function<void(const std::string& Folder)> Strike;
+};
+const TPartWayCase kPartWayCases[] = {
+    {"file-size limit", [](const std::string& Dir) { return Dir; },
+     [](const std::string&) { testing_support::LimitFileSize(8192); }},
+    {"full disk",
+     [](const std::string& Dir) {
+         const std::string disk = Dir + "/disk";
+         std::filesystem::create_directories(disk);
+         const std::string why = testing_support::MountSmallDisk(disk, 64 * 1024);
+         if (!why.empty()) ADD_FAILURE() << "the full-disk case cannot run here: " << why;
+         return disk;
+     },
+     testing_support::FillDisk},
+};
+
+// A case of the test below, in the test program started afresh by it, in the folder it is handed.
+TEST(IniReplacedWhole, DISABLED_WritesPartWay) {
+    const auto Handed = testing_support::HandedFolder(kIniFolderVariable);
+    const char* Way = std::getenv(kIniWayVariable);
+    ASSERT_TRUE(Handed && Way) << "run by the case below alone";
+    const testing_support::TFolderNames& dir = *Handed;
+    const TPartWayCase& c = kPartWayCases[std::stoul(Way) % std::size(kPartWayCases)];
+    SCOPED_TRACE(c.Name);
+    const std::string Earlier = PartWayEarlier();
+    const auto& writers = kPartWayWriters;
+    const std::string folder = c.Folder(dir.Path());
+    for (const auto& [kind, write] : writers) {
+        const std::string name = folder + "/" + kind + ".ini";
+        std::ofstream(name, std::ios::binary) << Earlier;
+        ASSERT_EQ(::chmod(name.c_str(), 0666), 0);
     }
+    c.Strike(folder);
+    for (const auto& [kind, write] : writers) {
+        SCOPED_TRACE(kind);
+        const std::string name = folder + "/" + kind + ".ini";
+        try {
+            write(name);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message.find(name), std::string::npos) << e.Message;
+        }
+        std::ifstream in(name, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == Earlier)
+            << "the earlier file was changed";
+        EXPECT_EQ(TIniFile(name).ReadString("S", "Key7", ""), "value 7");
+        EXPECT_EQ(TIniFile(name).ReadString("S", "Grown", "none"), "none");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string entryName = entry.path().filename().string();
+        EXPECT_TRUE(entryName == "filler" || entryName.find(".ini") == entryName.size() - 4) << entryName;
+    }
+}
+
+// Each way a settings or list file is written, failing part-way: the error is raised, naming the file
+// and the system's reason, and the earlier file is left byte for byte, with no temporary file beside it.
+// Each runs in a process of its own (the test program started afresh, whose threads are all its own).
+TEST(IniReplacedWhole, AWriteThatFailsLeavesTheEarlierFileAsItWas) {
+    for (std::size_t I = 0; I < std::size(kPartWayCases); ++I) {
+        SCOPED_TRACE(kPartWayCases[I].Name);
+        testing_support::TempFolder dir;
+        testing_support::ExpectTestAgain("IniReplacedWhole.DISABLED_WritesPartWay",
+                                         {std::string(kIniFolderVariable) + "=" + dir.Path(),
+                                          std::string(kIniWayVariable) + "=" + std::to_string(I)});
+    }
+}
+
+const std::string kInPlaceEarlier = "[S]\nA=1\nLong=" + std::string(500, 'x') + "\n";
+const std::pair<const char*, TIniWriter> kInPlaceWriters[] = {
+    {"write-through", [](const std::string& Name) { TIniFile(Name).WriteString("S", "A", "2"); }},
+    {"in memory",
+     [](const std::string& Name) {
+         TMemIniFile ini(Name);
+         ini.WriteString("S", "A", "2");
+         ini.UpdateFile();
+     }},
+    {"list",
+     [](const std::string& Name) {
+         TStringList lines;
+         lines.LoadFromFile(Name);
+         lines.Put(1, "A=2");
+         lines.SaveToFile(Name);
+     }},
+};
+
+// The writes of the test below, in the test program started afresh by it, as an ordinary user, in the
+// folder it is handed.
+TEST(IniReplacedWhole, DISABLED_WritesInAClosedFolder) {
+    const auto Handed = testing_support::HandedFolder(kIniFolderVariable);
+    ASSERT_TRUE(Handed) << "run by the case below alone";
+    const testing_support::TFolderNames& dir = *Handed;
+    const std::string& Earlier = kInPlaceEarlier;
+    const auto& writers = kInPlaceWriters;
+    testing_support::BecomeOrdinaryUser({dir.Path()});
+    for (const auto& [kind, write] : writers) {
+        SCOPED_TRACE(kind);
+        const std::string mine = dir.Write(std::string(kind) + " mine.ini", Earlier);
+        const std::string readOnly = dir.Write(std::string(kind) + " read-only.ini", Earlier);
+        ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+        EXPECT_NO_THROW(write(mine));
+        EXPECT_EQ(TIniFile(mine).ReadString("S", "A", ""), "2");
+        EXPECT_EQ(TIniFile(mine).ReadString("S", "Long", ""), std::string(500, 'x'));
+        try {
+            write(readOnly);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message.find(readOnly), std::string::npos) << e.Message;
+            EXPECT_NE(e.Message.find("Permission denied"), std::string::npos) << e.Message;
+        }
+        EXPECT_TRUE(dir.Read(std::string(kind) + " read-only.ini") == Earlier) << "the file was changed";
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "no temporary file";
 }
 
 // In a folder the user may not write (the program's own folder, say), a settings or list file the user
 // may write is written in place, as it stands; one the user may not write (made read-only, another
 // user's) is not written at all: the write raises, naming the file and why, and the file stays byte
-// for byte. Permission bits do not stop the superuser, so the writes are an ordinary user's.
+// for byte. Permission bits do not stop the superuser, so the writes are an ordinary user's, in a
+// process of their own (the test program started afresh, whose threads are all its own).
 TEST(IniReplacedWhole, AClosedFolderTakesTheUsersWritableFilesInPlaceOnly) {
-    const std::string Earlier = "[S]\nA=1\nLong=" + std::string(500, 'x') + "\n";
-    using Writer = std::function<void(const std::string& Name)>;
-    const std::pair<const char*, Writer> writers[] = {
-        {"write-through", [](const std::string& Name) { TIniFile(Name).WriteString("S", "A", "2"); }},
-        {"in memory",
-         [](const std::string& Name) {
-             TMemIniFile ini(Name);
-             ini.WriteString("S", "A", "2");
-             ini.UpdateFile();
-         }},
-        {"list",
-         [](const std::string& Name) {
-             TStringList lines;
-             lines.LoadFromFile(Name);
-             lines.Put(1, "A=2");
-             lines.SaveToFile(Name);
-         }},
-    };
+    const std::string& Earlier = kInPlaceEarlier;
     testing_support::TempFolder dir;
-    testing_support::ExpectInChild([&] {
-        testing_support::BecomeOrdinaryUser({dir.Path()});
-        for (const auto& [kind, write] : writers) {
-            SCOPED_TRACE(kind);
-            const std::string mine = dir.Write(std::string(kind) + " mine.ini", Earlier);
-            const std::string readOnly = dir.Write(std::string(kind) + " read-only.ini", Earlier);
-            ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
-            ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-            EXPECT_NO_THROW(write(mine));
-            EXPECT_EQ(TIniFile(mine).ReadString("S", "A", ""), "2");
-            EXPECT_EQ(TIniFile(mine).ReadString("S", "Long", ""), std::string(500, 'x'));
-            try {
-                write(readOnly);
-                ADD_FAILURE() << "no exception";
-            } catch (const Exception& e) {
-                EXPECT_NE(e.Message.find(readOnly), std::string::npos) << e.Message;
-                EXPECT_NE(e.Message.find("Permission denied"), std::string::npos) << e.Message;
-            }
-            EXPECT_TRUE(dir.Read(std::string(kind) + " read-only.ini") == Earlier) << "the file was changed";
-            ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-        }
-        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-            EXPECT_NE(entry.path().filename().string().front(), '.') << "no temporary file";
-    });
+    testing_support::ExpectTestAgain("IniReplacedWhole.DISABLED_WritesInAClosedFolder",
+                                     {std::string(kIniFolderVariable) + "=" + dir.Path()});
     // Even the superuser leaves a file nobody may write as it is.
     const std::string readOnly = dir / "list read-only.ini";
     EXPECT_ANY_THROW(TIniFile(readOnly).WriteString("S", "A", "3"));

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -171,32 +174,52 @@ TEST(WholeFileSweep, OnlyWhatItsNameProvesUnfinishedGoes) {
         if (!C.Goes) EXPECT_EQ(Dir.Read(C.Name), "a whole result") << C.Name;
 }
 
+// What the case below hands the writer it runs in the test program started afresh: its folder, and
+// whether the medium holds the sticky bit.
+constexpr const char* kSweepFolderVariable = "VANTLOR_SWEEP_FOLDER";
+constexpr const char* kBitHoldsVariable = "VANTLOR_SWEEP_BIT_HOLDS";
+
+// The writer of the case below, in the test program started afresh by it, as an ordinary user: it writes
+// Title.mp3 in the folder it is handed and finishes it once the folder is made read-only, on a medium
+// that drops the sticky bit where it is told so; what became of the file it tells in "told" there.
+TEST(WholeFileSweep, DISABLED_FinishesInAFolderMadeReadOnly) {
+    const char* Folder = std::getenv(kSweepFolderVariable);
+    const char* Holds = std::getenv(kBitHoldsVariable);
+    ASSERT_TRUE(Folder && Holds) << "run by the case below alone";
+    const std::string Dir = Folder;
+    const bool BitHolds = std::string(Holds) == "1";
+    testing_support::BecomeOrdinaryUser({Dir});
+    if (!BitHolds) ASSERT_EQ(testing_support::DropStickyBits(), "");
+    TWholeFileWriter Writer(Dir + "/Title.mp3", TWholeFileOptions{.KeepExtension = true});
+    ASSERT_TRUE(!Writer.Failed() && Writer.Write("the whole result"));
+    struct stat Info {};
+    ASSERT_EQ(::fstat(Writer.Handle(), &Info), 0);
+    EXPECT_EQ(Info.st_mode & S_ISVTX, 0u) << "the writer's temporary carries the sticky bit";
+    ASSERT_EQ(::chmod(Dir.c_str(), 0555), 0);
+    const TKeptFile Kept = KeepFinishedFile(Writer, Dir + "/Title.mp3");
+    std::ofstream(Dir + "/told") << Kept.Note(Dir + "/Title.mp3");
+    EXPECT_EQ(Kept.Place, TKeptFile::Left);
+    EXPECT_EQ(Kept.Marked, BitHolds);
+}
+
 // A finished file whose folder takes no name at all (made read-only while it was written) stays where
 // it was written, under the name of a file being written: it carries the sticky bit, and no later sweep
 // takes it once the folder is writable again. On a medium that holds no such bit, the user is told to
 // move it. The writer's temporary never carries the sticky bit of the file it replaces. Permission bits
-// do not stop the superuser: the writer is an ordinary user's, in a child process.
+// do not stop the superuser: the writer is an ordinary user's, in a process of its own (the test program
+// started afresh, whose threads, those that sync its files among them, are all its own).
 TEST(WholeFileSweep, AResultWhoseFolderRefusedEveryNameKeepsTheStickyBit) {
     for (const bool BitHolds : {true, false}) {
         SCOPED_TRACE(BitHolds ? "the medium holds the bit" : "the medium drops the bit");
         testing_support::TempFolder Dir;
         Dir.Write("Title.mp3", "an earlier result");
         ASSERT_EQ(::chmod((Dir / "Title.mp3").c_str(), 0644 | S_ISVTX), 0);
-        const std::string Told = Dir.Write("told", "");
-        const pid_t Child = ::fork();
-        ASSERT_GE(Child, 0);
-        if (Child == 0) {
-            testing_support::BecomeOrdinaryUser({Dir.Path()});
-            if (!BitHolds && !testing_support::DropStickyBits().empty()) ::_exit(5);
-            TWholeFileWriter Writer(Dir / "Title.mp3", TWholeFileOptions{.KeepExtension = true});
-            if (Writer.Failed() || !Writer.Write("the whole result")) ::_exit(2);
-            struct stat Info {};
-            if (::fstat(Writer.Handle(), &Info) != 0 || (Info.st_mode & S_ISVTX)) ::_exit(3);
-            if (::chmod(Dir.Path().c_str(), 0555) != 0) ::_exit(4);
-            const TKeptFile Kept = KeepFinishedFile(Writer, Dir / "Title.mp3");
-            std::ofstream(Told) << Kept.Note(Dir / "Title.mp3");
-            ::_exit(Kept.Place == TKeptFile::Left && Kept.Marked == BitHolds ? 0 : 6);
-        }
+        Dir.Write("told", "");
+        const pid_t Child =
+            testing_support::StartTestAgain("WholeFileSweep.DISABLED_FinishesInAFolderMadeReadOnly",
+                                            {std::string(kSweepFolderVariable) + "=" + Dir.Path(),
+                                             std::string(kBitHoldsVariable) + "=" + (BitHolds ? "1" : "0")});
+        ASSERT_GE(Child, 0) << std::strerror(errno);
         int Status = 0;
         ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
         ASSERT_EQ(::chmod(Dir.Path().c_str(), 0755), 0);
