@@ -23,7 +23,6 @@
 #include <iostream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -232,26 +231,6 @@ TEST(KeptResultTest, ACompleteResultSurvivesWhatTheUserDoesWithIt) {
     if (fs::exists(Skipped)) GTEST_SKIP() << "this process may not mount a medium";
 }
 
-// The processes whose parent is Parent.
-std::vector<pid_t> ChildrenOf(pid_t Parent) {
-    std::vector<pid_t> Found;
-    std::error_code Ignored;
-    for (const auto& Entry : fs::directory_iterator("/proc", Ignored)) {
-        const std::string Name = Entry.path().filename().string();
-        if (Name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream Stat(Entry.path() / "stat");
-        std::string Line;
-        std::getline(Stat, Line);
-        const std::size_t Close = Line.rfind(')');
-        if (Close == std::string::npos) continue;
-        std::istringstream Fields(Line.substr(Close + 2));
-        char State = 0;
-        pid_t Of = 0;
-        if (Fields >> State >> Of && Of == Parent) Found.push_back(pid_t(std::stol(Name)));
-    }
-    return Found;
-}
-
 // The finish of a tool's output on a file system served by a daemon (a share, a folder shown through a
 // FUSE daemon) whose daemon stops answering at one of the finish's calls, from the renaming to the
 // complete name to the last close: at the first call of each kind the finish makes (a renaming, a look,
@@ -350,7 +329,7 @@ TEST(KeptResultTest, TheThirdSignalEndsTheToolAtEveryCallOfTheFinishOnAStoppedMo
                 [&] {
                     while (::waitpid(-1, nullptr, WNOHANG) > 0) {
                     }
-                    return ChildrenOf(::getpid()) == std::vector<pid_t>{Served.Daemon()};
+                    return testing_support::ChildrenOf(::getpid()) == std::vector<pid_t>{Served.Daemon()};
                 },
                 Pause));
             std::string Holder;
