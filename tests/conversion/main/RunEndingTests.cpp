@@ -15,9 +15,9 @@
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/conversion/main/StatusHint.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FinishWatch.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
-#include "tests/support/WritableMount.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,6 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -428,26 +427,13 @@ TEST(RunEndings, TheThirdSignalEndsTheWindowAtEveryCallOfTheFinishOnAStoppedMoun
         ASSERT_EQ(MakeMountsPrivate(), "");
         // The finishing processes the window leaves behind when it ends come to this process.
         ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-        std::mutex Lock;
-        pid_t Program = 0;                // the window's process: its own calls are none of the finish's,
-        const pid_t Test = ::getpid();    // nor are the test's looks at the results
-        std::string Watched;              // the file whose finish is watched
-        int StopAt = -1;                  // the finish's call the daemon stops at; -1: none
-        int Calls = -1;                   // the finish's calls so far; -1: it has not begun
-        std::vector<std::uint32_t> Kinds; // of each call of the finish
-        TWritableMount Served(Backing, Mount, [&](const TWritableMount::TCall& Call) {
-            std::lock_guard Guard(Lock);
-            if (Calls < 0 && (Call.Opcode == FUSE_RENAME || Call.Opcode == FUSE_RENAME2) &&
-                Call.What.rfind("." + Watched + ".~vantlor-", 0) == 0)
-                Calls = 0;
-            // The last close of the file, once the finishing said where it is, is waited for by nobody.
-            if (Calls < 0 || Call.Opcode == FUSE_FLUSH || Call.Opcode == FUSE_RELEASE ||
-                Call.Opcode == FUSE_RELEASEDIR || ProcessOfThread(pid_t(Call.Pid)) == Program ||
-                ProcessOfThread(pid_t(Call.Pid)) == Test)
-                return TWritableMount::TAnswer::Go;
-            if (StopAt < 0) Kinds.push_back(Call.Opcode);
-            return Calls++ == StopAt ? TWritableMount::TAnswer::Stop : TWritableMount::TAnswer::Go;
+        std::atomic<pid_t> Program{0}; // the window's process: its own calls are none of the finish's,
+        const pid_t Test = ::getpid(); // nor are the test's looks at the results
+        TFinishWatch Watch([&](pid_t Thread) {
+            const pid_t Of = ProcessOfThread(Thread);
+            return Of == Program || Of == Test;
         });
+        TWritableMount Served(Backing, Mount, [&](const auto& Call) { return Watch.Answer(Call); });
         ASSERT_EQ(Served.Why(), "");
         // The window converting the sample's clip into Name on the mount, its stderr at Log.
         // It begins once the watch knows its process.
@@ -474,13 +460,8 @@ TEST(RunEndings, TheThirdSignalEndsTheWindowAtEveryCallOfTheFinishOnAStoppedMoun
                 ::_exit(0);
             }
             ::close(Go[0]);
-            {
-                std::lock_guard Guard(Lock);
-                Program = Child;
-                Watched = Name;
-                StopAt = Call;
-                Calls = -1;
-            }
+            Program = Child;
+            Watch.Watch(Name, Call);
             const char Word = 'g';
             if (Child > 0 && ::write(Go[1], &Word, 1) != 1) ADD_FAILURE() << "the window was not let begin";
             ::close(Go[1]);
@@ -503,20 +484,13 @@ TEST(RunEndings, TheThirdSignalEndsTheWindowAtEveryCallOfTheFinishOnAStoppedMoun
         EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status << ReadLog(Logs / "first");
         ASSERT_TRUE(WholeWav(Mount + "/first.wav")) << ReadLog(Logs / "first");
         ASSERT_TRUE(RunUntil(AllEnded, Pause));
-        const std::vector<std::uint32_t> Seen = [&] {
-            std::lock_guard Guard(Lock);
-            return Kinds;
-        }();
-        std::vector<int> Stops;
-        for (std::size_t Call = 0; Call < Seen.size(); ++Call)
-            if (std::find(Seen.begin(), Seen.begin() + long(Call), Seen[Call]) == Seen.begin() + long(Call))
-                Stops.push_back(int(Call));
+        const std::vector<int> Stops = Watch.FirstOfEachKind();
         EXPECT_GE(Stops.size(), 4u) << "the finish made fewer kinds of call than it must";
         std::map<std::string, std::string> Kept; // each result told, and its bytes
         std::chrono::steady_clock::duration Longest{};
         for (const int K : Stops) {
             SCOPED_TRACE("stopped at the finish's call " + std::to_string(K) + ", of kind " +
-                         std::to_string(Seen[std::size_t(K)]));
+                         std::to_string(Watch.KindOf(K)));
             const std::string Name = "title-" + std::to_string(K);
             const std::string Final = Mount + "/" + Name + ".wav";
             const std::string Log = Logs / Name;
@@ -544,12 +518,7 @@ TEST(RunEndings, TheThirdSignalEndsTheWindowAtEveryCallOfTheFinishOnAStoppedMoun
             const std::vector<std::string> Places = ToldPlaces(Told);
             ASSERT_FALSE(Places.empty()) << Told;
             // No SIGKILL: the daemon goes on, and the finishing left behind ends its step and stops.
-            {
-                std::lock_guard Guard(Lock);
-                Watched.clear();
-                StopAt = -1;
-                Calls = -1;
-            }
+            Watch.Watch("", -1);
             Served.Continue();
             ASSERT_TRUE(RunUntil(AllEnded, Pause));
             std::string Holder;
