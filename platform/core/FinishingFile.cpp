@@ -266,6 +266,11 @@ TKeptFile KeepFinishedFileApart(TWholeFileWriter& Writer, const std::string& Fin
         // report: its end too may wait for the file system (the last close of the file).
         if (::fork() != 0) ::_exit(0);
         InFinishingProcess = true;
+        // Only the program may hold the word's end: a program killed before it let go of the file
+        // (SIGKILL, a crash) then ends the wait below, and the finishing goes on alone, rather than
+        // waiting for ever with the complete file under the name of a file being written.
+        ::close(Go[1]);
+        ::close(Report[0]);
         // The program answers the signals; the finishing ends what it began.
         for (const int Signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
             std::signal(Signal, SIG_IGN);

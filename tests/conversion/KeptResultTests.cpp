@@ -6,6 +6,7 @@
 #include "tests/conversion/ToolProcess.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FinishWatch.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
@@ -22,8 +23,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <mutex>
-#include <sstream>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -232,26 +231,6 @@ TEST(KeptResultTest, ACompleteResultSurvivesWhatTheUserDoesWithIt) {
     if (fs::exists(Skipped)) GTEST_SKIP() << "this process may not mount a medium";
 }
 
-// The processes whose parent is Parent.
-std::vector<pid_t> ChildrenOf(pid_t Parent) {
-    std::vector<pid_t> Found;
-    std::error_code Ignored;
-    for (const auto& Entry : fs::directory_iterator("/proc", Ignored)) {
-        const std::string Name = Entry.path().filename().string();
-        if (Name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream Stat(Entry.path() / "stat");
-        std::string Line;
-        std::getline(Stat, Line);
-        const std::size_t Close = Line.rfind(')');
-        if (Close == std::string::npos) continue;
-        std::istringstream Fields(Line.substr(Close + 2));
-        char State = 0;
-        pid_t Of = 0;
-        if (Fields >> State >> Of && Of == Parent) Found.push_back(pid_t(std::stol(Name)));
-    }
-    return Found;
-}
-
 // The finish of a tool's output on a file system served by a daemon (a share, a folder shown through a
 // FUSE daemon) whose daemon stops answering at one of the finish's calls, from the renaming to the
 // complete name to the last close: at the first call of each kind the finish makes (a renaming, a look,
@@ -274,57 +253,27 @@ TEST(KeptResultTest, TheThirdSignalEndsTheToolAtEveryCallOfTheFinishOnAStoppedMo
         ASSERT_EQ(testing_support::MakeMountsPrivate(), "");
         // The finishing a tool leaves behind when it ends comes to this process, which waits for it.
         ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-        using TMount = testing_support::TWritableMount;
-        std::mutex Lock;
-        std::string Watched;              // the file whose finish is watched
-        int StopAt = -1;                  // the finish's call the daemon stops at; -1: none
-        int Calls = -1;                   // the finish's calls so far; -1: it has not begun
-        std::vector<std::uint32_t> Kinds; // of each call of the finish
-        const pid_t Test = ::getpid();    // whose looks at the results are no calls of the finish
-        TMount Served(Backing, Mount, [&](const TMount::TCall& Call) {
-            std::lock_guard Guard(Lock);
-            if (Calls < 0 && (Call.Opcode == FUSE_RENAME || Call.Opcode == FUSE_RENAME2) &&
-                Call.What.rfind("." + Watched + ".~vantlor-", 0) == 0)
-                Calls = 0;
-            // What nobody waits for (the last close of the file, once the finishing said where it is)
-            // is no call of the finish.
-            if (Calls < 0 || Call.Opcode == FUSE_FLUSH || Call.Opcode == FUSE_RELEASE ||
-                Call.Opcode == FUSE_RELEASEDIR || Call.Pid == Test)
-                return TMount::TAnswer::Go;
-            if (StopAt < 0) Kinds.push_back(Call.Opcode);
-            return Calls++ == StopAt ? TMount::TAnswer::Stop : TMount::TAnswer::Go;
-        });
+        const pid_t Test = ::getpid(); // whose looks at the results are no calls of the finish
+        testing_support::TFinishWatch Watch([Test](pid_t Thread) { return Thread == Test; });
+        testing_support::TWritableMount Served(Backing, Mount,
+                                               [&](const auto& Call) { return Watch.Answer(Call); });
         ASSERT_EQ(Served.Why(), "");
-        const auto Watch = [&](const std::string& Name, int Call) {
-            std::lock_guard Guard(Lock);
-            Watched = Name;
-            StopAt = Call;
-            Calls = -1;
-        };
         const auto Pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
         TempFolder Logs;
         // The finish's calls, watched through a run that ends as it should.
-        Watch("first", -1);
+        Watch.Watch("first", -1);
         RunThere(Logs, Mount, {}, "first.wav");
-        // Taken under the lock: a late call of the first run's may still come to the daemon's thread.
-        const std::vector<std::uint32_t> Seen = [&] {
-            std::lock_guard Guard(Lock);
-            return Kinds;
-        }();
-        std::vector<int> Stops;
-        for (std::size_t Call = 0; Call < Seen.size(); ++Call)
-            if (std::find(Seen.begin(), Seen.begin() + long(Call), Seen[Call]) == Seen.begin() + long(Call))
-                Stops.push_back(int(Call));
+        const std::vector<int> Stops = Watch.FirstOfEachKind();
         EXPECT_GE(Stops.size(), 4u) << "the finish made fewer kinds of call than it must";
         std::chrono::steady_clock::duration Longest{};
         std::map<std::string, std::string> Kept; // each result told, and its bytes
         for (const int K : Stops) {
             SCOPED_TRACE("stopped at the finish's call " + std::to_string(K) + ", of kind " +
-                         std::to_string(Seen[std::size_t(K)]));
+                         std::to_string(Watch.KindOf(K)));
             const std::string Name = "title-" + std::to_string(K);
             const std::string Named = Mount + "/" + Name + ".wav";
             const std::string Log = Logs / Name;
-            Watch(Name, K);
+            Watch.Watch(Name, K);
             const pid_t Child = StartTool(Tool, WaveInto(Named), Log);
             int Status = 0;
             ASSERT_TRUE(testing_support::RunUntil(
@@ -344,13 +293,13 @@ TEST(KeptResultTest, TheThirdSignalEndsTheToolAtEveryCallOfTheFinishOnAStoppedMo
             const std::vector<std::string> Places = testing_support::ToldPlaces(Told);
             ASSERT_FALSE(Places.empty()) << Told;
             // No SIGKILL: the daemon goes on, and the finishing left behind ends its step and stops.
-            Watch("", -1);
+            Watch.Watch("", -1);
             Served.Continue();
             ASSERT_TRUE(testing_support::RunUntil(
                 [&] {
                     while (::waitpid(-1, nullptr, WNOHANG) > 0) {
                     }
-                    return ChildrenOf(::getpid()) == std::vector<pid_t>{Served.Daemon()};
+                    return testing_support::ChildrenOf(::getpid()) == std::vector<pid_t>{Served.Daemon()};
                 },
                 Pause));
             std::string Holder;

@@ -277,6 +277,36 @@ inline std::string MountGoneFileSystem(const std::string& Folder) {
                    : std::string("cannot mount a file system served by a daemon: ") + std::strerror(Error);
 }
 
+// The processes whose parent is Parent: what a test that reaps its descendants (a subreaper) still
+// has to wait for.
+inline std::vector<pid_t> ChildrenOf(pid_t Parent) {
+    std::vector<pid_t> Found;
+    std::error_code Ignored;
+    for (const auto& Entry : std::filesystem::directory_iterator("/proc", Ignored)) {
+        const std::string Name = Entry.path().filename().string();
+        if (Name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream Stat(Entry.path() / "stat");
+        std::string Line;
+        std::getline(Stat, Line);
+        const std::size_t Close = Line.rfind(')');
+        if (Close == std::string::npos) continue;
+        std::istringstream Fields(Line.substr(Close + 2));
+        char State = 0;
+        pid_t Of = 0;
+        if (Fields >> State >> Of && Of == Parent) Found.push_back(pid_t(std::stol(Name)));
+    }
+    return Found;
+}
+
+// The process the thread Thread belongs to (a file system's daemon is told the calling thread); -1
+// where the thread is gone.
+inline pid_t ProcessOfThread(pid_t Thread) {
+    std::ifstream Status("/proc/" + std::to_string(Thread) + "/status");
+    for (std::string Line; std::getline(Status, Line);)
+        if (Line.rfind("Tgid:", 0) == 0) return pid_t(std::stol(Line.substr(5)));
+    return -1;
+}
+
 // What Try answers in a child process: whether what a test needs (mounts, above all) can be done here,
 // without doing it in the test's own process.
 inline std::string WhyNotInChild(const std::function<std::string()>& Try) {

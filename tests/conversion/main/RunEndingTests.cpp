@@ -10,10 +10,12 @@
 #include "platform/core/WholeFile.h"
 #include "platform/win/WindowSystem.h"
 #include "skin/controls/SkinStatusBar.h"
+#include "tests/conversion/ToolProcess.h"
 #include "tests/conversion/main/RunFaultSupport.h"
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/conversion/main/StatusHint.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FinishWatch.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/app/AppHarness.h"
@@ -33,10 +35,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -68,10 +73,11 @@ struct THeldState {
 };
 constexpr const char* kHeldStateVariable = "VANTLOR_ENDING_HELD_STATE";
 // What a case hands the program it starts afresh (TTestAgain): the folder it writes in, which of the
-// case's table it runs, the file it makes once its flush is held.
+// case's table it runs, the file it makes once its flush is held, the name of the file it writes.
 constexpr const char* kEndingOutVariable = "VANTLOR_ENDING_OUT";
 constexpr const char* kEndingCaseVariable = "VANTLOR_ENDING_CASE";
 constexpr const char* kEndingMarkVariable = "VANTLOR_ENDING_MARK";
+constexpr const char* kEndingNameVariable = "VANTLOR_ENDING_NAME";
 // The state in memory mapped shared: File's where one is named (made the state's size), else of no file.
 THeldState* MapHeldState(const char* File) {
     const int Fd = File ? ::open(File, O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
@@ -451,6 +457,154 @@ TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingT
         RemoveDeadTemporaries(Out.Path());
         EXPECT_TRUE(fs::exists(Result)) << "the sweep took the result";
     }
+}
+
+// The program of the case below, started afresh by it: the window converts a clip into the named file
+// of the folder it is handed, and ends as the conversion or a signal ends it.
+TEST(RunEndings, DISABLED_ConvertsIntoAServedFolder) {
+    const char* Out = std::getenv(kEndingOutVariable);
+    const char* Name = std::getenv(kEndingNameVariable);
+    ASSERT_TRUE(Out && Name) << "run by the case below alone";
+    win::EndSessionOnSignals(TestGraceMs);
+    AppHarness H;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        DVDConvertTask& Task = OpenForWav(H, F, std::string(Out) + "/" + Name);
+        Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
+        ConvertStriking(H, F, Out, {});
+    });
+}
+
+// The window's output on a file system served by a daemon (a share, a folder shown through a FUSE
+// daemon) whose daemon stops answering at one of the finish's calls: at the first call of each kind
+// the finishing process makes, from the renaming to the complete name on, in turn. The window's loop
+// hears each signal and says which file is being finished; the third ends the program while the daemon
+// is still stopped (nothing of the window waits for the mount), saying where the complete result is;
+// once the daemon goes on, the finishing left behind ends its step, and a place told holds the whole
+// file. In a process whose mounts are its own; skipped where this machine gives it none.
+TEST(RunEndings, TheThirdSignalEndsTheWindowAtEveryCallOfTheFinishOnAStoppedMount) {
+    TempFolder Root, Logs;
+    const std::string Backing = Root / "backing";
+    const std::string Mount = Root / "mount";
+    fs::create_directories(Backing);
+    fs::create_directories(Mount);
+    if (const std::string Why = WhyNotInChild([&] {
+            const std::string Private = MakeMountsPrivate();
+            return Private.empty() ? TWritableMount(Backing, Mount).Why() : Private;
+        });
+        !Why.empty())
+        GTEST_SKIP() << Why;
+    ExpectInChild([&] {
+        ASSERT_EQ(MakeMountsPrivate(), "");
+        // The finishing processes the window leaves behind when it ends come to this process.
+        ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        std::atomic<pid_t> Program{0}; // the window's process: its own calls are none of the finish's,
+        const pid_t Test = ::getpid(); // nor are the test's looks at the results
+        TFinishWatch Watch([&](pid_t Thread) {
+            const pid_t Of = ProcessOfThread(Thread);
+            return Of == Program || Of == Test;
+        });
+        TWritableMount Served(Backing, Mount, [&](const auto& Call) { return Watch.Answer(Call); });
+        ASSERT_EQ(Served.Why(), "");
+        // The window converting the sample's clip into Name on the mount, its stderr at Log: the test
+        // program started afresh (this process has the daemon's and the watch's threads). It begins once
+        // the watch knows its process.
+        const auto StartWindow = [&](const std::string& Name, int Call, const std::string& Log) {
+            int Go[2];
+            if (::pipe2(Go, O_CLOEXEC) != 0) return pid_t(-1);
+            const int Wait = Go[0];
+            const pid_t Child = StartTestAgain("RunEndings.DISABLED_ConvertsIntoAServedFolder",
+                                               {std::string(kEndingOutVariable) + "=" + Mount,
+                                                std::string(kEndingNameVariable) + "=" + Name + ".wav"},
+                                               Log, [Wait] {
+                                                   char Word = 0;
+                                                   return ::read(Wait, &Word, 1) == 1
+                                                              ? std::string()
+                                                              : std::string("not let begin");
+                                               });
+            ::close(Go[0]);
+            Program = Child;
+            Watch.Watch(Name, Call);
+            const char Word = 'g';
+            if (Child > 0 && ::write(Go[1], &Word, 1) != 1) ADD_FAILURE() << "the window was not let begin";
+            ::close(Go[1]);
+            return Child;
+        };
+        // Reaps every process this one has but the daemon: the window and the finishing it left.
+        const auto AllEnded = [&] {
+            while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+            }
+            return ChildrenOf(::getpid()) == std::vector<pid_t>{Served.Daemon()};
+        };
+        const auto Pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+        // The finish's calls, watched through a run that ends as it should.
+        const pid_t First = StartWindow("first", -1, Logs / "first");
+        ASSERT_GT(First, 0);
+        int Status = 0;
+        ASSERT_TRUE(RunUntilChildGetsThere(
+            First, [&] { return ::waitpid(First, &Status, WNOHANG) == First; }, Pause,
+            "the end of a run that completes"));
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status << ReadLog(Logs / "first");
+        ASSERT_TRUE(WholeWav(Mount + "/first.wav")) << ReadLog(Logs / "first");
+        ASSERT_TRUE(RunUntil(AllEnded, Pause));
+        const std::vector<int> Stops = Watch.FirstOfEachKind();
+        EXPECT_GE(Stops.size(), 4u) << "the finish made fewer kinds of call than it must";
+        std::map<std::string, std::string> Kept; // each result told, and its bytes
+        std::chrono::steady_clock::duration Longest{};
+        for (const int K : Stops) {
+            SCOPED_TRACE("stopped at the finish's call " + std::to_string(K) + ", of kind " +
+                         std::to_string(Watch.KindOf(K)));
+            const std::string Name = "title-" + std::to_string(K);
+            const std::string Final = Mount + "/" + Name + ".wav";
+            const std::string Log = Logs / Name;
+            const pid_t Child = StartWindow(Name, K, Log);
+            ASSERT_GT(Child, 0);
+            bool Gone = false;
+            ASSERT_TRUE(RunUntilChildGetsThere(
+                Child,
+                [&] { return Served.Stopped() || (Gone = ::waitpid(Child, &Status, WNOHANG) == Child); },
+                Pause, "the daemon's stop"));
+            ASSERT_FALSE(Gone) << "the window ended without the call:\n" << ReadLog(Log);
+            const std::string Heard =
+                ": finishing " + Final + ": it is complete, and takes its name once it is on the disk\n";
+            ASSERT_TRUE(SignalInTurn(Child, {SIGTERM, SIGINT, SIGHUP}, Log, Heard)) << ReadLog(Log);
+            const auto Signalled = std::chrono::steady_clock::now();
+            ASSERT_TRUE(RunUntil([&] { return ::waitpid(Child, &Status, WNOHANG) == Child; }, Pause))
+                << "the window did not end:\n"
+                << ReadLog(Log);
+            Longest = std::max(Longest, std::chrono::steady_clock::now() - Signalled);
+            EXPECT_TRUE(Served.Stopped()) << "the window waited for the daemon";
+            const std::string Told = ReadLog(Log);
+            EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGHUP) << Status << "\n" << Told;
+            EXPECT_EQ(Count(Told, Heard), 2u) << Told;
+            EXPECT_NE(Told.find(": ended by SIGHUP\n"), std::string::npos) << Told;
+            const std::vector<std::string> Places = ToldPlaces(Told);
+            ASSERT_FALSE(Places.empty()) << Told;
+            // No SIGKILL: the daemon goes on, and the finishing left behind ends its step and stops.
+            Watch.Watch("", -1);
+            Served.Continue();
+            ASSERT_TRUE(RunUntil(AllEnded, Pause));
+            std::string Holder;
+            for (const std::string& Place : Places)
+                if (Holder.empty() && fs::exists(Place)) Holder = Place;
+            ASSERT_NE(Holder, "") << "no place told holds the result:\n" << Told;
+            EXPECT_TRUE(WholeWav(Holder)) << Holder;
+            Kept[Holder] = ReadFile(Holder);
+        }
+        // A later run in the folder sweeps it: every result told stays.
+        const pid_t Last = StartWindow("last", -1, Logs / "last");
+        ASSERT_TRUE(RunUntilChildGetsThere(
+            Last, [&] { return ::waitpid(Last, &Status, WNOHANG) == Last; }, Pause,
+            "the end of a run that completes"));
+        ASSERT_TRUE(RunUntil(AllEnded, Pause));
+        for (const auto& [Path, Result] : Kept)
+            EXPECT_TRUE(ReadFile(Path) == Result) << "a later run did not keep " << Path;
+        std::cout << "stopped at " << Stops.size()
+                  << " kinds of call of the finish; the window ended at most "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(Longest).count()
+                  << " ms after the third signal\n";
+    });
 }
 
 } // namespace

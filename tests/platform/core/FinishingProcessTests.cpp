@@ -3,13 +3,15 @@
 // decoder's, the window's), and no one lets go of it in the forked process, whose first allocation
 // then waits for ever, and the program with it. This test program's operator new tells the
 // allocations of every process forked from the one a test watches from; each way a finishing can end
-// is taken while another thread allocates all along, as the program's do.
+// is taken while another thread allocates all along, as the program's do. A program killed as its
+// finishing process begins leaves that process to finish the file alone.
 #include "platform/core/FinishingFile.h"
 #include "platform/core/WholeFile.h"
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ReplacedNew.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +20,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <new>
+#include <poll.h>
 #include <string>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -168,6 +173,82 @@ TEST(FinishingProcess, AllocatesNothingWhicheverWayTheFinishingEnds) {
                                           std::string(kFinishingWayVariable) + "=" + std::to_string(I)});
         ::chmod(Dir.Path().c_str(), 0755);
     }
+}
+
+// A program whose wait for the process that makes its finishing process is held until the test has
+// seen it there: the finishing process is made, and the program has not let go of the file yet.
+class THeldAtTheFork : public testing_support::SupervisedChild {
+public:
+    // In the program.
+    std::string HoldInChild() {
+        int Listener = -1;
+        const std::string Installed = testing_support::InstallSystemCallFilter(
+            testing_support::CallFilter({__NR_wait4}, {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF)}),
+            &Listener);
+        return HandOver(Installed, Listener);
+    }
+    // In the test: whether the program is held there; false where it ended first.
+    bool Arrived() {
+        return testing_support::RunUntilChildGetsThere(
+            FChild,
+            [&] {
+                pollfd Ready{FListener, POLLIN, 0};
+                return ::poll(&Ready, 1, 0) == 1 || ::waitpid(FChild, nullptr, WNOHANG) == FChild;
+            },
+            [] { std::this_thread::sleep_for(std::chrono::milliseconds(kLook)); }, "its wait at the fork");
+    }
+};
+
+// The case below, in the test program started afresh by it (the finishing processes that come to it
+// are none of an earlier case's), in the folder it is handed.
+TEST(FinishingProcess, DISABLED_KillsAProgramAsItsFinishingBegins) {
+    const char* Folder = std::getenv(kFinishingFolderVariable);
+    ASSERT_TRUE(Folder) << "run by the case below alone";
+    const testing_support::TFolderNames Dir(Folder);
+    const std::string Final = Dir / "Title.mp3";
+    // The finishing process comes to this process once the program is gone.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    THeldAtTheFork Held;
+    const pid_t Program = ::fork();
+    ASSERT_GE(Program, 0);
+    if (Program == 0) {
+        if (!Held.HoldInChild().empty()) ::_exit(3);
+        TWholeFileWriter Writer(Final, TWholeFileOptions{.KeepExtension = true});
+        if (Writer.Failed() || !Writer.Write(kWhole)) ::_exit(2);
+        const TFinishing Finishing(Final, Writer);
+        KeepFinishedFileApart(Writer, Final);
+        ::_exit(0);
+    }
+    ASSERT_TRUE(Held.Take(Program));
+    ASSERT_TRUE(Held.Arrived());
+    ::kill(Program, SIGKILL);
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Program, &Status, 0), Program);
+    ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << "the program was not held: " << Status;
+    const bool Ended = testing_support::RunUntil(
+        [] {
+            while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+            }
+            return testing_support::ChildrenOf(::getpid()).empty();
+        },
+        [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+    EXPECT_TRUE(Ended) << "the finishing process still waits for the program";
+    // Nor does it outlive the test (holding its output open).
+    for (const pid_t Left : testing_support::ChildrenOf(::getpid()))
+        ::kill(Left, SIGKILL);
+    EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Title.mp3"});
+    EXPECT_EQ(Dir.Read("Title.mp3"), kWhole);
+}
+
+// A program killed (SIGKILL, a crash) once its finishing process is made, before it has let go of the
+// complete file: the finishing process, which holds the file and its lock, goes on alone, gives the
+// file its name and ends, rather than waiting for ever for a word from a program that is gone with the
+// file under the name of a file being written, which the next sweep after it would remove.
+TEST(FinishingProcess, AProgramKilledAsItsFinishingBeginsLeavesTheFileNamed) {
+    if (const std::string Why = testing_support::WhyCallsCannotBeHeld(); !Why.empty()) GTEST_SKIP() << Why;
+    testing_support::TempFolder Dir;
+    testing_support::ExpectTestAgain("FinishingProcess.DISABLED_KillsAProgramAsItsFinishingBegins",
+                                     {std::string(kFinishingFolderVariable) + "=" + Dir.Path()});
 }
 
 } // namespace
