@@ -37,7 +37,7 @@ TEST_F(SkinMenuDrawTest, DefaultLookColoursAndGlyphs) {
     Open(&Root, TRect{100, 100, 100, 100});
     Pump();
     const int W = ItemWidth(0);
-    Display().SaveScreenPng(::testing::TempDir() + "default-menu-level.png");
+    Display().SaveScreenPng(ShotPath("default-menu-level.png"));
     // The frame: shadow outside, window colour inside it.
     EXPECT_EQ(LevelPixel(0, 0, 0), Sys(clBtnShadow));
     EXPECT_EQ(LevelPixel(0, 1, 1), Sys(clWindow));
@@ -126,7 +126,7 @@ TEST_F(SkinMenuDrawTest, SkinnedLevelDrawsItsFrameAndItemPieces) {
     Key(win::VK_DOWN);
     EXPECT_EQ(ItemPixel(0, W - 2, 1), kItemColor);
     EXPECT_EQ(ItemPixel(2, W - 2, 1), kActiveColor);
-    Display().SaveScreenPng(::testing::TempDir() + "skinned-menu-level.png");
+    Display().SaveScreenPng(ShotPath("skinned-menu-level.png"));
 }
 
 TEST_F(SkinMenuDrawTest, MorphTakesSixTicksEachWay) {

@@ -14,15 +14,24 @@
 #include "skin/menus/SkinPopupMenu.h"
 #include "skin/model/SkinDataComponent.h"
 #include "skin/model/SkinMenuData.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace skin_menu_test {
+
+// Where a menu's picture is saved to look at: build/pngs, beside the other tests' pictures.
+inline std::string ShotPath(const std::string& Name) {
+    const std::string Folder = testing_support::BinaryDir() + "/pngs";
+    std::filesystem::create_directories(Folder);
+    return Folder + "/" + Name;
+}
 
 const TRect kWork{0, 0, 800, 560};
 constexpr TColor kFrameColor = 0x203040;   // the popup picture's frame

@@ -343,7 +343,7 @@ TEST_F(SkinSystemMenuTest, SavesAPictureOfTheSkinnedSystemMenu) {
     EXPECT_EQ(LevelPixel(0, 0, 0), kFrameColor);
     const TRect R = Level(0)->ItemList.at(1)->ItemRect;
     EXPECT_EQ(LevelPixel(0, R.Right - 2, R.Top + 1), kItemColor);
-    EXPECT_TRUE(Display().SaveScreenPng(::testing::TempDir() + "skinned-system-menu.png"));
+    EXPECT_TRUE(Display().SaveScreenPng(ShotPath("skinned-system-menu.png")));
     Key(VK_ESCAPE);
     SkinForm->SetMenusSkinData(nullptr);
 }
