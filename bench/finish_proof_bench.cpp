@@ -5,8 +5,11 @@
 // event of the complete name; the time counts from the return of the last write. Four conditions: an idle
 // machine; busy loops on every core; a slow last flush (every flush of the program and its finisher answered
 // only after kSlowFlush, as a slow stick answers); both. Each reports the median, the 99th percentile and the
-// worst of its samples (counters p50_ms, p99_ms, max_ms), and the whole end (the finisher's report
-// that the file has its name) as end_p50_ms.
+// worst of its samples (counters p50_ms, p99_ms, max_ms), how many took over 5 ms, and the whole end (the
+// finisher's report that the file has its name) as end_p50_ms. The files lie in the temporary folder, or in
+// the folder VANTLOR_PROOF_FOLDER names (a tmpfs shows the mechanism alone, a disk adds its journal's
+// stalls). BM_FinisherStart: what starting a finisher costs a program of 20 MB and of 512 MB (a fork of the
+// program cost it its size).
 #include "platform/core/FinishingFile.h"
 #include "platform/core/WholeFile.h"
 
@@ -44,6 +47,7 @@ constexpr auto kChunkEvery = std::chrono::microseconds(1500);
 constexpr int kSamples = 100;
 constexpr auto kSlowFlush = std::chrono::milliseconds(250);
 constexpr double kPercentile = 0.99;
+constexpr double kTargetMs = 5.0; // the samples past it are counted (over_5ms)
 
 // Busy loops on every core while it lives.
 class TBusyCores {
@@ -162,7 +166,9 @@ void BM_LastByteToProof(benchmark::State& State) {
         return;
     }
     Flushes.Delay(Slow ? kSlowFlush : std::chrono::milliseconds(0));
-    const fs::path Folder = fs::temp_directory_path() / ("vantlor-proof-" + std::to_string(::getpid()));
+    const char* Medium = std::getenv("VANTLOR_PROOF_FOLDER");
+    const fs::path Folder = (Medium ? fs::path(Medium) : fs::temp_directory_path()) /
+                            ("vantlor-proof-" + std::to_string(::getpid()));
     fs::create_directories(Folder);
     const std::string Chunk(kChunkBytes, 'w');
     std::vector<double> Proof, End;
@@ -199,6 +205,26 @@ void BM_LastByteToProof(benchmark::State& State) {
     State.counters["max_ms"] = *std::max_element(Proof.begin(), Proof.end());
     State.counters["end_p50_ms"] = At(End, 0.5);
     State.counters["samples"] = double(Proof.size());
+    State.counters["over_5ms"] =
+        double(std::count_if(Proof.begin(), Proof.end(), [](double Ms) { return Ms > kTargetMs; }));
+}
+
+void BM_FinisherStart(benchmark::State& State) {
+    if (FinisherProgram().empty()) {
+        State.SkipWithError("no finisher program beside the benchmark (build vantlor-finish)");
+        return;
+    }
+    // The program's size: touched, so that a copy of it would cost what it costs.
+    std::vector<char> Held(static_cast<std::size_t>(State.range(0)) << 20, 'x');
+    benchmark::DoNotOptimize(Held.data());
+    const fs::path Folder = fs::temp_directory_path() / ("vantlor-start-" + std::to_string(::getpid()));
+    fs::create_directories(Folder);
+    for (auto _ : State) {
+        TWholeFileWriter Writer((Folder / "title.wav").string(),
+                                TWholeFileOptions{.KeepExtension = true, .FinishApart = true});
+        if (!Writer.FinishedApart()) State.SkipWithError("no finisher started");
+    }
+    fs::remove_all(Folder);
 }
 
 } // namespace
@@ -213,3 +239,6 @@ BENCHMARK(BM_LastByteToProof)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A program of 20 MB and of 512 MB.
+BENCHMARK(BM_FinisherStart)->Arg(20)->Arg(512)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -44,6 +45,12 @@ constexpr unsigned char kNoRecord = 0xFF;
 constexpr int kFinisherFile = 3;
 constexpr int kFinisherSocket = 4;
 constexpr int kFinisherRecords = 5;
+// What the finisher says once the file has its complete name (or was refused it), before its report.
+constexpr unsigned char kProven = 'p';
+// How long the program gives its processor to the finisher right after its word, until the finisher
+// says the complete name is taken: the finisher, woken on the program's processor, runs at once, also
+// on a busy machine. Bounded: a file system that stopped answering holds the finisher, not the program.
+constexpr int kProofWaitMs = 5;
 // Above every descriptor the finisher is handed, where they are put on their way.
 constexpr int kHandedAbove = 10;
 // The finisher takes the file to the disk each time it has grown by this much, looking this often.
@@ -200,11 +207,6 @@ void TFinishingFile::Begin(const std::string& Final, const std::string& Temporar
     try {
         FFinal = Final;
         FAt = Temporary;
-        // Room for every name the file may be at or take (a link's target is read into PATH_MAX
-        // bytes).
-        const std::size_t Room = 2 * PATH_MAX + Final.size() + Temporary.size();
-        FAt.reserve(Room);
-        FTo.reserve(Room);
         const std::string Complete = Done ? Temporary : CompleteFileName(Temporary);
         Say(FShared->Heard,
             {"finishing ", Final, ": it is complete, and takes its name once it is on the disk"});
@@ -235,9 +237,8 @@ void TFinishingFile::Attach(const std::string& Final, const std::string& Tempora
     try {
         FFinal = Final;
         FAt = Temporary;
-        FAt.reserve(2 * PATH_MAX + Final.size() + Temporary.size());
-        FTo.reserve(FAt.capacity());
     } catch (const std::exception&) {
+        // Out of memory: the notes name what they can.
     }
     FFd = Fd;
     FDone = false;
@@ -413,8 +414,11 @@ TWholeFileWriter::TFinisher StartFinisher(int Fd, const std::string& Temporary, 
 }
 
 bool TellFinisherComplete(int Socket, TFinishingFile* Record) noexcept {
-    if (Record) return Record->TellComplete();
-    return SendAll(Socket, &kNoRecord, 1);
+    if (!(Record ? Record->TellComplete() : SendAll(Socket, &kNoRecord, 1))) return false;
+    pollfd Proven{Socket, POLLIN, 0};
+    while (::poll(&Proven, 1, kProofWaitMs) < 0 && errno == EINTR) {
+    }
+    return true;
 }
 
 TKeptFile KeepFinishedFileApart(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
@@ -422,7 +426,10 @@ TKeptFile KeepFinishedFileApart(TWholeFileWriter& Writer, const std::string& Fin
     if (!Writer.FinishedApart()) return KeepFinishedFile(Writer, Final, KeepFrom);
     const std::string Temporary = Writer.Path();
     TReport Told;
-    const std::size_t Got = ReceiveAll(Writer.Finisher().Socket, &Told, sizeof Told);
+    unsigned char Proven = 0;
+    const std::size_t Got = ReceiveAll(Writer.Finisher().Socket, &Proven, 1) == 1
+                                ? ReceiveAll(Writer.Finisher().Socket, &Told, sizeof Told)
+                                : 0;
     Writer.EndFinisher();
     TKeptFile Kept;
     if (Got == sizeof Told) {
@@ -550,6 +557,9 @@ int RunFinisher(int Argc, char** Argv) {
     }
     TWholeFileWriter Writer(kFinisherFile, Temporary, Target);
     Writer.FinishWith(Record);
+    // The complete name first, said at once; every slow thing after.
+    (void)Writer.Complete();
+    (void)SendAll(kFinisherSocket, &kProven, 1);
     const TKeptFile Kept = KeepFinishedFile(Writer, Final, KeepFrom);
     TReport Told;
     Told.Place = Kept.Place;

@@ -358,7 +358,7 @@ bool StickyFolderBars(const struct stat& Folder, uid_t Owner) {
 
 namespace {
 
-// Both shorten and number a name where it stands, within the room the string has (TFinishingRoom).
+// Both shorten and number a name where it stands.
 void ShortenFileNameIn(std::string& Path, std::size_t MaxBytes, std::size_t KeepFrom) {
     const std::size_t Start = NameStartOf(Path);
     if (Path.size() - Start <= MaxBytes) return;
@@ -907,40 +907,18 @@ void SetFileFlushForTesting(TFileSync Flush) {
     FileFlush = Flush;
 }
 
-void TWholeFileWriter::MakeRoomForNames(std::size_t Bytes) {
-    FPath.reserve(Bytes);
-}
-
-TFinishingRoom MakeFinishingRoom(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
-    TFinishingRoom Room;
-    Room.Asked = NormalizePath(Final);
-    Room.KeepFrom = KeepFrom;
-    // The longest name the file may take or the result name: a numbered one, the target a link
-    // stands for, or where it was written.
-    const std::size_t Longest =
-        std::max({Room.Asked.size() + kNumberBytes, Writer.Target().size(), Writer.Path().size()}) + 1;
-    Room.Beside.reserve(Longest);
-    Room.Kept.Path.reserve(Longest);
-    Writer.MakeRoomForNames(Longest);
-    return Room;
-}
-
 TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
-    TFinishingRoom Room = MakeFinishingRoom(Writer, Final, KeepFrom);
-    KeepFinishedFileInRoom(Writer, Room);
-    return std::move(Room.Kept);
-}
-
-void KeepFinishedFileInRoom(TWholeFileWriter& Writer, TFinishingRoom& Room) {
-    TKeptFile& Kept = Room.Kept;
+    TKeptFile Kept;
+    const std::string Asked = NormalizePath(Final);
+    std::string Beside; // a shortened or numbered name, made where it is tried
     // Kept from every sweep by its name from now on, before it is taken to the disk, which may not
     // return (a share gone away): the program may end meanwhile.
     (void)Writer.Complete();
     // It must still be there, and on the disk, before it replaces an earlier file.
     if (Writer.Commit(true)) {
         Kept.Place = TKeptFile::Named;
-        Kept.Path = Room.Asked;
-        return;
+        Kept.Path = Asked;
+        return Kept;
     }
     // What the disk refused (a flush failed: a full disk or quota, a failing device) is not whole
     // there, and no other name is tried for it, as if the name were the trouble. It goes, unless it
@@ -957,12 +935,15 @@ void KeepFinishedFileInRoom(TWholeFileWriter& Writer, TFinishingRoom& Room) {
     // Gone with its folder: there is nothing whole to keep.
     if (Kept.Error == ENOENT || Writer.InPlace()) {
         Writer.Abandon();
-        return;
+        return Kept;
     }
-    if (Writer.DiskRefused()) return Refused();
-    // Whether the file took the name Room.Beside, or the disk refused it there: its place is settled.
+    if (Writer.DiskRefused()) {
+        Refused();
+        return Kept;
+    }
+    // Whether the file took the name Beside, or the disk refused it there: its place is settled.
     const auto TriedBeside = [&] {
-        if (!Writer.CommitBeside(Room.Beside)) return Writer.DiskRefused();
+        if (!Writer.CommitBeside(Beside)) return Writer.DiskRefused();
         Kept.Place = TKeptFile::Renamed;
         Kept.Path = Writer.Path();
         return true;
@@ -971,21 +952,28 @@ void KeepFinishedFileInRoom(TWholeFileWriter& Writer, TFinishingRoom& Room) {
         if (Kept.Place != TKeptFile::Renamed) Refused();
     };
     if (Kept.Error == ENAMETOOLONG) {
-        Room.Beside = Room.Asked;
-        ShortenFileNameIn(Room.Beside, kMaxFileNameBytes, Room.KeepFrom);
-        if (TriedBeside()) return Settle();
+        Beside = Asked;
+        ShortenFileNameIn(Beside, kMaxFileNameBytes, KeepFrom);
+        if (TriedBeside()) {
+            Settle();
+            return Kept;
+        }
     }
     for (int N = 2; N <= kMaxBesideNumber; ++N) {
-        std::size_t From = Room.KeepFrom;
-        NumberFileNameIn(Room.Beside, Room.Asked, N, From);
-        ShortenFileNameIn(Room.Beside, kMaxFileNameBytes, From);
-        if (TriedBeside()) return Settle();
+        std::size_t From = KeepFrom;
+        NumberFileNameIn(Beside, Asked, N, From);
+        ShortenFileNameIn(Beside, kMaxFileNameBytes, From);
+        if (TriedBeside()) {
+            Settle();
+            return Kept;
+        }
         if (Writer.Error() != EEXIST) break;
     }
     // The folder takes no new name (it became read-only, say): the result stays where it was written.
     Kept.Place = TKeptFile::Left;
     Kept.Marked = Writer.Leave();
     Kept.Path = Writer.Path();
+    return Kept;
 }
 
 std::string UnmarkedResultNote() {

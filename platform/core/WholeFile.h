@@ -228,9 +228,6 @@ public:
     bool IsFileAt(const std::string& Path) const;
     // Whether the temporary took a name (Commit, CommitBeside).
     bool TookName() const { return FNamed; }
-    // Room for the names the file may take, as long as Bytes, so that taking them allocates nothing
-    // (TFinishingRoom).
-    void MakeRoomForNames(std::size_t Bytes);
     // The record a signal's handler reads while the file is finished (FinishingFile.h), told here how
     // far naming it got; null: none.
     void FinishWith(TFinishingFile* Finishing) { FFinishing = Finishing; }
@@ -324,17 +321,6 @@ std::string UnmarkedResultNote();
 // entry failed to flush does it stay there (Unwritten, with its Path). A file that vanished is Lost.
 TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final,
                            std::size_t KeepFrom = std::string::npos);
-
-// KeepFinishedFile made ready beforehand: the name asked for and room for every other name the file
-// may take, and for the result's, so that KeepFinishedFileInRoom allocates nothing on its way.
-struct TFinishingRoom {
-    std::string Asked; // the name asked for, in the system's form
-    std::size_t KeepFrom = std::string::npos;
-    std::string Beside; // a shortened or numbered name, made where it is tried
-    TKeptFile Kept;     // where the file ended up
-};
-TFinishingRoom MakeFinishingRoom(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom);
-void KeepFinishedFileInRoom(TWholeFileWriter& Writer, TFinishingRoom& Room);
 
 // For tests: the thread of TWholeFileOptions::SyncBehind takes a file to the disk with Sync (which
 // returns as fdatasync does) instead of fdatasync; null goes back to fdatasync.

@@ -512,6 +512,34 @@ TEST(TaskOutputs, TemporaryFilesOfEndedProcessesGoWhenATaskBegins) {
     EXPECT_EQ(Elsewhere.Read("precious"), "precious");
 }
 
+// The first time a task writes into a folder, the complete results of earlier runs lying there under
+// hidden names (their runs could not name them) are told once, in its note, and left as they are; a
+// piece the encoder closed whole is proven complete at once and kept, also when the task then stops.
+TEST(TaskOutputs, ATaskTellsOnceOfEarlierCompleteResultsAndKeepsAWholePieceAtOnce) {
+    TempFolder Dir;
+    const std::string Earlier = ".Title.~vantlor-" + std::to_string(testing_support::EndedProcess()) + "-1-" +
+                                WriterPlace() + ".written.mp3";
+    Append(Dir / Earlier, "an earlier result");
+    TTaskOutputs Outputs;
+    std::vector<std::string> Notes;
+    for (const char* Name : {"One.mp3", "Two.mp3"}) {
+        std::string Cause, Note;
+        const std::string Temporary = BeginAt(Outputs, Dir / Name, Cause);
+        ASSERT_NE(Temporary, "") << Cause;
+        Append(Temporary, "whole");
+        Outputs.Took(true);
+        Outputs.Closed(Temporary, true);
+        // Proven complete: the next sweep there keeps it, however the task ends now.
+        RemoveDeadTemporaries(Dir.Path());
+        Outputs.Finish(TTaskEnd::Stopped, Note, Cause);
+        Notes.push_back(Note);
+        EXPECT_EQ(Dir.Read(Name), "whole");
+    }
+    EXPECT_NE(Notes[0].find(EarlierResultsNote({Dir / Earlier})), std::string::npos) << Notes[0];
+    EXPECT_EQ(Notes[1].find("earlier complete result"), std::string::npos) << Notes[1];
+    EXPECT_EQ(Dir.Read(Earlier), "an earlier result");
+}
+
 // The threads of this process with the name Name.
 int ThreadsNamed(const std::string& Name) {
     int Count = 0;
