@@ -15,12 +15,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <sys/inotify.h>
@@ -39,6 +39,8 @@ using EndClock = std::chrono::steady_clock;
 // ending takes: Steps, or VANTLOR_END_STEPS (a longer look than CI's).
 inline constexpr auto kEndStep = std::chrono::microseconds(1500);
 inline constexpr double kEndMarkAt = 0.9;
+// How often the file and the folder are looked at meanwhile.
+inline constexpr auto kEndLook = std::chrono::microseconds(700);
 inline int EndSteps(int Steps) {
     const char* Asked = std::getenv("VANTLOR_END_STEPS");
     return Asked && std::atoi(Asked) > 0 ? std::atoi(Asked) : Steps;
@@ -47,8 +49,12 @@ inline int EndSteps(int Steps) {
 inline constexpr auto kSlowFlush = std::chrono::milliseconds(40);
 
 inline std::string BytesOf(const std::string& Path) {
-    std::ifstream In(Path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(In), {});
+    std::error_code Missing;
+    const auto Size = std::filesystem::file_size(Path, Missing);
+    if (Missing) return "";
+    std::string Bytes(Size, '\0');
+    std::ifstream(Path, std::ios::binary).read(Bytes.data(), std::streamsize(Size));
+    return Bytes;
 }
 
 // Every flush of a child (and of the programs it starts) answered only kSlowFlush later, as on a slow
@@ -110,13 +116,15 @@ private:
     std::set<std::string> FNames;
 };
 
-// Reaps this process's children until none is left: the program, and the finisher it left behind.
+// Reaps this process's children until none is left: the program, and the finisher it left behind
+// (which comes to this process, a subreaper).
 inline bool AllChildrenEnded() {
     return RunUntil(
         [] {
-            while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+            pid_t Ended;
+            while ((Ended = ::waitpid(-1, nullptr, WNOHANG)) > 0) {
             }
-            return ChildrenOf(::getpid()).empty();
+            return Ended < 0 && errno == ECHILD;
         },
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
 }
@@ -176,7 +184,7 @@ inline EndClock::duration RunAcrossTheEnd(const TStartRun& Start, const std::str
                 return (MarkAt = EndClock::now(), true);
             return Exited = ::waitpid(Child, &Status, WNOHANG) == Child;
         },
-        [] { std::this_thread::sleep_for(std::chrono::microseconds(250)); }, "most of its file");
+        [] { std::this_thread::sleep_for(kEndLook); }, "most of its file");
     if (MarkAt == EndClock::time_point{}) MarkAt = EndClock::now();
     if (!Exited && Delay >= EndClock::duration::zero()) {
         std::this_thread::sleep_until(MarkAt + Delay);
@@ -195,14 +203,15 @@ inline EndClock::duration RunAcrossTheEnd(const TStartRun& Start, const std::str
                     ProofAt = EndClock::now();
             return Exited || (Exited = ::waitpid(Child, &Status, WNOHANG) == Child);
         },
-        [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); }, "its end");
+        [] { std::this_thread::sleep_for(kEndLook); }, "its end");
     EXPECT_TRUE(AllChildrenEnded()) << "a finisher did not end";
     const std::string Told = ReadLog(Log);
     const std::set<std::string> Came = Events.Names();
     // The next run there sweeps the folder first.
     RemoveDeadTemporaries(Folder);
     const auto Holds = [&](const std::string& Path) {
-        return std::filesystem::exists(Path) && BytesOf(Path) == Whole;
+        std::error_code Missing;
+        return std::filesystem::file_size(Path, Missing) == Whole.size() && !Missing && BytesOf(Path) == Whole;
     };
     // Whatever had its complete name is kept, under it or under the name asked for.
     for (const std::string& Name : Came)

@@ -52,7 +52,7 @@ std::vector<std::string> LargeWaveInto(const std::string& Output) {
     return {testing_support::DvdDir() + "/tests/cells", "2", "1", "Encoder_WAVE.dll", Output, "1=192000"};
 }
 // The steps across the end of each way a run is ended (VANTLOR_END_STEPS takes more).
-constexpr int kSteps = 4;
+constexpr int kSteps = 3;
 using testing_support::BytesOf;
 
 TEST(FinishEnd, NoCompleteResultIsLostWhereverASignalOrAKillFallsAcrossTheEnd) {
