@@ -178,4 +178,37 @@ TEST(FinishingProcess, AProgramKilledAfterItsWordLosesNothingAndBeforeItLeavesNo
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
+// A finisher that ended before it heard the word (killed): the program finishes the file itself, in the
+// same order, and tells truly where it is; a broken pipe ends nothing. One killed once told, before it
+// said where the file ended: the program tells the place that holds the file (given its complete name
+// first where it had not taken it yet), which no sweep takes.
+TEST(FinishingProcess, AProgramWhoseFinisherEndedFinishesTheFileItself) {
+    if (FinisherProgram().empty()) GTEST_SKIP() << "no finisher program beside the tests";
+    testing_support::TempFolder Dir;
+    const std::string Final = Dir / "Title.mp3";
+    TWholeFileWriter Writer(Final, TWholeFileOptions{.KeepExtension = true, .FinishApart = true});
+    ASSERT_TRUE(Writer.FinishedApart() && Writer.Write(kWhole));
+    const pid_t Finisher = Writer.Finisher().Pid;
+    ASSERT_EQ(::kill(Finisher, SIGKILL), 0);
+    ASSERT_TRUE(testing_support::RunUntil([&] { return ::waitpid(Finisher, nullptr, WNOHANG) == Finisher; },
+                                          [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }));
+    const TKeptFile Kept = FinishCompleteFile(Writer, Final, std::string::npos);
+    EXPECT_EQ(Kept.Place, TKeptFile::Named) << Kept.Note(Final);
+    EXPECT_EQ(Dir.Read("Title.mp3"), kWhole);
+    EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Title.mp3"});
+
+    // Killed once told: wherever it left the file, the program tells that place, and it is kept.
+    const std::string Other = Dir / "Other.mp3";
+    TWholeFileWriter Told(Other, TWholeFileOptions{.KeepExtension = true, .FinishApart = true});
+    ASSERT_TRUE(Told.FinishedApart() && Told.Write(kWhole));
+    const pid_t Second = Told.Finisher().Pid;
+    ASSERT_TRUE(Told.Complete());
+    ::kill(Second, SIGKILL);
+    const TKeptFile Left = KeepFinishedFileApart(Told, Other);
+    ASSERT_NE(Left.Path, "") << "the file is not told";
+    EXPECT_TRUE(Left.Marked);
+    RemoveDeadTemporaries(Dir.Path());
+    EXPECT_EQ(Dir.Read(std::filesystem::path(Left.Path).filename().string()), kWhole) << Left.Path;
+}
+
 } // namespace
