@@ -45,7 +45,7 @@ private:
 
 // A folder seen through bindfs, the FUSE file system users mount to show a folder at another path:
 // its files under another device, written through to the folder. Its daemon runs in the foreground as
-// a child of this process, and ends once the view is unmounted (or with this process). In a process
+// a child of this process, and ends with the view (or with this process). In a process
 // whose mounts are its own (MakeMountsPrivate).
 class TBindFsView {
 public:
@@ -99,7 +99,10 @@ public:
     }
     ~TBindFsView() {
         if (FDaemon <= 0) return;
-        if (::umount2(FMount.c_str(), MNT_DETACH) != 0) ::kill(FDaemon, SIGTERM);
+        // Detached, the view stays while a file of it is open (a disc the window holds): its daemon is
+        // ended rather than waited for.
+        ::umount2(FMount.c_str(), MNT_DETACH);
+        ::kill(FDaemon, SIGTERM);
         ::waitpid(FDaemon, nullptr, 0);
     }
     TBindFsView(const TBindFsView&) = delete;
