@@ -16,6 +16,7 @@
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/conversion/main/StatusHint.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileManagerOnBus.h"
 #include "tests/support/FinishWatch.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
@@ -217,6 +218,14 @@ TEST(RunEndings, DISABLED_ConvertsIntoAFolderMadeReadOnly) {
     ASSERT_NE(Folder, nullptr) << "run by the case below alone";
     const std::string Pictures = std::string(Folder) + "/../pictures";
     BecomeOrdinaryUser({Folder, Pictures});
+    // A session bus with a file manager on it, as a desktop has (its socket's path short enough for
+    // one).
+    TempFolder BusFolder;
+    TBusDaemon Bus(BusFolder / "bus");
+    ASSERT_EQ(Bus.Why(), "");
+    TSessionBus Session(Bus.Address());
+    auto Manager = std::make_unique<TFileManager>(Bus.Address());
+    ASSERT_TRUE(Manager->Ready());
     AppHarness H;
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
@@ -254,7 +263,25 @@ TEST(RunEndings, DISABLED_ConvertsIntoAFolderMadeReadOnly) {
         EXPECT_EQ(F->StatusPanel->KeptWhole, Writing);
         H.Pump();
         EXPECT_TRUE(SaveFormPicture(F, Pictures + "/hidden-result-window.png"));
+        // The batch's end, and Open Output Folder, have the file manager show the result selected; with
+        // no file manager on the bus, the button opens the folder.
+        const auto ShownFile = [&](std::size_t Call) {
+            gchar* Shown = g_filename_from_uri(Manager->Shown().at(Call).c_str(), nullptr, nullptr);
+            const std::string Path = Shown ? Shown : "";
+            g_free(Shown);
+            return Path;
+        };
         H.Advance(600);
+        EXPECT_TRUE(RunUntil([&] { return Manager->Shown().size() == 1; }, [&] { H.Pump(); }));
+        H.ClickCentre(F->btnOpenOutputFolder);
+        EXPECT_TRUE(RunUntil([&] { return Manager->Shown().size() == 2; }, [&] { H.Pump(); }));
+        EXPECT_EQ(ShownFile(0), Writing);
+        EXPECT_EQ(ShownFile(1), Writing);
+        Manager.reset();
+        F->edtOutputFolder->SetText(Folder);
+        H.ClickCentre(F->btnOpenOutputFolder);
+        H.Pump();
+        EXPECT_EQ(H.ShellOpened(), "1|" + std::string(Folder) + "|");
         H.Pump();
     });
 }
