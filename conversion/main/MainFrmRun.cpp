@@ -50,7 +50,7 @@ constexpr const char* kStoppedOnceComplete = "Stopped once the conversion was co
 constexpr const char* kEndedPrefix = "vantlor: the session ended during a conversion: ";
 constexpr const char* kHiddenHead =
     "Complete results were kept under hidden names, as their folders took no name. They are here:";
-constexpr const char* kHiddenTail = "Open Output Folder shows them.";
+constexpr const char* kHiddenTail = "Open... beside the output folder shows them selected.";
 constexpr int DestinationCell = TMainForm::TitleListDestinationColumn - 1; // among a row's sub-items
 
 bool OpenOutputCallback(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* Audio,

@@ -258,7 +258,7 @@ TEST(RunEndings, DISABLED_ConvertsIntoAFolderMadeReadOnly) {
         EXPECT_EQ(H.Messages[0].Text,
                   "Complete results were kept under hidden names, as their folders took no name. They are "
                   "here:\n" +
-                      Writing + "\nOpen Output Folder shows them.");
+                      Writing + "\nOpen... beside the output folder shows them selected.");
         EXPECT_EQ(TitleRow(F, &Task)->SubItems()->Get(StatusColumn + 2), Writing);
         EXPECT_EQ(F->StatusPanel->KeptWhole, Writing);
         H.Pump();
