@@ -67,6 +67,7 @@ void TTaskOutputs::Keep(TOutput& Output) {
     // and the note says where the result is, as it does of a file written under a name beside its own.
     if (Kept.Place == TKeptFile::Left) {
         AddNote(FNote, Kept.Note(Output.Asked));
+        FHidden.emplace_back(Output.Piece, Kept.Path);
         return;
     }
     // Shortened when it began, a file under its name still did not take the name asked for.
@@ -183,7 +184,8 @@ bool TTaskOutputs::Finish(TTaskEnd End, std::string& Note, std::string& Cause, T
         AddNote(Note, Files);
     }
     if (Cause.empty()) Cause = FLost;
-    if (Files) *Files = {FWritten, FWholePieces};
+    if (Files) *Files = {FWritten, FWholePieces, FHidden};
+    FHidden.clear();
     FNote.clear();
     FWritten.clear();
     FWholePieces.clear();

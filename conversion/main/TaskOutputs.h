@@ -38,6 +38,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // How a task ended: completed, stopped by the user, failed (its source could not be read on), failed
@@ -51,10 +52,13 @@ enum class TTaskEnd { Completed, Stopped, Failed, OutputFailed, Ended };
 using TFlushRunner = std::function<void(const std::function<void()>& Flush)>;
 
 // What a task's end left on the disk: the names of the files it wrote, as its note names them (a
-// piece kept partial marked so), and the pieces (as Begin was told them) whose files are whole.
+// piece kept partial marked so), the pieces (as Begin was told them) whose files are whole, and the
+// paths of the complete files left under their hidden temporary names (their folders took no name),
+// by piece, which a user cannot find by the name asked for.
 struct TTaskFiles {
     std::vector<std::string> Written;
     std::set<int> WholePieces;
+    std::vector<std::pair<int, std::string>> Hidden;
 };
 
 class TTaskOutputs {
@@ -127,6 +131,8 @@ private:
     std::string FLost;                    // why a complete file was lost or may be incomplete
     std::set<std::string> FSwept;         // the folders whose leftovers this task removed
     std::set<std::string> FLooked;        // the folders whose earlier results were told
+    // The complete files left under their hidden temporary names, by piece.
+    std::vector<std::pair<int, std::string>> FHidden;
     TFlushRunner FRunFlush;
 };
 
