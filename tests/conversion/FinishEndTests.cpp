@@ -204,8 +204,23 @@ TEST(FinishEnd, RunsInTwoPlacesSweepOnlyTheirOwn) {
 // file is whole under its name, nothing is left beside it, and no broken pipe ends it.
 TEST(FinishEnd, AToolWhoseFinisherCannotStartFinishesTheFileItself) {
     TempFolder Root;
+    // A run with no limit: its file, and how many threads the tool has when it begins its file (the
+    // engine's, a sanitizer's), which a pids cgroup then allows it, and no process more.
     const std::string Reference = Root / "reference.wav";
-    ASSERT_EQ(testing_support::RunTool(Tool, LargeWaveInto(Reference), Root / "log").first, 0);
+    const pid_t First = StartTool(Tool, LargeWaveInto(Reference), Root / "log");
+    ASSERT_GT(First, 0);
+    std::size_t Threads = 0;
+    testing_support::RunUntil(
+        [&] {
+            Threads = std::max(Threads,
+                               testing_support::EntriesOf("/proc/" + std::to_string(First) + "/task").size());
+            return !testing_support::FileBeingWrittenFor(Root.Path(), "reference.wav").empty() ||
+                   ::waitpid(First, nullptr, WNOHANG) == First;
+        },
+        [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
+    int FirstStatus = 0;
+    ::waitpid(First, &FirstStatus, 0);
+    ASSERT_TRUE(WIFEXITED(FirstStatus) && WEXITSTATUS(FirstStatus) == 0) << ReadLog(Root / "log");
     const std::string Whole = BytesOf(Reference);
     struct Limit {
         const char* Name;
@@ -236,9 +251,9 @@ TEST(FinishEnd, AToolWhoseFinisherCannotStartFinishesTheFileItself) {
                 std::cout << "skipped \"" << L.Name << "\": no pids cgroup can be made here\n";
                 continue;
             }
-            // The tool's own threads and none more: what it has when it opens its file (as a run with
-            // every one of them measured has it), without a process of its own.
-            std::ofstream(Group + "/pids.max") << 3 << std::flush;
+            // The tool's own threads and none more: what it had when it began its file, without a
+            // process of its own.
+            std::ofstream(Group + "/pids.max") << Threads << std::flush;
         }
         const std::string Out = Root / ("out-" + std::to_string(&L - Limits));
         fs::create_directories(Out);
