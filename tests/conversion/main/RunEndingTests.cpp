@@ -85,7 +85,7 @@ constexpr const char* kEndingNameVariable = "VANTLOR_ENDING_NAME";
 constexpr const char* kEndingClipVariable = "VANTLOR_ENDING_CLIP";
 // A clip whose WAV file passes the 4 MiB that start a background flush, and the steps across its end.
 constexpr int kLargeClipSeconds = 25;
-constexpr int kWindowSteps = 2;
+constexpr int kWindowSteps = 1;
 // The state in memory mapped shared: File's where one is named (made the state's size), else of no file.
 THeldState* MapHeldState(const char* File) {
     const int Fd = File ? ::open(File, O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
