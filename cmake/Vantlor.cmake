@@ -138,13 +138,18 @@ function(vantlor_test_options target)
   endif()
 endfunction()
 
-# vantlor_test(NAME name LABEL area [ALSO_LABELS area...] [COST seconds] SOURCES ... [DEPS ...])
+# vantlor_test(NAME name LABEL area [ALSO_LABELS area...] [COST seconds] [FORKS] SOURCES ... [DEPS ...])
 # One GoogleTest executable; every case is registered with ctest under the area's label, so that one
 # area runs alone (ctest -L core); cases that belong to more than one area name the others in
 # ALSO_LABELS. Several areas are chosen with a pattern (ctest -L "app|engine"). COST: the program's
 # test time in the sanitizer build, where it is long (see vantlor_add_test_shards).
+# FORKS: the program's processes fork children that end without an exec (a test's child, a mount's
+# daemon, a finishing process), or run our tools, which do. The thread sanitizer keeps the parent's
+# threads in such a child's books, where no one joins those that had ended, and a child ends by _exit,
+# which checks them: each would be reported as leaked there. Its tests (and the tools they run) are
+# told not to report leaked threads; every other program's thread leak fails its test.
 function(vantlor_test)
-  cmake_parse_arguments(T "" "NAME;LABEL;COST" "LABELS;ALSO_LABELS;SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "FORKS" "NAME;LABEL;COST" "LABELS;ALSO_LABELS;SOURCES;DEPS" ${ARGN})
   if(NOT T_LABEL)
     list(GET T_LABELS 0 T_LABEL) # LABELS is the older spelling
   endif()
@@ -183,11 +188,15 @@ function(vantlor_test)
     set(T_ALL_LABELS ${T_LABEL} ${T_ALSO_LABELS})
     vantlor_add_test_shards(${T_NAME} "${T_ALL_LABELS}" COST ${T_COST})
   else()
+    set(T_PROPERTIES)
+    if(T_FORKS AND SANITIZE STREQUAL "thread")
+      list(APPEND T_PROPERTIES ENVIRONMENT_MODIFICATION "TSAN_OPTIONS=string_append: report_thread_leaks=0")
+    endif()
     gtest_discover_tests(${T_NAME}
       DISCOVERY_MODE PRE_TEST
       NO_PRETTY_VALUES
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-      PROPERTIES LABELS "${T_DISCOVERY_LABELS}")
+      PROPERTIES LABELS "${T_DISCOVERY_LABELS}" ${T_PROPERTIES})
   endif()
 endfunction()
 
