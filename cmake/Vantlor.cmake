@@ -189,6 +189,41 @@ function(vantlor_test_pch target)
   endif()
 endfunction()
 
+# The probes that read back what the encoders wrote, with FFmpeg (audio and video), are support of
+# some ten test programs each: one library, compiled once, which a program gets where it lists them
+# among its sources.
+set(VANTLOR_SHARED_TEST_SUPPORT ${PROJECT_SOURCE_DIR}/tests/engine/plugins/AudioProbe.cpp
+    ${PROJECT_SOURCE_DIR}/tests/engine/codec/VideoProbe.cpp)
+# vantlor_shared_test_support(target out sources...): the sources less the shared ones, which the target
+# gets from their library.
+function(vantlor_shared_test_support target out)
+  set(rest)
+  set(shared OFF)
+  foreach(src IN LISTS ARGN)
+    get_filename_component(abs ${src} ABSOLUTE)
+    if(abs IN_LIST VANTLOR_SHARED_TEST_SUPPORT)
+      set(shared ON)
+    else()
+      list(APPEND rest ${src})
+    endif()
+  endforeach()
+  if(shared)
+    if(NOT TARGET vantlor_media_probes)
+      find_package(PkgConfig REQUIRED)
+      pkg_check_modules(VANTLOR_PROBE_LIBAV REQUIRED IMPORTED_TARGET GLOBAL libavformat libavcodec libavutil libswscale)
+      add_library(vantlor_media_probes STATIC ${VANTLOR_SHARED_TEST_SUPPORT})
+      target_include_directories(vantlor_media_probes PUBLIC ${PROJECT_SOURCE_DIR})
+      target_link_libraries(vantlor_media_probes PUBLIC PkgConfig::VANTLOR_PROBE_LIBAV)
+      vantlor_test_options(vantlor_media_probes)
+    endif()
+    # Linked after the target's own libraries (vantlor_test adds them first).
+    set(VANTLOR_TEST_EXTRA_LIBS vantlor_media_probes PARENT_SCOPE)
+  else()
+    set(VANTLOR_TEST_EXTRA_LIBS PARENT_SCOPE)
+  endif()
+  set(${out} ${rest} PARENT_SCOPE)
+endfunction()
+
 # vantlor_test(NAME name LABEL area [ALSO_LABELS area...] [COST seconds] [FORKS] SOURCES ... [DEPS ...])
 # One GoogleTest executable; every case is registered with ctest under the area's label, so that one
 # area runs alone (ctest -L core); cases that belong to more than one area name the others in
@@ -219,6 +254,8 @@ function(vantlor_test)
       return() # the library under test has not landed yet
     endif()
   endforeach()
+  # The probes many programs share are compiled once, into a library of their own.
+  vantlor_shared_test_support(${T_NAME} T_SOURCES ${T_SOURCES})
   # The test bodies and the support files (fakes, probes) are batched apart: they are compiled with
   # different sanitizer options.
   set(bodies ${T_SOURCES})
@@ -235,7 +272,8 @@ function(vantlor_test)
   vantlor_test_options(${T_NAME} ${bodies})
   vantlor_test_pch(${T_NAME} ${bodies})
   # Every test program has the core: the shared test folders are the core's private folders.
-  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} vantlor_core GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} ${VANTLOR_TEST_EXTRA_LIBS} vantlor_core GTest::gtest
+                                            GTest::gtest_main GTest::gmock)
   if(VANTLOR_TEST_SHARDS GREATER 1)
     set(T_ALL_LABELS ${T_LABEL} ${T_ALSO_LABELS})
     vantlor_add_test_shards(${T_NAME} "${T_ALL_LABELS}" COST ${T_COST})
