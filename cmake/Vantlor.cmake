@@ -195,11 +195,13 @@ function(vantlor_test_pch target)
   endif()
 endfunction()
 
-# The standard library's headers most sources include, precompiled once per build for the libraries,
-# plug-ins and programs (the test programs have their own, above): a source compiled by itself spent
-# two to three seconds of its five to seven parsing them again. Two headers are made, one for what
-# goes into libraries and plug-ins (-fPIC) and one for executables (-fPIE): the compiler reads one
-# only where it was made with the same options. Targets compiled like the tests (-O0) keep theirs.
+# The standard library's headers most sources include, precompiled once per sanitizer build for the
+# libraries, plug-ins and programs (the test programs have their own, above): a source compiled by
+# itself spent two to three seconds of its five to seven parsing them again. Two headers are made, one
+# for what goes into libraries and plug-ins (-fPIC) and one for executables (-fPIE): the compiler reads
+# one only where it was made with the same options. Targets compiled like the tests (-O0) keep theirs.
+# Not in the optimised build: there the compiler no longer takes the headers read from it for the
+# system's, and warns of its own inlined string code (-Warray-bounds), and it saved nothing there.
 set(VANTLOR_STD_PCH_HEADERS
   <algorithm> <array> <atomic> <cctype> <cerrno> <chrono> <cmath> <condition_variable> <cstdint> <cstdio>
   <cstdlib> <cstring> <deque> <functional> <map> <memory> <mutex> <optional> <set> <string>
@@ -216,7 +218,7 @@ function(vantlor_targets_under out dir)
 endfunction()
 # vantlor_std_pch(): called once every folder is added.
 function(vantlor_std_pch)
-  if(NOT VANTLOR_PCH)
+  if(NOT VANTLOR_PCH OR NOT SANITIZE)
     return()
   endif()
   set(holder ${CMAKE_BINARY_DIR}/vantlor_std_pch.cpp)
