@@ -413,8 +413,9 @@ TWholeFileWriter::TFinisher StartFinisher(int Fd, const std::string& Temporary, 
     return {Pid, Pair[0]};
 }
 
-bool TellFinisherComplete(int Socket, TFinishingFile* Record) noexcept {
+bool TellFinisherComplete(int Socket, TFinishingFile* Record, bool WaitForName) noexcept {
     if (!(Record ? Record->TellComplete() : SendAll(Socket, &kNoRecord, 1))) return false;
+    if (!WaitForName) return true;
     pollfd Proven{Socket, POLLIN, 0};
     while (::poll(&Proven, 1, kProofWaitMs) < 0 && errno == EINTR) {
     }
@@ -539,10 +540,16 @@ int RunFinisher(int Argc, char** Argv) {
     std::size_t KeepFrom = std::string::npos;
     if (std::string_view(Argv[4]) != "-") std::from_chars(Argv[4], Argv[4] + std::strlen(Argv[4]), KeepFrom);
     TFinisherSync Sync(std::string_view(Argv[5]) == "1");
-    // The word, or the program's end without it: the file is not known complete, and this process lets
-    // go of it (and of its lock); the next sweep there takes it.
+    TWholeFileWriter Writer(kFinisherFile, Temporary, Target);
+    // The word, or the program's end without it. Without it, the file is complete only where the
+    // program gave it its complete name (it was ended between that and its word): it is finished all
+    // the same. Otherwise it is not known complete, and this process lets go of it (and of its lock);
+    // the next sweep there takes it.
     unsigned char Word = kNoRecord;
-    if (ReceiveAll(kFinisherSocket, &Word, 1) != 1) ::_exit(0);
+    if (ReceiveAll(kFinisherSocket, &Word, 1) != 1) {
+        if (!Writer.IsFileAt(CompleteFileName(Temporary))) ::_exit(0);
+        Word = kNoRecord;
+    }
     Sync.Stop();
     TFinishingFile* Record = nullptr;
     struct stat Shared;
@@ -555,9 +562,9 @@ int RunFinisher(int Argc, char** Argv) {
             Record->Attach(Final, Temporary, kFinisherFile);
         }
     }
-    TWholeFileWriter Writer(kFinisherFile, Temporary, Target);
     Writer.FinishWith(Record);
-    // The complete name first, said at once; every slow thing after.
+    // The complete name first (taken by the program already, where it could), said at once; every slow
+    // thing after.
     (void)Writer.Complete();
     (void)SendAll(kFinisherSocket, &kProven, 1);
     const TKeptFile Kept = KeepFinishedFile(Writer, Final, KeepFrom);
