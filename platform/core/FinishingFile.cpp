@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -501,16 +502,28 @@ public:
     explicit TFinisherSync(bool On) {
         if (!On) return;
         try {
-            std::thread([this] { Run(); }).detach();
+            FThread = std::thread([this] { Run(); });
         } catch (const std::exception&) {
         }
     }
-    void Stop() { FEnding = true; }
+    ~TFinisherSync() { Stop(); }
+    // Nothing more is taken to the disk behind the writing; returns once nothing of this uses the file
+    // any more (the file may be closed then, and its descriptor made again for another).
+    void Stop() {
+        {
+            const std::lock_guard Guard(FLock);
+            FEnding = true;
+        }
+        FWake.notify_all();
+        if (FThread.joinable()) FThread.join();
+    }
 
 private:
     void Run() {
         off_t Synced = 0;
-        while (!FEnding.load()) {
+        std::unique_lock Guard(FLock);
+        while (!FEnding) {
+            Guard.unlock();
             struct stat Info;
             if (::fstat(kFinisherFile, &Info) == 0 && Info.st_size - Synced >= kSyncBehindBytes) {
                 if (::sync_file_range(kFinisherFile, Synced, Info.st_size - Synced,
@@ -518,12 +531,17 @@ private:
                                           SYNC_FILE_RANGE_WAIT_AFTER) != 0)
                     return;
                 Synced = Info.st_size;
+                Guard.lock();
                 continue;
             }
-            std::this_thread::sleep_for(kSyncBehindLook);
+            Guard.lock();
+            FWake.wait_for(Guard, kSyncBehindLook, [this] { return FEnding; });
         }
     }
-    std::atomic<bool> FEnding{false};
+    std::mutex FLock;
+    std::condition_variable FWake;
+    bool FEnding = false;
+    std::thread FThread;
 };
 
 } // namespace
@@ -550,7 +568,6 @@ int RunFinisher(int Argc, char** Argv) {
         if (!Writer.IsFileAt(CompleteFileName(Temporary))) ::_exit(0);
         Word = kNoRecord;
     }
-    Sync.Stop();
     TFinishingFile* Record = nullptr;
     struct stat Shared;
     if (Word < std::size(Slots) && ::fstat(kFinisherRecords, &Shared) == 0 &&
@@ -567,14 +584,19 @@ int RunFinisher(int Argc, char** Argv) {
     // thing after.
     (void)Writer.Complete();
     (void)SendAll(kFinisherSocket, &kProven, 1);
+    // Before anything may close the file: what takes it to the disk behind the writing ends first.
+    Sync.Stop();
     const TKeptFile Kept = KeepFinishedFile(Writer, Final, KeepFrom);
     TReport Told;
     Told.Place = Kept.Place;
     Told.Error = Kept.Error;
     Told.Marked = Kept.Marked;
     std::strncpy(Told.Path, Kept.Path.c_str(), sizeof Told.Path - 1);
+    // Where the machine answers the file system itself the file is let go of before the program hears:
+    // a program that ends on the report leaves nothing of it open there (a stick is unmounted at once).
+    // On a served one the last close may wait for the server: nobody waits for it.
+    if (Writer.Handle() >= 0 && AnsweredOnThisMachine(Writer.Handle())) Writer.LetGoOfHandle();
     (void)SendAll(kFinisherSocket, &Told, sizeof Told);
-    // Its last close of the file may wait for a file system: nobody waits for it.
     ::_exit(0);
 }
 
