@@ -1,8 +1,9 @@
 // From a conversion's last byte to the proof that the file is complete (its complete name, which no
 // sweep takes): the file written as a tool writes its output (at an encoder's pace, taken to the disk as
 // it grows, larger than what starts a background flush, finished by its finisher program), then
-// finished as the tools and the window finish it (FinishCompleteFile). The proof is seen as the folder's
-// event of the complete name; the time counts from the return of the last write. Four conditions: an idle
+// finished as the tools and the window finish it (FinishCompleteFile). The proof is the complete name,
+// standing when the program's call that completes the file returns (or, where the finisher gave it, the
+// folder's event of it); the time counts from the return of the last write. Four conditions: an idle
 // machine; busy loops on every core; a slow last flush (every flush of the program and its finisher answered
 // only after kSlowFlush, as a slow stick answers); both. Each reports the median, the 99th percentile and the
 // worst of its samples (counters p50_ms, p99_ms, max_ms), how many took over 5 ms, and the whole end (the
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -148,9 +151,11 @@ double Ms(Clock::duration D) {
     return std::chrono::duration<double, std::milli>(D).count();
 }
 
+// The nearest-rank percentile: the smallest value that Fraction of the values do not exceed.
 double At(std::vector<double> Values, double Fraction) {
     std::sort(Values.begin(), Values.end());
-    return Values[std::min(Values.size() - 1, static_cast<std::size_t>(Fraction * double(Values.size())))];
+    const auto Rank = static_cast<std::size_t>(std::ceil(Fraction * double(Values.size())));
+    return Values[std::clamp<std::size_t>(Rank, 1, Values.size()) - 1];
 }
 
 void BM_LastByteToProof(benchmark::State& State) {
@@ -187,10 +192,18 @@ void BM_LastByteToProof(benchmark::State& State) {
             Clock::time_point Named;
             std::thread Watch([&] { Named = WaitForCompleteName(Events); });
             const Clock::time_point LastByte = Clock::now();
+            // The program names the file itself as it completes it: the name stands when the call
+            // returns. Where it could not, the finisher names it, seen by the folder's event.
+            const std::string Temporary = Writer.Path();
+            struct stat Standing {};
+            const bool Proven = Writer.Complete() && Writer.Path() == CompleteFileName(Temporary) &&
+                                ::lstat(Writer.Path().c_str(), &Standing) == 0;
+            const Clock::time_point Returned = Clock::now();
             const TKeptFile Kept = FinishCompleteFile(Writer, Final, std::string::npos);
             const Clock::time_point Ended = Clock::now();
             Watch.join();
             ::close(Events);
+            if (Proven) Named = std::min(Named, Returned);
             if (Kept.Place != TKeptFile::Named) State.SkipWithError("the file did not take its name");
             Proof.push_back(Ms(Named - LastByte));
             End.push_back(Ms(Ended - LastByte));

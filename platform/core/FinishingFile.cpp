@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -413,8 +414,9 @@ TWholeFileWriter::TFinisher StartFinisher(int Fd, const std::string& Temporary, 
     return {Pid, Pair[0]};
 }
 
-bool TellFinisherComplete(int Socket, TFinishingFile* Record) noexcept {
+bool TellFinisherComplete(int Socket, TFinishingFile* Record, bool WaitForName) noexcept {
     if (!(Record ? Record->TellComplete() : SendAll(Socket, &kNoRecord, 1))) return false;
+    if (!WaitForName) return true;
     pollfd Proven{Socket, POLLIN, 0};
     while (::poll(&Proven, 1, kProofWaitMs) < 0 && errno == EINTR) {
     }
@@ -500,16 +502,28 @@ public:
     explicit TFinisherSync(bool On) {
         if (!On) return;
         try {
-            std::thread([this] { Run(); }).detach();
+            FThread = std::thread([this] { Run(); });
         } catch (const std::exception&) {
         }
     }
-    void Stop() { FEnding = true; }
+    ~TFinisherSync() { Stop(); }
+    // Nothing more is taken to the disk behind the writing; returns once nothing of this uses the file
+    // any more (the file may be closed then, and its descriptor made again for another).
+    void Stop() {
+        {
+            const std::lock_guard Guard(FLock);
+            FEnding = true;
+        }
+        FWake.notify_all();
+        if (FThread.joinable()) FThread.join();
+    }
 
 private:
     void Run() {
         off_t Synced = 0;
-        while (!FEnding.load()) {
+        std::unique_lock Guard(FLock);
+        while (!FEnding) {
+            Guard.unlock();
             struct stat Info;
             if (::fstat(kFinisherFile, &Info) == 0 && Info.st_size - Synced >= kSyncBehindBytes) {
                 if (::sync_file_range(kFinisherFile, Synced, Info.st_size - Synced,
@@ -517,12 +531,17 @@ private:
                                           SYNC_FILE_RANGE_WAIT_AFTER) != 0)
                     return;
                 Synced = Info.st_size;
+                Guard.lock();
                 continue;
             }
-            std::this_thread::sleep_for(kSyncBehindLook);
+            Guard.lock();
+            FWake.wait_for(Guard, kSyncBehindLook, [this] { return FEnding; });
         }
     }
-    std::atomic<bool> FEnding{false};
+    std::mutex FLock;
+    std::condition_variable FWake;
+    bool FEnding = false;
+    std::thread FThread;
 };
 
 } // namespace
@@ -539,11 +558,16 @@ int RunFinisher(int Argc, char** Argv) {
     std::size_t KeepFrom = std::string::npos;
     if (std::string_view(Argv[4]) != "-") std::from_chars(Argv[4], Argv[4] + std::strlen(Argv[4]), KeepFrom);
     TFinisherSync Sync(std::string_view(Argv[5]) == "1");
-    // The word, or the program's end without it: the file is not known complete, and this process lets
-    // go of it (and of its lock); the next sweep there takes it.
+    TWholeFileWriter Writer(kFinisherFile, Temporary, Target);
+    // The word, or the program's end without it. Without it, the file is complete only where the
+    // program gave it its complete name (it was ended between that and its word): it is finished all
+    // the same. Otherwise it is not known complete, and this process lets go of it (and of its lock);
+    // the next sweep there takes it.
     unsigned char Word = kNoRecord;
-    if (ReceiveAll(kFinisherSocket, &Word, 1) != 1) ::_exit(0);
-    Sync.Stop();
+    if (ReceiveAll(kFinisherSocket, &Word, 1) != 1) {
+        if (!Writer.IsFileAt(CompleteFileName(Temporary))) ::_exit(0);
+        Word = kNoRecord;
+    }
     TFinishingFile* Record = nullptr;
     struct stat Shared;
     if (Word < std::size(Slots) && ::fstat(kFinisherRecords, &Shared) == 0 &&
@@ -555,19 +579,24 @@ int RunFinisher(int Argc, char** Argv) {
             Record->Attach(Final, Temporary, kFinisherFile);
         }
     }
-    TWholeFileWriter Writer(kFinisherFile, Temporary, Target);
     Writer.FinishWith(Record);
-    // The complete name first, said at once; every slow thing after.
+    // The complete name first (taken by the program already, where it could), said at once; every slow
+    // thing after.
     (void)Writer.Complete();
     (void)SendAll(kFinisherSocket, &kProven, 1);
+    // Before anything may close the file: what takes it to the disk behind the writing ends first.
+    Sync.Stop();
     const TKeptFile Kept = KeepFinishedFile(Writer, Final, KeepFrom);
     TReport Told;
     Told.Place = Kept.Place;
     Told.Error = Kept.Error;
     Told.Marked = Kept.Marked;
     std::strncpy(Told.Path, Kept.Path.c_str(), sizeof Told.Path - 1);
+    // Where the machine answers the file system itself the file is let go of before the program hears:
+    // a program that ends on the report leaves nothing of it open there (a stick is unmounted at once).
+    // On a served one the last close may wait for the server: nobody waits for it.
+    if (Writer.Handle() >= 0 && AnsweredOnThisMachine(Writer.Handle())) Writer.LetGoOfHandle();
     (void)SendAll(kFinisherSocket, &Told, sizeof Told);
-    // Its last close of the file may wait for a file system: nobody waits for it.
     ::_exit(0);
 }
 

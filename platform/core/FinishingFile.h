@@ -4,16 +4,19 @@
 // file system's daemon that stopped), and a signal may end the program at any point: the finishing
 // runs in a small program of its own, the finisher (vantlor-finish), started as the file's temporary
 // is made (TWholeFileOptions::FinishApart). It holds the file, and so its lock, from then on, takes it
-// to the disk as it grows, and waits for the program's one-byte word "complete", which the program
-// says right after the last byte (TWholeFileWriter::Complete); it then takes the complete name at once
-// and does every slow thing after (the flush, the name, the folder's flush), and tells the program
-// where the file ended. So the proof that the file is complete comes first, a kill of the program at
-// any moment after the word loses nothing, and nothing of the finish runs in the program's process,
-// which therefore never waits on a file system that stopped answering. The finisher is started with
+// to the disk as it grows, and waits for the program's one-byte word "complete". Right after the last
+// byte the program gives the file its complete name itself (one call, answered as the writes were,
+// with no other process to be run first) and says the word (TWholeFileWriter::Complete); the finisher
+// takes the complete name where the program could not, and does every slow thing after (the flush,
+// the name, the folder's flush), and tells the program where the file ended. So the proof that the
+// file is complete comes first, a kill of the program at any moment after it loses nothing, and nothing
+// slow of the finish runs in the program's process, which therefore never waits on a file system that
+// stopped answering after its writes did not. The finisher is started with
 // posix_spawn, whatever the program's size, in a session of its own (a terminal's Ctrl+C does not
-// reach it); it ignores the signals that end the program. A program ended before its word (the file not
-// known complete) leaves the finisher nothing to do: it lets go of the file (and its lock) and ends,
-// and the next sweep there removes the file. Where no finisher can be started (a limit on processes)
+// reach it); it ignores the signals that end the program. A program ended before its word finishes the
+// file all the same where it gave it its complete name; otherwise (the file not known complete) the
+// finisher has nothing to do: it lets go of the file (and its lock) and ends, and the next sweep there
+// removes the file. Where no finisher can be started (a limit on processes)
 // or it ended before it heard, the program finishes the file itself, on a thread of its own.
 //
 // The program tells the user where the complete result lies from what it knows, with no call on any
@@ -101,8 +104,9 @@ private:
 TWholeFileWriter::TFinisher StartFinisher(int Fd, const std::string& Temporary, const std::string& Target,
                                           const std::string& Final, std::size_t KeepFrom, bool SyncBehind);
 // Says the word "complete" over Socket, for the record Record (null: none); false where the finisher
-// is gone. A broken pipe ends nothing.
-bool TellFinisherComplete(int Socket, TFinishingFile* Record) noexcept;
+// is gone. A broken pipe ends nothing. Where the program could not give the file its complete name
+// (WaitForName), it gives its processor to the finisher for a moment, which tries the name again.
+bool TellFinisherComplete(int Socket, TFinishingFile* Record, bool WaitForName) noexcept;
 // Waits for the finishers that ended, without waiting for any still ending (its last close may wait
 // for a file system).
 void ReapFinishers() noexcept;

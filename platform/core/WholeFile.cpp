@@ -16,11 +16,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <linux/magic.h>
 #include <mutex>
 #include <pthread.h>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -266,6 +268,28 @@ void SweepOnce(const std::string& Target) {
 }
 
 } // namespace
+
+bool AnsweredOnThisMachine(int Fd) {
+    struct statfs Info {};
+    if (::fstatfs(Fd, &Info) != 0) return false;
+    switch (static_cast<unsigned long>(Info.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case NILFS_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+    case UDF_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
 
 int FlushFileToDisk(int Fd) {
     const TFileSync Flush = FileFlush.load();
@@ -589,15 +613,24 @@ TWholeFileWriter::TWholeFileWriter(const std::string& FileName, const TWholeFile
     if (FFd < 0) return;
     // A test's stand-in for the flushes lives in this process only: the file is finished here then.
     const bool StandIn = SyncBehindSync.load() || FileFlush.load();
-    if (Options.FinishApart && !FInPlace && FPending && !StandIn)
+    if (Options.FinishApart && !FInPlace && FPending && !StandIn) {
         FFinisher =
             StartFinisher(FFd, FPath, FTarget, NormalizePath(FileName), Options.KeepFrom, Options.SyncBehind);
+        FNamesItself = AnsweredOnThisMachine(FFd);
+    }
     if (Options.SyncBehind && FFinisher.Pid <= 0) FBehind = TSyncBehind::Start(FFd);
 }
 
 TWholeFileWriter::TWholeFileWriter(int Fd, const std::string& Temporary, const std::string& Target)
     : FTarget(Target), FPath(Temporary), FCompletePath(CompleteFileName(Temporary)), FPending(true), FFd(Fd),
-      FMarked(true) {}
+      FMarked(true) {
+    // Known by what it is, not by its name: the program that wrote it may have named it since.
+    struct stat Handed {};
+    if (Fd >= 0 && ::fstat(Fd, &Handed) == 0) {
+        FDevice = Handed.st_dev;
+        FInode = Handed.st_ino;
+    }
+}
 
 void TWholeFileWriter::EndFinisher() {
     if (FFinisher.Socket >= 0) ::close(FFinisher.Socket);
@@ -795,12 +828,22 @@ bool TWholeFileWriter::CommitInPlace(bool Durable) {
 
 bool TWholeFileWriter::Complete() {
     if (FFinisher.Pid > 0 && !FComplete && FPending) {
-        // This process lets go of the file (the finisher holds it, and its lock), and tells the
-        // finisher, which takes the complete name at once: nothing of this process touches the file
-        // again, so that nothing of the finish may hang it.
+        // The proof first, here, right after the last byte, where the file system is one this machine
+        // answers itself: one call, with no wait for another process to be run (on a busy machine that
+        // wait is the scheduler's to give). On a served one (a share, a daemon's), whose daemon may stop
+        // answering at any call, the finisher takes the name, so that no call of the finish can hang
+        // this process past its signals. Then this process lets go of the file (the finisher holds it,
+        // and its lock) and tells the finisher, which does every slow thing after. Where the folder
+        // refused the name, the finisher tries it again and takes the mark off.
+        const bool Named = FNamesItself && RenamePath(FPath.c_str(), FCompletePath.c_str(), false);
+        if (Named) {
+            FPath = FCompletePath;
+            (void)Unmark();
+            if (FFinishing) FFinishing->Completed(FPath, true);
+        }
         if (FFd >= 0) ::close(FFd);
         FFd = -1;
-        if (TellFinisherComplete(FFinisher.Socket, FFinishing)) {
+        if (TellFinisherComplete(FFinisher.Socket, FFinishing, !Named)) {
             FComplete = true;
             return true;
         }
@@ -810,13 +853,19 @@ bool TWholeFileWriter::Complete() {
         if (FFd < 0) return Fail(errno);
         (void)::flock(FFd, LOCK_EX | LOCK_NB);
         if (FFinishing) FFinishing->Reopened(FFd);
+        FComplete = Named;
     }
     EndSyncBehind();
     if (FFd < 0 || !FPending || FInPlace) return Fail(FFd < 0 ? EBADF : ENOENT);
     if (FComplete) return true;
     // Never over another file (the serial skipped the names ended processes of this number left).
-    FComplete = RenamePath(FPath.c_str(), FCompletePath.c_str(), false);
-    const int Error = errno;
+    // Named already: by the program that wrote it, where this is the process that finishes it.
+    FComplete = IsFileAt(FCompletePath);
+    int Error = 0;
+    if (!FComplete) {
+        FComplete = RenamePath(FPath.c_str(), FCompletePath.c_str(), false);
+        Error = errno;
+    }
     if (FComplete) FPath = FCompletePath;
     // Complete, by its name or, where the folder refused that, by the mark it no longer carries.
     (void)Unmark();

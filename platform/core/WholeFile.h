@@ -65,6 +65,10 @@ int FlushFileToDisk(int Fd);
 // Whether the user may change the file: its permission bits grant this process the right to write
 // (for the superuser, some write bit is set: a file made read-only stays so for everyone).
 bool MayWriteFile(const std::string& FileName);
+// Whether the file open at Fd lies on a file system this machine's system answers itself from a medium
+// of its own: none of its calls waits on a daemon or a server that may stop answering. One not known
+// here is taken as served.
+bool AnsweredOnThisMachine(int Fd);
 
 // Where this process runs, as a temporary's name tells it: a short word made from the host's name and
 // machine identity, its boot's identity and this process's namespace, in letters and digits. Where one
@@ -190,10 +194,10 @@ public:
     bool Sync();
     // The content is complete: nothing more is written, and the temporary takes its complete name and
     // loses the mark of a file being written, so that no sweep takes it (see above); with a finisher
-    // (TWholeFileOptions::FinishApart) this process lets go of the file and the finisher is told,
-    // which takes the name at once. False with errno where the folder refused the name (it keeps the
-    // name of a file being written, without the mark), or where the finisher could not be told (it
-    // ended): the file is then finished here.
+    // (TWholeFileOptions::FinishApart) this process then lets go of the file and the finisher is told,
+    // which takes the name where this process could not. False with errno where the folder refused the
+    // name (it keeps the name of a file being written, without the mark), or where the finisher could
+    // not be told (it ended): the file is then finished here.
     bool Complete();
     // Whether a finisher holds the file and finishes it (FinishingFile.h).
     bool FinishedApart() const { return FFinisher.Pid > 0; }
@@ -279,6 +283,7 @@ private:
     std::string FInPlaceBytes;            // the new content of a file written in place, until Commit
     TFinisher FFinisher;                  // with TWholeFileOptions::FinishApart, where one started
     bool FMarked = false;                 // the file carries the mark of a file being written
+    bool FNamesItself = false;            // with a finisher, this process takes the complete name
     dev_t FDevice = 0;                    // the file made, as the system knows it
     ino_t FInode = 0;
 };

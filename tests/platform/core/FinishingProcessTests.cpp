@@ -4,6 +4,7 @@
 // said the file is complete loses nothing (the finisher names it alone), and a program killed before it
 // said so leaves no result and no finisher holding the file (the next sweep takes it).
 #include "platform/core/EndingSignals.h"
+#include "platform/core/Files.h"
 #include "platform/core/FinishingFile.h"
 #include "platform/core/WholeFile.h"
 
@@ -117,8 +118,9 @@ TEST(FinishingProcess, EveryWayEndsInTheFinisherProgram) {
 }
 
 // The program of the case below, started afresh by it: it writes a file larger than the finisher
-// takes to the disk at once, says it is complete where told to (or not), makes "said" in its folder
-// and waits to be killed.
+// takes to the disk at once, says it is complete where told to ("1"), or only gives it its complete
+// name ("named", as a program ended between the two does), or neither ("0"), makes "said" in its
+// folder and waits to be killed.
 TEST(FinishingProcess, DISABLED_WritesAndWaitsToBeKilled) {
     const char* Folder = std::getenv(kFinishingFolderVariable);
     const char* Word = std::getenv(kFinishingWordVariable);
@@ -130,26 +132,36 @@ TEST(FinishingProcess, DISABLED_WritesAndWaitsToBeKilled) {
     ASSERT_TRUE(Writer.FinishedApart());
     ASSERT_TRUE(Writer.Write(std::string(std::size_t{6} << 20, 'w')));
     if (std::string(Word) == "1") ASSERT_TRUE(Writer.Complete());
+    if (std::string(Word) == "named")
+        ASSERT_TRUE(RenamePath(Writer.Path().c_str(), CompleteFileName(Writer.Path()).c_str(), false));
     std::ofstream(Dir + "/said") << "";
     for (;;)
         ::pause();
 }
 
-// A program killed (SIGKILL, a crash) right after it said the file is complete: the finisher, which
-// holds the file and its lock, gives it its complete name and its name alone, and ends. Killed before it
-// said so: the file is not known complete, the finisher lets go of it and ends at once, and the next
-// sweep there takes it; nothing stands under the name.
+// A program killed (SIGKILL, a crash) right after it said the file is complete, or between giving it
+// its complete name and saying so: the finisher, which holds the file and its lock, gives it its name
+// alone, and ends. Killed before either: the file is not known complete, the finisher lets go of it and
+// ends at once, and the next sweep there takes it; nothing stands under the name.
 TEST(FinishingProcess, AProgramKilledAfterItsWordLosesNothingAndBeforeItLeavesNoResult) {
     if (FinisherProgram().empty()) GTEST_SKIP() << "no finisher program beside the tests";
     // The finisher comes to this process once the program is gone.
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    for (const bool Said : {true, false}) {
-        SCOPED_TRACE(Said ? "killed after its word" : "killed before its word");
+    struct Case {
+        const char* Name;
+        const char* Word;
+        bool Said; // the file is known complete
+    };
+    const Case Cases[] = {{"killed after its word", "1", true},
+                          {"killed after the complete name, before its word", "named", true},
+                          {"killed before its word", "0", false}};
+    for (const auto& [Name, Word, Said] : Cases) {
+        SCOPED_TRACE(Name);
         testing_support::TempFolder Dir;
         const pid_t Program =
             testing_support::StartTestAgain("FinishingProcess.DISABLED_WritesAndWaitsToBeKilled",
                                             {std::string(kFinishingFolderVariable) + "=" + Dir.Path(),
-                                             std::string(kFinishingWordVariable) + "=" + (Said ? "1" : "0")});
+                                             std::string(kFinishingWordVariable) + "=" + Word});
         ASSERT_GT(Program, 0);
         ASSERT_TRUE(testing_support::RunUntilChildGetsThere(
             Program, [&] { return std::filesystem::exists(Dir / "said"); },
@@ -176,6 +188,36 @@ TEST(FinishingProcess, AProgramKilledAfterItsWordLosesNothingAndBeforeItLeavesNo
         }
     }
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// The proof that the file is complete is the program's own where its medium is one this machine answers
+// itself: the complete name stands when the program says the file is complete, also while its finisher
+// is given no processor at all (stopped, as a busy machine may leave it for a while); the finisher gives
+// the file its name once it runs.
+TEST(FinishingProcess, TheCompleteNameStandsBeforeTheFinisherRuns) {
+    if (FinisherProgram().empty()) GTEST_SKIP() << "no finisher program beside the tests";
+    testing_support::TempFolder Dir;
+    const std::string Final = Dir / "Title.mp3";
+    TWholeFileWriter Writer(Final, TWholeFileOptions{.KeepExtension = true, .FinishApart = true});
+    ASSERT_TRUE(Writer.FinishedApart() && Writer.Write(kWhole));
+    if (!AnsweredOnThisMachine(Writer.Handle())) GTEST_SKIP() << "the temporary folder is served";
+    const std::string Temporary = Writer.Path();
+    const pid_t Finisher = Writer.Finisher().Pid;
+    ASSERT_EQ(::kill(Finisher, SIGSTOP), 0);
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Finisher, &Status, WUNTRACED), Finisher);
+    ASSERT_TRUE(WIFSTOPPED(Status));
+    ASSERT_TRUE(Writer.Complete());
+    const std::string Complete = CompleteFileName(Temporary);
+    EXPECT_EQ(Writer.Path(), Complete);
+    EXPECT_EQ(Dir.Read(std::filesystem::path(Complete).filename().string()), kWhole);
+    struct stat Info {};
+    ASSERT_EQ(::stat(Complete.c_str(), &Info), 0);
+    EXPECT_FALSE(Info.st_mode & S_ISVTX) << "the complete file still carries the mark of one being written";
+    ASSERT_EQ(::kill(Finisher, SIGCONT), 0);
+    const TKeptFile Kept = FinishCompleteFile(Writer, Final, std::string::npos);
+    EXPECT_EQ(Kept.Place, TKeptFile::Named) << Kept.Note(Final);
+    EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Title.mp3"});
 }
 
 // A finisher that ended before it heard the word (killed): the program finishes the file itself, in the
