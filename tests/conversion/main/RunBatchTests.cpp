@@ -331,6 +331,7 @@ TEST_F(RunBatchTest, AFailedTaskOfSeveralFilesKeepsTheOnesItFinished) {
     RunMain({Chaptered}, [&](TMainForm* F) {
         DVDConvertTask& T = ByChapter(F, 3);
         Engine.Result = dcrEncodingError;
+        Engine.Failure = "the third chapter could not be encoded";
         H.ClickCentre(F->btnStartConvert);
         H.Pump();
         EXPECT_EQ(T.Status, tsEncodingError);

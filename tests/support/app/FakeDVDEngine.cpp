@@ -58,6 +58,7 @@ void FakeDVDEngine::GetTitleInfo(int Index, DVDTitleInfo* Info) {
 std::uint8_t FakeDVDEngine::Convert() {
     Note("Convert");
     FAborted = false;
+    FFailing = false;
     const DVDEngineCallbacks C = FCallbacks;
     AudioStreamDesc Audio{48000, 2};
     OutputNameInfo Name{};
@@ -81,6 +82,7 @@ std::uint8_t FakeDVDEngine::Convert() {
             if (Application) Application->ProcessMessages();
             if (Piece == 1 && Step == 1 && DuringConvert) DuringConvert();
         }
+        if (Piece == Pieces && !Failure.empty()) FFailing = true;
         // The last piece is closed however the run ends, as the real engine closes it.
         if (C.CloseOutput) C.CloseOutput(C.User);
     }

@@ -56,6 +56,9 @@ public:
     std::map<std::string, std::vector<FakeTitle>> Sources;
     std::vector<std::string> Trace;
     std::uint8_t Result = dcrDone;
+    // What the engine says failed (GetLastFailure). Set, the run fails in its last piece: the engine
+    // knows it before that piece's output is closed, as a real run that failed while reading does.
+    std::string Failure;
     int Steps = 4;
     // The outputs a run writes one after another (chapters, time pieces), Steps steps each.
     int Pieces = 1;
@@ -122,6 +125,7 @@ public:
         Note("Abort");
         FAborted = true;
     }
+    const char* GetLastFailure() override { return FFailing ? Failure.c_str() : ""; }
     void Pause() override { Note("Pause"); }
     void Resume() override { Note("Resume"); }
     void RefreshFrame() override {
@@ -166,6 +170,7 @@ private:
     DVDEngineCallbacks FCallbacks{};
     bool FPlaying = false;
     bool FAborted = false;
+    bool FFailing = false; // the run has failed: GetLastFailure says Failure
 };
 
 } // namespace testing_support
