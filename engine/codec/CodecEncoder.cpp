@@ -18,6 +18,7 @@ extern "C" {
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -162,6 +163,8 @@ private:
     // recorded when it has failed.
     bool Queue(int Stream, ffmpeg::FramePtr Frame);
     bool DrainAudio(bool Final);
+    // Stops and drops the workers there are, with whatever they hold.
+    void StopWorkers();
 
     const std::string FPath;
     std::string FFormat;
@@ -303,6 +306,20 @@ bool LavCodecEncoder::Open() {
     for (std::size_t i = 0; i < FOptions.size(); ++i)
         if (!FUsed[i]) return Fail("option \"" + FOptions[i].first + "\" applies to nothing here"), false;
 
+    // The workers before the file: an encoder that cannot start its threads (a limit on the user's
+    // processes) writes nothing, and says so.
+    FWriteError.clear();
+    try {
+        for (auto& worker : FWorkers)
+            worker =
+                std::make_unique<EncodeWorker>([this](int Stream, const AVFrame* Frame, std::string& Error) {
+                    return Send(Stream, Frame, Error);
+                });
+    } catch (const std::system_error& Failure) {
+        StopWorkers();
+        return Fail(std::string("no thread could be started for the encoder: ") + Failure.code().message()),
+               false;
+    }
     if (!(format->oformat->flags & AVFMT_NOFILE)) {
         error = avio_open(&format->pb, FPath.c_str(), AVIO_FLAG_WRITE);
         if (error < 0) return Fail("cannot create \"" + FPath + "\": " + ErrorText(error)), false;
@@ -310,12 +327,16 @@ bool LavCodecEncoder::Open() {
     error = avformat_write_header(format, nullptr);
     if (error < 0) return Fail("cannot write the header: " + ErrorText(error)), false;
     FWritten = format->pb ? avio_tell(format->pb) : 0;
-    FWriteError.clear();
-    for (auto& worker : FWorkers)
-        worker = std::make_unique<EncodeWorker>([this](int Stream, const AVFrame* Frame, std::string& Error) {
-            return Send(Stream, Frame, Error);
-        });
     return true;
+}
+
+void LavCodecEncoder::StopWorkers() {
+    for (auto& worker : FWorkers) {
+        if (!worker) continue;
+        std::string ignored;
+        worker->Finish(ignored);
+        worker.reset();
+    }
 }
 
 // Sets every recorded option not yet placed that Target (a codec or container context, with its
@@ -368,25 +389,34 @@ AVStream* LavCodecEncoder::OpenStream(AVCodecContext* Context, const std::string
 
 bool LavCodecEncoder::OpenVideo() {
     if (!FVideo.Set) return Fail("no video parameters"), false;
-    AVCodecContext* context = CreateContext(FVideoCodec, true, FVideoContext);
-    if (!context) return false;
-    const AVCodec* codec = context->codec;
-    FFrameRate = ChooseFrameRate(codec, FVideo.FrameRate);
-    context->width = FVideo.Width;
-    context->height = FVideo.Height;
-    context->time_base = av_inv_q(FFrameRate);
-    context->framerate = FFrameRate;
-    context->pix_fmt = ChoosePixelFormat(codec);
-    context->sample_aspect_ratio = {1, 1};
-    if (FVideo.Bitrate > 0) context->bit_rate = FVideo.Bitrate;
-    if (FVideoTag) context->codec_tag = FVideoTag;
-    // Where pictures take their times from their places, a picture coded ahead of its turn would
-    // show in another's place: no reordering, unless the profile's options ask for it.
-    if (PicturesByNumber()) context->max_b_frames = 0;
-    // As many threads as the machine has, unless an option says otherwise.
-    context->thread_count = 0;
-    FVideoStream = OpenStream(context, FVideoCodec);
+    AVCodecContext* context = nullptr;
+    // As many threads as the machine has, unless an option says otherwise; a codec that cannot start
+    // them (a limit on the user's processes) is opened again to code on one.
+    const std::vector<bool> used = FUsed;
+    for (const int threads : {0, 1}) {
+        FUsed = used;
+        context = CreateContext(FVideoCodec, true, FVideoContext);
+        if (!context) return false;
+        const AVCodec* codec = context->codec;
+        FFrameRate = ChooseFrameRate(codec, FVideo.FrameRate);
+        context->width = FVideo.Width;
+        context->height = FVideo.Height;
+        context->time_base = av_inv_q(FFrameRate);
+        context->framerate = FFrameRate;
+        context->pix_fmt = ChoosePixelFormat(codec);
+        context->sample_aspect_ratio = {1, 1};
+        if (FVideo.Bitrate > 0) context->bit_rate = FVideo.Bitrate;
+        if (FVideoTag) context->codec_tag = FVideoTag;
+        // Where pictures take their times from their places, a picture coded ahead of its turn would
+        // show in another's place: no reordering, unless the profile's options ask for it.
+        if (PicturesByNumber()) context->max_b_frames = 0;
+        context->thread_count = threads;
+        FVideoStream = OpenStream(context, FVideoCodec);
+        // Options that set the threads themselves are not tried again.
+        if (FVideoStream || context->thread_count != threads) break;
+    }
     if (!FVideoStream) return false;
+    FError.clear();
     FVideoStream->avg_frame_rate = FFrameRate;
     FVideoStream->sample_aspect_ratio = context->sample_aspect_ratio;
 
@@ -458,6 +488,7 @@ bool LavCodecEncoder::Send(int Stream, const AVFrame* Frame, std::string& Error)
 
 bool LavCodecEncoder::Queue(int Stream, ffmpeg::FramePtr Frame) {
     std::string error;
+    if (!FWorkers[Stream]) return Fail("the encoder has no thread"), false;
     if (FWorkers[Stream]->Push(Stream, std::move(Frame), error)) return true;
     return Fail(std::move(error)), false;
 }
@@ -556,7 +587,7 @@ std::uint8_t LavCodecEncoder::End() {
     if (FVideoContext) done = Queue(kVideoStream, nullptr) && done;
     for (auto& worker : FWorkers) {
         std::string error;
-        if (!worker->Finish(error) && done) done = !Fail(std::move(error));
+        if (worker && !worker->Finish(error) && done) done = !Fail(std::move(error));
         worker.reset();
     }
     // A file cut at its trailer or index is as lost as one cut in the middle.
@@ -565,6 +596,8 @@ std::uint8_t LavCodecEncoder::End() {
 }
 
 bool LavCodecEncoder::Close(bool WriteTrailer) {
+    // The workers write to the file: they stop before it goes (a Begin that failed after starting them).
+    StopWorkers();
     bool written = true;
     if (FOutput && WriteTrailer) {
         int error = av_write_trailer(FOutput.get());

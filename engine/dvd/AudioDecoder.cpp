@@ -90,15 +90,19 @@ struct AudioDecoder::State {
     std::int64_t Fed = 0;
     std::int64_t Cut = 0;
     std::deque<PacketStamp> Stamps;
+    // The parser was started anew on data that follows none of what came before (Resync): what it
+    // cuts first may be the end of a frame whose start was not read, until a frame decodes.
+    bool Resynced = false;
 
     // The time stamp of the frame of Size bytes the parser cut next: a packet's stamp belongs to
-    // the first frame that starts in the packet.
-    std::int64_t StampOfFrame(int Size) {
+    // the first frame that starts in the packet. Taken, where given, gets the packet it came from.
+    std::int64_t StampOfFrame(int Size, PacketStamp* Taken = nullptr) {
         const std::int64_t start = Cut;
         Cut += Size;
         while (!Stamps.empty() && Stamps.front().End <= start)
             Stamps.pop_front(); // no frame started in that packet
         if (Stamps.empty() || Stamps.front().Begin > start) return kNoPts;
+        if (Taken) *Taken = Stamps.front();
         std::int64_t pts = Stamps.front().Pts;
         Stamps.pop_front();
         return pts;
@@ -278,10 +282,32 @@ bool AudioDecoder::Decode(const std::uint8_t* Data, int Size, std::int64_t Pts, 
         if (used < 0) return false;
         Data += used;
         Size -= used;
-        if (frameSize > 0 && !Send(frame, frameSize, FS->StampOfFrame(frameSize), Out)) return false;
+        if (frameSize > 0) {
+            PacketStamp taken{0, 0, kNoPts};
+            const std::int64_t start = FS->Cut;
+            const std::int64_t pts = FS->StampOfFrame(frameSize, &taken);
+            const int damaged = FS->Damaged;
+            if (!Send(frame, frameSize, pts, Out)) return false;
+            if (FS->Resynced && FS->Damaged > damaged) {
+                // The end of a frame begun in what could not be read is no frame: the stamp is the
+                // first whole frame's that starts in its packet.
+                if (pts != kNoPts)
+                    FS->Stamps.push_front({std::max(taken.Begin, start + frameSize), taken.End, pts});
+            } else if (FS->Damaged == 0) {
+                FS->Resynced = false;
+            }
+        }
         if (used == 0 && frameSize == 0) break;
     }
     return true;
+}
+
+void AudioDecoder::Resync() {
+    if (!FS || !FS->Parser) return;
+    FS->Parser.reset(av_parser_init(FS->Context->codec_id));
+    FS->Stamps.clear();
+    FS->Fed = FS->Cut = 0;
+    FS->Resynced = true;
 }
 
 bool AudioDecoder::Flush(PcmSamples& Out) {

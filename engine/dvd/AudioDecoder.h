@@ -80,6 +80,10 @@ public:
     bool Decode(const std::uint8_t* Data, int Size, std::int64_t Pts, PcmSamples& Out);
     // Decodes what the decoder still holds at the end of the stream.
     bool Flush(PcmSamples& Out);
+    // The data decoded next does not follow what came before (blocks of the title that could not be
+    // read lie between): the part of a frame begun before is let go, so that it takes no bytes of the
+    // frames after, and the first frame that starts after takes its own time stamp.
+    void Resync();
     // The rate of the frames delivered; 0 until the first frame was decoded.
     int SampleRate() const;
     // Whether a time stamp has placed the samples in the title yet, and the title seconds of the

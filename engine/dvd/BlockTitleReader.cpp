@@ -188,14 +188,29 @@ std::string BlockTitleReader::GoneCause() const {
 }
 
 int BlockTitleReader::Gone(int Error) {
-    FDamage.Record().NoteNotAnswering(Error);
+    // A limit of this program on its open files is no source that stopped answering: the next reader asks
+    // the source anew.
+    if (!OutOfFiles(Error)) FDamage.Record().NoteNotAnswering(Error);
     std::lock_guard lock(FCauseLock);
     if (!FGoneCause.empty()) return -1;
-    if (Error == ENOENT || Error == ENOTDIR)
+    if (OutOfFiles(Error))
+        FGoneCause = (FAsked.empty() ? std::string("the title's files") : FAsked) +
+                     " cannot be opened: " + OutOfFilesCause(Error);
+    else if (Error == ENOENT || Error == ENOTDIR)
         FGoneCause = (FAsked.empty() ? std::string("the title's files are gone") : FAsked + " is gone") +
                      ": " + std::strerror(Error);
     else
         FGoneCause = StoppedAnswering(Error);
+    return -1;
+}
+
+int BlockTitleReader::Unopened(const std::string& Path, int Error, const std::string& Trouble) {
+    NoteAsked(Path);
+    if (Trouble.empty() &&
+        (SourceGone(Error) || OutOfFiles(Error) || Error == EIO || Error == ENOENT || Error == ENOTDIR))
+        return Gone(Error);
+    std::lock_guard lock(FCauseLock);
+    if (FGoneCause.empty()) FGoneCause = Trouble.empty() ? LookupFailure(Path, Error) : Path + " " + Trouble;
     return -1;
 }
 
@@ -274,6 +289,17 @@ bool BlockTitleReader::SourceAnswers() {
 
 bool BlockTitleReader::PassUnreadable() {
     const std::int64_t bad = FPosition;
+    // What no file holds is passed at once, to where a file holds the title again: nothing is read.
+    if (const auto absent = FDamage.AbsentAt(bad); absent.second > bad) {
+        FPosition = std::min(absent.second, FTotal);
+        if (FDamage.FirstLanding(FPosition))
+            ReportFailure(
+                "reading",
+                "blocks " + std::to_string(absent.first) + " to " + std::to_string(FPosition - 1) +
+                    " of the title are held by no file of the disc" +
+                    (FPosition < FTotal ? "; reading goes on at block " + std::to_string(FPosition) : ""));
+        return true;
+    }
     const BlockReadFunction read = [this](std::int64_t First, int N, std::uint8_t* Into) {
         return ReadAt(First, Into, N);
     };

@@ -75,6 +75,11 @@ protected:
     // MediumError asked the medium through the file Path (the one whose lookup or read failed, where
     // one did).
     void NoteAsked(const std::string& Path);
+    // Keeps why the title cannot be read on, its file Path not opening with the system's error Error (or,
+    // where it is no file any more, Trouble says what it is), and answers -1: for ReadBlocks. A file gone,
+    // a source that stopped answering and a limit of this program on its open files are told as Gone
+    // tells them; any other cause names the file.
+    int Unopened(const std::string& Path, int Error, const std::string& Trouble);
 
 private:
     // Moves the reading position past the unreadable block at it (to the title's end where nothing

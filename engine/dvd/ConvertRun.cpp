@@ -291,6 +291,7 @@ private:
             }
             FDemuxer.Parse(buffer.data(), read, FReader->BlocksRead() - read, payloads);
             for (const StreamPayload& p : payloads) {
+                if (p.Resumed) FDecoder.Resync();
                 if (!FDecoder.Decode(p.Data, p.Size, p.Pts, FFilling)) {
                     Cause = "the audio stream cannot be decoded after block " +
                             std::to_string(FReader->BlocksRead());

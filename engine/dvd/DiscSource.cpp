@@ -9,6 +9,7 @@
 #include "engine/dvd/Languages.h"
 #include "engine/dvd/MediumRead.h"
 #include "engine/dvd/NavPack.h"
+#include "engine/dvd/VobParts.h"
 #include "platform/core/FailureLog.h"
 #include "platform/core/PrivateFolder.h"
 #include "platform/core/Text.h"
@@ -147,6 +148,12 @@ using FilePtr = std::unique_ptr<dvd_file_t, FileDeleter>;
 // buffer of its own as large, which a piece this small takes from memory the process already has.
 constexpr std::size_t kInfoReadPiece = 64 * 1024;
 
+// Why the library could not open the disc at Path, the system having told Error: a limit of this
+// program on its open files, told as such, or the disc.
+std::string OpenFailure(const std::string& Path, int Error) {
+    return OutOfFiles(Error) ? LookupFailure(Path, Error) : "cannot open " + Path;
+}
+
 // Why an open stops at the bound, as said after the disc's path.
 std::string PastInfoBound() {
     return "its information files would take more than " + std::to_string(kMaxInfoBytes >> 20) +
@@ -166,6 +173,7 @@ std::string InfoFileName(int TitleSet, bool Backup) {
 struct InfoFile {
     bool Present = false;
     bool Unreadable = false; // the disc failed to read it
+    int OpenError = 0;       // why this program could not open it, where it may open no more files
     bool PastBound = false;  // it is larger than the read allowed, and was not read
     // Its whole sectors: the reader reads no part of a sector, and the library nothing else either.
     std::vector<std::uint8_t> Bytes;
@@ -205,7 +213,12 @@ InfoFile ReadInfoFile(dvd_reader_t* Reader, int TitleSet, bool Backup, std::uint
         info.Present = info.PastBound = true;
         return info;
     }
+    errno = 0;
     FilePtr file(DVDOpenFile(Reader, TitleSet, domain));
+    if (!file && OutOfFiles(errno)) {
+        info.Present = true;
+        info.OpenError = errno;
+    }
     if (!file) return info;
     info.Present = true;
     // Files that grow a little each (crafted, each a sector longer) grow the memory by halves, not anew.
@@ -258,6 +271,7 @@ std::string DiscPlace(dvd_reader_t* Reader, const std::string& Name) {
 // when it parses it, counted up to Bound.
 IfoFindings InfoFileFindings(const InfoFile& File, IfoKind Kind, std::uint64_t Bound) {
     if (!File.Present) return {"is missing"};
+    if (File.OpenError != 0) return {"cannot be opened: " + OutOfFilesCause(File.OpenError)};
     if (File.Unreadable) return {"cannot be read"};
     IfoFindings found = CheckIfo(File.Bytes.data(), File.Bytes.size(), Kind, Bound);
     if (!found.Trouble.empty()) found.Trouble = "is damaged (" + found.Trouble + ")";
@@ -364,52 +378,26 @@ struct BlockRange {
     std::uint32_t Last; // inclusive
 };
 
-// The blocks of an opened title set's VOB files; as many as there may be when the library cannot tell.
-std::int64_t FileBlocks(dvd_file_t* File) {
-    const ssize_t blocks = DVDFileSize(File);
-    return blocks > 0 ? std::int64_t(blocks) : std::numeric_limits<std::int64_t>::max();
-}
-
-// Where a disc's blocks are asked of its medium: the DVD folder, image file or device it was opened
-// from, the disc's sector of the title set's first title VOB (-1: not known, a folder), and a folder's
-// title VOBs of the title set.
-struct DiscMedium {
-    std::string Path;
-    bool Folder = false;
-    std::int64_t VobSector = -1;
-    std::vector<std::string> VobFiles;
-};
-
 class DiscTitleReader final : public BlockTitleReader {
 public:
     // The title's VOB files are opened by the first read, which takes the disc's lock: whoever opens
     // the title never waits for a read that holds the disc.
-    DiscTitleReader(std::shared_ptr<SharedDisc> Disc, int TitleSet, std::vector<BlockRange> Ranges,
-                    std::vector<std::int64_t> RangeStarts, std::int64_t Total,
-                    std::vector<std::int64_t> ChapterStarts, TitleMap Map, TitlePlaces Places,
-                    DiscMedium Medium)
+    DiscTitleReader(std::shared_ptr<SharedDisc> Disc, std::shared_ptr<const VobSetLayout> Layout,
+                    std::vector<BlockRange> Ranges, std::vector<std::int64_t> RangeStarts, std::int64_t Total,
+                    std::vector<std::int64_t> ChapterStarts, TitleMap Map, TitlePlaces Places)
         : BlockTitleReader(Total, std::move(ChapterStarts), std::move(Map), std::move(Places)),
-          FDisc(std::move(Disc)), FTitleSet(TitleSet), FRanges(std::move(Ranges)),
-          FRangeStarts(std::move(RangeStarts)), FMedium(std::move(Medium)) {}
+          FDisc(std::move(Disc)), FLayout(std::move(Layout)), FRanges(std::move(Ranges)),
+          FRangeStarts(std::move(RangeStarts)) {}
 
     ~DiscTitleReader() override {
-        if (!FFile) return;
         std::lock_guard<std::mutex> lock(FDisc->Lock);
-        FFile.reset();
+        FFiles.reset();
     }
 
 protected:
     bool ReadsFailWhole() const override { return true; }
     int ReadBlocks(std::int64_t First, int Count, std::uint8_t* Buffer) override {
         const auto watch = CurrentWatch<DiscReadWatch>();
-        if (!FFile) {
-            if (FOpenFailed) return -1;
-            std::lock_guard<std::mutex> lock(FDisc->Lock);
-            FFile.reset(DVDOpenFile(FDisc->Reader.get(), FTitleSet, DVD_READ_TITLE_VOBS));
-            FOpenFailed = !FFile;
-            if (!FFile) return -1;
-            FFileBlocks = FileBlocks(FFile.get());
-        }
         int done = 0;
         while (done < Count) {
             std::int64_t at = First + done;
@@ -418,14 +406,10 @@ protected:
                 std::upper_bound(FRangeStarts.begin(), FRangeStarts.end(), at) - FRangeStarts.begin() - 1);
             const BlockRange& range = FRanges[r];
             std::int64_t offset = at - FRangeStarts[r];
-            // Blocks past the end of files shorter than the disc's information says are no damage to
-            // pass over: the title cannot be read on.
-            if (std::int64_t(range.First) + offset >= FFileBlocks) return done > 0 ? done : -1;
             int n = static_cast<int>(
                 std::min<std::int64_t>(Count - done, std::int64_t(range.Last) - range.First + 1 - offset));
-            ssize_t got;
             bool failed = false; // the watch failed the rest of the read, as a drive fails a bad sector
-            int error = 0;
+            VobSetFiles::Got got;
             {
                 std::lock_guard<std::mutex> lock(FDisc->Lock);
                 if (watch && *watch) {
@@ -433,49 +417,62 @@ protected:
                     failed = readable < n;
                     n = readable;
                 }
-                errno = 0;
-                got = n > 0 ? DVDReadBlocks(FFile.get(), static_cast<int>(range.First + offset), n,
-                                            Buffer + std::size_t(done) * kBlockSize)
-                            : -1;
-                error = errno;
+                if (!FFiles) FFiles.emplace(FLayout);
+                if (n > 0)
+                    got = FFiles->Read(std::int64_t(range.First) + offset, n,
+                                       Buffer + std::size_t(done) * kBlockSize);
             }
-            if (got < 0 && n > 0 && SourceGone(error)) return Gone(error);
-            if (got <= 0) break;
-            done += static_cast<int>(std::min<ssize_t>(got, n));
-            if (got < n || failed) break;
+            done += got.Sectors;
+            if (got.Sectors < n) {
+                // A file cut after the disc was opened: what it held then is not there to pass over.
+                if (got.Error == VobSetFiles::kFileShrunk) return done > 0 ? done : -1;
+                if (got.Error != 0) NoteAsked(got.File);
+                // A file that cannot be opened, or a source that stopped answering, cannot be read on; a
+                // block that does not read is damage.
+                if (got.Opening) return Unopened(got.File, got.Error, got.Trouble);
+                if (SourceGone(got.Error)) return Gone(got.Error);
+                break;
+            }
+            if (failed) break;
         }
         return done;
     }
 
     int MediumError(std::int64_t Block) override {
-        if (!FMedium.Folder && FMedium.VobSector < 0) return BlockTitleReader::MediumError(Block);
         std::string asked;
-        const int error = AskMedium(FMedium, FRanges, FRangeStarts, Block, &asked);
+        const int error = AskMedium(*FLayout, FRanges, FRangeStarts, Block, &asked);
         NoteAsked(asked);
         return error;
     }
     std::function<int(std::int64_t)> MediumAsker() const override {
-        if (!FMedium.Folder && FMedium.VobSector < 0) return {};
-        return [medium = FMedium, ranges = FRanges, starts = FRangeStarts](std::int64_t Block) {
-            return AskMedium(medium, ranges, starts, Block, nullptr);
+        return [layout = FLayout, ranges = FRanges, starts = FRangeStarts](std::int64_t Block) {
+            return AskMedium(*layout, ranges, starts, Block, nullptr);
         };
     }
 
 private:
-    // MediumError where the title's sectors are known on the medium: in the title set's VOB files of a
-    // folder, or on a disc or image (Medium.VobSector); Ranges and Starts place the title's blocks. The
+    // MediumError: Block's sector asked of the medium in the file that holds it (Layout, Ranges and
+    // Starts place the title's blocks), or every file the title set is read from looked up again. The
     // file asked goes to Asked where it is given.
-    static int AskMedium(const DiscMedium& Medium, const std::vector<BlockRange>& Ranges,
+    static int AskMedium(const VobSetLayout& Layout, const std::vector<BlockRange>& Ranges,
                          const std::vector<std::int64_t>& Starts, std::int64_t Block, std::string* Asked) {
         if (Block >= 0) {
             // The watch stands for the drive.
             if (const auto watch = CurrentWatch<DiscReadWatch>(); watch && *watch && (*watch)(Block, 1) < 1)
                 return EIO;
+            const std::int64_t sector = FileSector(Ranges, Starts, Block);
+            std::int64_t run = 0;
+            const VobPart* part = Layout.PartAt(sector, run);
+            if (!part) return EIO; // no file holds it
+            if (Asked) *Asked = part->File;
+            return ReadFromMedium(part->File, part->Offset + (sector - part->Place) * kBlockSize);
         }
-        const std::int64_t sector = Block < 0 ? -1 : FileSector(Ranges, Starts, Block);
-        if (Medium.Folder) return ReadTitleVobsFromMedium(Medium.VobFiles, sector, Asked);
-        if (Asked) *Asked = Medium.Path;
-        return ReadFromMedium(Medium.Path, sector < 0 ? -1 : (Medium.VobSector + sector) * kBlockSize);
+        const std::vector<std::string> files = Layout.Files();
+        for (const std::string& file : files) {
+            if (Asked) *Asked = file;
+            if (const int error = ReadFromMedium(file, -1); error != 0) return error;
+        }
+        return files.empty() ? ENOENT : 0;
     }
 
     // The sector of the title set's VOB files that holds Block of the title.
@@ -486,14 +483,11 @@ private:
         return std::int64_t(Ranges[r].First) + (Block - Starts[r]);
     }
 
-    std::shared_ptr<SharedDisc> FDisc; // outlives FFile
-    int FTitleSet;
-    FilePtr FFile;
-    bool FOpenFailed = false;
+    std::shared_ptr<SharedDisc> FDisc;
+    std::shared_ptr<const VobSetLayout> FLayout;
+    std::optional<VobSetFiles> FFiles; // opened by the first read
     std::vector<BlockRange> FRanges;
     std::vector<std::int64_t> FRangeStarts; // the title's block at which each range starts
-    std::int64_t FFileBlocks = 0;           // blocks of the title set's VOB files, once opened
-    DiscMedium FMedium;
 };
 
 // Where a title's chapters lie: (program chain, program) for each chapter, in order.
@@ -623,8 +617,14 @@ private:
         return FInfoBytes < kMaxInfoBytes ? kMaxInfoBytes - FInfoBytes : 0;
     }
     ifo_handle_t* TitleSet(int Number);
-    // The disc's sector of each title set's first title VOB, where the disc's file system tells it.
-    void FindTitleVobs();
+    // Where the parts of title set Number's title VOBs lie, found once.
+    const std::shared_ptr<const VobSetLayout>& Layout(int Number);
+    // The layout of title set Number of an image or a disc, whose information gives it Extent sectors:
+    // its parts where the disc's file system places them, as far as the image holds them.
+    VobSetLayout DiscLayout(int Number, std::int64_t Extent);
+    // Why the title Of cannot be read at all where no file holds any of its sectors (in the words of
+    // VobSetLayout::WhyMissing); empty where one does.
+    std::string Unheld(const Title& Of);
     // How the time codes of the title set Number (whose information is Vts) count.
     TimeCount CountOf(int Number, const ifo_handle_t& Vts);
     bool Encrypted();
@@ -653,7 +653,9 @@ private:
     std::string FStamp; // MediaStamp of FPath, as opened
     std::string FPlace; // MediaPlace of FPath, as opened
     std::map<int, TimeCount> FCounts;
-    std::map<int, std::int64_t> FVobSectors; // by title set
+    std::map<int, std::shared_ptr<const VobSetLayout>> FLayouts; // by title set
+    // Why the library could not parse a title set's information, as the system told it (errno).
+    std::map<int, int> FParseErrors;
     // Title sets whose information cannot be read (neither copy is sound), and what is wrong with each
     // copy.
     std::map<int, std::string> FSetFailures;
@@ -679,9 +681,11 @@ ifo_handle_t* DiscSource::TitleSet(int Number) {
     auto known = FParsed.find(key);
     if (known == FParsed.end()) {
         if (const auto watch = CurrentWatch<InfoParseWatch>(); watch && *watch) (*watch)(Number);
+        errno = 0;
         known =
             FParsed.emplace(key, std::shared_ptr<ifo_handle_t>(ifoOpen(InfoReader(), Number), IfoDeleter()))
                 .first;
+        if (!known->second) FParseErrors[Number] = errno;
     }
     FTitleSets.emplace(Number, known->second);
     return known->second.get();
@@ -710,7 +714,11 @@ bool DiscSource::ReadTitle(const title_info_t& Entry, Title& Out, std::string& E
     }
     ifo_handle_t* vts = TitleSet(Entry.title_set_nr);
     if (!vts || !vts->vtsi_mat || !vts->vts_pgcit || !vts->vts_ptt_srpt) {
-        Error = InfoFileName(Entry.title_set_nr, false) + " cannot be read by the disc library";
+        const auto error = FParseErrors.find(Entry.title_set_nr);
+        Error = InfoFileName(Entry.title_set_nr, false) +
+                (error != FParseErrors.end() && OutOfFiles(error->second)
+                     ? " cannot be opened: " + OutOfFilesCause(error->second)
+                     : " cannot be read by the disc library");
         return false;
     }
     if (Entry.vts_ttn < 1 || Entry.vts_ttn > vts->vts_ptt_srpt->nr_of_srpts) {
@@ -830,16 +838,17 @@ TimeCount DiscSource::CountOf(int Number, const ifo_handle_t& Vts) {
     if (stretches.empty()) return count;
     const std::string learnt = VobFactKey("count", Number, Vts);
     if (const std::optional<int> known = KnownOfMedia(learnt)) return count = TimeCount(*known);
-    FilePtr file(DVDOpenFile(FDisc->Reader.get(), Number, DVD_READ_TITLE_VOBS));
+    VobSetFiles files(Layout(Number));
     std::array<std::uint8_t, kBlockSize> block{};
-    bool failed = !file;
+    bool failed = false;
     auto unitAt = [&](std::uint32_t Sector, NavPack& Out) {
-        const bool read = DVDReadBlocks(file.get(), static_cast<int>(Sector), 1, block.data()) == 1;
-        failed = failed || !read;
-        return read && ReadNavPack(block.data(), Out) && Out.HasLinks();
+        const VobSetFiles::Got got = files.Read(Sector, 1, block.data());
+        // A sector no file holds tells nothing, and no failure of the media either.
+        failed = failed || (got.Sectors < 1 && got.Error != 0);
+        return got.Sectors == 1 && ReadNavPack(block.data(), Out) && Out.HasLinks();
     };
     // A stretch's pictures show from its first unit's start to its last unit's end.
-    for (std::size_t c = 0; file && c < stretches.size(); ++c) {
+    for (std::size_t c = 0; c < stretches.size(); ++c) {
         const Stretch& stretch = stretches[c];
         NavPack first, last;
         if (!unitAt(stretch.First, first) || !unitAt(stretch.Last, last) || first.VobId != last.VobId)
@@ -867,7 +876,7 @@ bool DiscSource::Encrypted() {
     // A title set's VOBs are opened once, however many titles it holds: each opening looks the files up
     // in the disc's file system, which an image of many entries costs its whole folder each time. A
     // first cell that several titles share is looked at once.
-    std::map<int, FilePtr> files;
+    std::map<int, std::unique_ptr<VobSetFiles>> files;
     std::set<std::string> looked;
     for (const Title& title : FTitles) {
         if (title.Place.Chapters.empty()) continue;
@@ -882,12 +891,11 @@ bool DiscSource::Encrypted() {
             if (*known) return true;
             continue;
         }
-        FilePtr& file = files[title.Place.TitleSet];
-        if (!file) file.reset(DVDOpenFile(FDisc->Reader.get(), title.Place.TitleSet, DVD_READ_TITLE_VOBS));
-        if (!file) continue;
+        std::unique_ptr<VobSetFiles>& file = files[title.Place.TitleSet];
+        if (!file) file = std::make_unique<VobSetFiles>(Layout(title.Place.TitleSet));
         int count = static_cast<int>(
             std::min<std::uint32_t>(kEncryptionProbeBlocks, cell.last_sector - cell.first_sector + 1));
-        ssize_t got = DVDReadBlocks(file.get(), static_cast<int>(cell.first_sector), count, buffer.data());
+        const ssize_t got = file->Read(cell.first_sector, count, buffer.data()).Sectors;
         bool scrambled = false;
         for (ssize_t b = 0; b < got && !scrambled; ++b) {
             const std::uint8_t* block = buffer.data() + b * kBlockSize;
@@ -924,33 +932,33 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
             return false;
         }
     }
+    errno = 0;
     FDisc->Reader.reset(DVDOpen2(nullptr, &kQuietLogger, Path.c_str()));
     if (!FDisc->Reader) {
-        Error = "cannot open " + Path;
+        Error = OpenFailure(Path, errno);
         return false;
     }
     const bool checked = ShowFolder(Path, Error) && CheckInformationFiles(Path, Error);
     FInfoBuffer = {};
     if (!checked) return false;
+    errno = 0;
     FVmg.reset(ifoOpen(InfoReader(), 0));
     if (!FVmg || !FVmg->tt_srpt) {
-        Error = Path + " holds no readable VIDEO_TS.IFO";
+        Error = OutOfFiles(errno) ? Path + ": VIDEO_TS.IFO cannot be opened: " + OutOfFilesCause(errno)
+                                  : Path + " holds no readable VIDEO_TS.IFO";
         return false;
     }
     const tt_srpt_t& table = *FVmg->tt_srpt;
     std::string firstFailure;
-    // Of a folder, what keeps each title set's title VOBs from being read (TitleVobTrouble), by set.
-    std::map<int, std::string> vobTrouble;
     for (int t = 0; t < table.nr_of_srpts; ++t) {
         Title title;
         std::string failure;
         bool read = ReadTitle(table.title[t], title, failure);
-        // A title whose VOB is not there, or is a pipe, a device or a folder, has nothing to read: told
-        // now, naming the file, not as a disc that stopped answering at the run's first read.
-        if (read && FFolder) {
-            const int set = title.Place.TitleSet;
-            if (!vobTrouble.count(set)) vobTrouble[set] = TitleVobTrouble(*FFolder, set);
-            failure = vobTrouble[set];
+        // A title none of whose sectors a file holds (its VOB not there, empty, cut before them, a pipe,
+        // a device or a folder) has nothing to read: told now, naming the file, not as a disc that
+        // stopped answering at the run's first read.
+        if (read) {
+            failure = Unheld(title);
             read = failure.empty();
         }
         // A title that cannot be read stays in its place, told, so that the titles after it keep
@@ -974,7 +982,6 @@ bool DiscSource::Open(const std::string& Path, std::string& Error) {
         Error = Path + " is an encrypted DVD; this machine has no library to decrypt it";
         return false;
     }
-    FindTitleVobs();
     FPlace = MediaPlace(Path);
     OpenedOn(FStamp + "\n" + std::to_string(ContentHash()));
     return true;
@@ -991,21 +998,6 @@ std::uint64_t DiscSource::ContentHash() const {
     return hash;
 }
 
-void DiscSource::FindTitleVobs() {
-    for (const Title& title : FTitles) {
-        const int set = title.Place.TitleSet;
-        if (!title.Failure.empty() || FVobSectors.count(set)) continue;
-        char name[40]; // room for any number the format may print
-        std::snprintf(name, sizeof name, "/VIDEO_TS/VTS_%02d_1.VOB", set);
-        std::uint32_t size = 0;
-        // A folder has no such file system: the library answers 0 or all ones.
-        const std::uint32_t sector = UDFFindFile(FDisc->Reader.get(), name, &size);
-        FVobSectors[set] = sector == 0 || sector == std::numeric_limits<std::uint32_t>::max()
-                               ? std::int64_t(-1)
-                               : std::int64_t(sector);
-    }
-}
-
 bool DiscSource::ShowFolder(const std::string& Path, std::string& Error) {
     // The library takes the first entry of a file's name it meets in the folder, its VIDEO_TS and its
     // video_ts folder, whatever the entry is; and it takes a folder at the root of a mount for the disc
@@ -1019,11 +1011,13 @@ bool DiscSource::ShowFolder(const std::string& Path, std::string& Error) {
             Path + ": the disc library cannot be shown its files (a folder of links to them cannot be made)";
         return false;
     }
+    errno = 0;
     FDisc->Reader.reset(DVDOpen2(nullptr, &kQuietLogger, view->Root().c_str()));
+    const int error = errno;
     FDisc->ReaderOnView = true;
     FDisc->Backups = std::move(view);
     if (!FDisc->Reader) {
-        Error = "cannot open " + Path;
+        Error = OpenFailure(Path, error);
         return false;
     }
     return true;
@@ -1097,11 +1091,13 @@ bool DiscSource::CheckInformationFiles(const std::string& Path, std::string& Err
     // A folder is read through the view; an image keeps its own reader for everything but the
     // information files.
     ReaderPtr& reader = folder ? FDisc->Reader : FDisc->InfoReader;
+    errno = 0;
     reader.reset(DVDOpen2(nullptr, &kQuietLogger, view->Root().c_str()));
+    const int error = errno;
     FDisc->ReaderOnView = FDisc->ReaderOnView || folder;
     FDisc->Backups = std::move(view);
     if (!reader) {
-        Error = "cannot open " + Path;
+        Error = OpenFailure(Path, error);
         return false;
     }
     std::fprintf(stderr, "DVD engine: %s: damaged information files are read from their backup copies\n",
@@ -1180,6 +1176,90 @@ dvd_reader_t* DiscSource::InfoReader() const {
     return FDisc->InfoReader ? FDisc->InfoReader.get() : FDisc->Reader.get();
 }
 
+const std::shared_ptr<const VobSetLayout>& DiscSource::Layout(int Number) {
+    if (const auto known = FLayouts.find(Number); known != FLayouts.end()) return known->second;
+    const ifo_handle_t* vts = TitleSet(Number);
+    std::int64_t extent = -1;
+    std::vector<std::int64_t> units;
+    if (vts && vts->vtsi_mat)
+        extent = TitleVobSectors(vts->vtsi_mat->vts_last_sector, vts->vtsi_mat->vtsi_last_sector,
+                                 vts->vtsi_mat->vtstt_vobs);
+    if (const vobu_admap_t* map = vts ? vts->vts_vobu_admap : nullptr) {
+        const std::size_t count = map->last_byte + 1 >= VOBU_ADMAP_SIZE
+                                      ? (map->last_byte + 1 - VOBU_ADMAP_SIZE) / sizeof(std::uint32_t)
+                                      : 0;
+        units.assign(map->vobu_start_sectors, map->vobu_start_sectors + count);
+        std::sort(units.begin(), units.end());
+        units.erase(std::unique(units.begin(), units.end()), units.end());
+    }
+    VobSetLayout layout =
+        FFolder ? FolderVobLayout(*FFolder, Number, extent, units) : DiscLayout(Number, extent);
+    return FLayouts.emplace(Number, std::make_shared<const VobSetLayout>(std::move(layout))).first->second;
+}
+
+VobSetLayout DiscSource::DiscLayout(int Number, std::int64_t Extent) {
+    VobSetLayout layout;
+    layout.TitleSet = Number;
+    layout.End = Extent;
+    // What an image file holds may end before its file system's extents do (a copy cut short); a disc's
+    // device holds the whole disc.
+    struct stat st {};
+    const std::int64_t held =
+        ::stat(FPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? std::int64_t(st.st_size) / kBlockSize : -1;
+    // The parts up to the first one the file system does not hold, as the disc library takes them:
+    // each look for a file reads the disc's whole folder.
+    for (int number = 1; number <= kMaxVobParts; ++number) {
+        const std::string name = TitleVobName(Number, number);
+        std::uint32_t size = 0;
+        const std::uint32_t sector = UDFFindFile(FDisc->Reader.get(), ("/VIDEO_TS/" + name).c_str(), &size);
+        VobPart part;
+        part.Number = number;
+        part.Name = name + " of " + FPath;
+        // Not found: the library answers 0 or all ones.
+        if (sector == 0 || sector == std::numeric_limits<std::uint32_t>::max()) {
+            part.Trouble = "does not exist";
+            if (number == 1) layout.Parts.push_back(std::move(part));
+            break;
+        }
+        if (layout.DiscSector < 0) layout.DiscSector = sector;
+        part.File = FPath;
+        part.Offset = std::int64_t(sector) * kBlockSize;
+        part.Place = std::int64_t(sector) - layout.DiscSector;
+        part.PlaceEnd = part.Place + size / kBlockSize;
+        part.Sectors =
+            held < 0 ? size / kBlockSize : std::clamp<std::int64_t>(held - sector, 0, size / kBlockSize);
+        part.Trouble = HoldsNothing(size);
+        if (part.Trouble.empty() && part.Sectors == 0)
+            part.Trouble = "lies past the end of the image, which is cut short";
+        layout.Parts.push_back(std::move(part));
+    }
+    // The last part's place runs to the set's end.
+    if (!layout.Parts.empty() && Extent >= 0)
+        layout.Parts.back().PlaceEnd = std::max(layout.Parts.back().PlaceEnd, Extent);
+    layout.Settle();
+    return layout;
+}
+
+std::string DiscSource::Unheld(const Title& Of) {
+    const ifo_handle_t* vts = TitleSet(Of.Place.TitleSet);
+    if (!vts || !vts->vts_pgcit) return "";
+    const VobSetLayout& layout = *Layout(Of.Place.TitleSet);
+    std::int64_t first = -1;
+    for (const ChapterPlace& place : Of.Place.Chapters) {
+        const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[place.Pgc].pgc;
+        for (int c : ChapterCells(pgc, place.Program, 0)) {
+            const cell_playback_t& cell = pgc.cell_playback[c];
+            if (cell.last_sector < cell.first_sector) continue;
+            const std::int64_t end = std::int64_t(cell.last_sector) + 1;
+            const auto missing = layout.Missing(cell.first_sector, end);
+            if (missing.size() != 1 || missing[0].first != cell.first_sector || missing[0].second != end)
+                return "";
+            if (first < 0) first = cell.first_sector;
+        }
+    }
+    return first < 0 ? "" : layout.WhyMissing(first);
+}
+
 std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     if (Title < 0 || Title >= TitleCount()) return nullptr;
     const DiscSource::Title& title = FTitles[Title];
@@ -1189,13 +1269,11 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     if (!vts) return nullptr;
     std::vector<BlockRange> ranges;
     std::vector<std::int64_t> rangeStarts, chapterStarts;
+    const std::shared_ptr<const VobSetLayout>& layout = Layout(title.Place.TitleSet);
     TitlePlaces places;
     places.Record = Damage();
     places.Files = title.Place.TitleSet;
-    const auto vob = FVobSectors.find(title.Place.TitleSet);
-    places.DiscSector = vob != FVobSectors.end() ? vob->second : -1;
-    DiscMedium medium{FPath, FFolder != nullptr, places.DiscSector,
-                      FFolder ? TitleVobFiles(*FFolder, title.Place.TitleSet) : std::vector<std::string>{}};
+    places.DiscSector = layout->DiscSector;
     TitleMap map;
     map.Count = title.Place.Count;
     std::int64_t blocks = 0;
@@ -1216,13 +1294,21 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             // A cell that ends before it begins (a crafted or damaged table) has no blocks to read, but
             // its time is the title's: what follows plays at its own time, and the stretch is told
             // where it lies, not at the title's end.
-            if (cell.last_sector < cell.first_sector) {
+            // So has a cell none of whose sectors a file holds (past the title set's end, or in a part cut
+            // short or missing): reading goes on with the next cell.
+            const std::int64_t size = std::int64_t(cell.last_sector) - cell.first_sector + 1;
+            const auto absent = size > 0 ? layout->Missing(cell.first_sector, cell.first_sector + size)
+                                         : std::vector<std::pair<std::int64_t, std::int64_t>>{};
+            if (size <= 0 || (absent.size() == 1 && absent[0].second - absent[0].first == size)) {
                 const double lost = TimeCodeSeconds(TimeCodeOf(cell.playback_time), title.Place.Count);
                 at += lost;
                 missing += lost;
                 continue;
             }
-            const std::int64_t size = std::int64_t(cell.last_sector) - cell.first_sector + 1;
+            // What a cell's files do not hold of it is passed where it lies.
+            for (const auto& [first, end] : absent)
+                places.Absent.emplace_back(blocks + (first - cell.first_sector),
+                                           blocks + (end - cell.first_sector));
             ranges.push_back({cell.first_sector, cell.last_sector});
             rangeStarts.push_back(blocks);
             places.Runs.push_back({blocks, cell.first_sector});
@@ -1248,9 +1334,10 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             blocks += size;
         }
     }
-    return std::make_unique<DiscTitleReader>(FDisc, title.Place.TitleSet, std::move(ranges),
-                                             std::move(rangeStarts), blocks, std::move(chapterStarts),
-                                             std::move(map), std::move(places), std::move(medium));
+    // The title's last cells held by no file: its end is missing.
+    map.MissingAfter = missing;
+    return std::make_unique<DiscTitleReader>(FDisc, layout, std::move(ranges), std::move(rangeStarts), blocks,
+                                             std::move(chapterStarts), std::move(map), std::move(places));
 }
 
 } // namespace

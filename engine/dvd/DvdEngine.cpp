@@ -50,6 +50,7 @@ bool HasExtension(const std::string& Path, const char* Ext) {
 
 std::string LookupFailure(const std::string& Path, int Error) {
     if (Error == ENOENT || Error == ENOTDIR) return Path + " does not exist";
+    if (OutOfFiles(Error)) return Path + " cannot be opened: " + OutOfFilesCause(Error);
     return Path + (SourceGone(Error) ? " is gone: " : " cannot be read: ") + std::strerror(Error);
 }
 

@@ -1,8 +1,6 @@
 #include "engine/dvd/MediumRead.h"
 
-#include "engine/dvd/DvdSource.h"
 #include "engine/dvd/ProgramStream.h"
-#include "platform/sys/DvdFolder.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -21,8 +19,6 @@ namespace {
 
 // What a read past the cache asks of its buffer's address: a page covers every device's sector.
 constexpr std::size_t kDirectAlignment = 4096;
-// The files a title set's VOBs may be cut into in a DVD folder.
-constexpr int kTitleVobParts = 9;
 
 struct FreeDeleter {
     void operator()(void* Memory) const { std::free(Memory); }
@@ -81,75 +77,6 @@ int ReadFromMedium(const std::string& Path, std::int64_t Offset) {
 
 namespace {
 
-// The name of part Part (from 1) of the title VOBs of TitleSet.
-std::string TitleVobName(int TitleSet, int Part) {
-    char name[32]; // room for any number the format may print
-    std::snprintf(name, sizeof name, "VTS_%02d_%d.VOB", TitleSet, Part);
-    return name;
-}
-
-// What an entry that is no regular file is, as said after its path.
-std::string NotAFile(mode_t Mode) {
-    const char* what = S_ISDIR(Mode)                    ? "a folder"
-                       : S_ISFIFO(Mode)                 ? "a FIFO (a named pipe)"
-                       : S_ISCHR(Mode) || S_ISBLK(Mode) ? "a device"
-                       : S_ISSOCK(Mode)                 ? "a socket"
-                                                        : "no file";
-    return std::string(" is ") + what + ", not a file";
-}
-
-} // namespace
-
-std::vector<std::string> TitleVobFiles(const TDvdFolder& Folder, int TitleSet) {
-    std::vector<std::string> files;
-    for (int part = 1; part <= kTitleVobParts; ++part) {
-        std::string file = Folder.Find(TitleVobName(TitleSet, part));
-        if (file.empty()) break;
-        files.push_back(std::move(file));
-    }
-    return files;
-}
-
-std::string TitleVobTrouble(const TDvdFolder& Folder, int TitleSet) {
-    std::string missing; // the first part not there, where a later one is
-    for (int part = 1; part <= kTitleVobParts; ++part) {
-        const std::string name = TitleVobName(TitleSet, part);
-        if (!Folder.Find(name).empty()) {
-            if (!missing.empty()) return missing + " does not exist";
-            continue;
-        }
-        // What the folder's one listing holds: nothing is looked up again for a part that is not there.
-        bool listed = false;
-        const std::string path = Folder.PlaceOf(name, &listed);
-        if (!listed) {
-            if (part == 1) return path + " does not exist";
-            if (missing.empty()) missing = path;
-            continue;
-        }
-        // There, but no file: a link is told by where it leads.
-        struct stat target {};
-        if (::stat(path.c_str(), &target) != 0) return LookupFailure(path, errno);
-        return path + NotAFile(target.st_mode);
-    }
-    return "";
-}
-
-int ReadTitleVobsFromMedium(const std::vector<std::string>& Files, std::int64_t Sector, std::string* Failed) {
-    if (Files.empty()) return ENOENT;
-    for (const std::string& file : Files) {
-        if (Failed) *Failed = file;
-        struct stat st {};
-        if (::stat(file.c_str(), &st) != 0) return errno;
-        const std::int64_t sectors = std::int64_t(st.st_size) / kBlockSize;
-        if (Sector < sectors) return ReadFromMedium(file, Sector < 0 ? -1 : Sector * kBlockSize);
-        Sector -= sectors;
-    }
-    // A sector past the last file does not read, as the library reads the files.
-    return EIO;
-}
-
-namespace {
-
 std::string PlaceOf(const std::string& Path, const struct stat& St) {
     return Path + " " + std::to_string(St.st_dev) + ":" + std::to_string(St.st_ino);
 }
@@ -183,6 +110,14 @@ int FoundAt(const std::string& Path, const std::string& Place) {
 std::string StoppedAnswering(int Error) {
     const std::string stopped = "the disc stopped answering";
     return Error != 0 ? stopped + ": " + std::strerror(Error) : stopped;
+}
+
+bool OutOfFiles(int Error) {
+    return Error == EMFILE || Error == ENFILE;
+}
+
+std::string OutOfFilesCause(int Error) {
+    return Error == ENFILE ? "too many files open on this system" : "too many files open in this program";
 }
 
 } // namespace dvd

@@ -9,29 +9,12 @@
 #include <string>
 #include <vector>
 
-class TDvdFolder;
-
 namespace dvd {
 
 // Reads the 2048-byte block at byte Offset of the file or device Path from its medium: 0 when it
 // reads, else the system's error (EIO for a read that ends early). With Offset < 0 the file is only
 // looked up again and opened anew.
 int ReadFromMedium(const std::string& Path, std::int64_t Offset);
-
-// The title VOBs of the title set TitleSet of the DVD folder Folder, as the disc library reads them:
-// VTS_nn_1.VOB on, up to the first that is not there.
-std::vector<std::string> TitleVobFiles(const TDvdFolder& Folder, int TitleSet);
-
-// Why the title VOBs of TitleSet in Folder cannot be read as one stretch, naming the file: its first
-// one, or one before a later one, that is not there ("PATH does not exist"), or an entry of such a name
-// that is no file ("PATH is a FIFO, not a file"); "" where they can. The disc library reads the parts
-// up to the first that is missing, and would open a pipe or a device as it opens a file.
-std::string TitleVobTrouble(const TDvdFolder& Folder, int TitleSet);
-
-// As ReadFromMedium, for the sector Sector (-1: none) of the title VOBs Files (as TitleVobFiles lists
-// them), whose sectors follow each other. Failed, where given, gets the file whose lookup or read failed.
-int ReadTitleVobsFromMedium(const std::vector<std::string>& Files, std::int64_t Sector,
-                            std::string* Failed = nullptr);
 
 // What tells the file or folder Path as it stands: its name, device, file number, size (a device's:
 // the size of the disc in it) and the time of its last change.
@@ -50,5 +33,11 @@ int FoundAt(const std::string& Path, const std::string& Place);
 // The cause of a read that failed because the source stopped answering, in words: "the disc stopped
 // answering: Transport endpoint is not connected" (Error 0: no cause known).
 std::string StoppedAnswering(int Error);
+
+// Whether Error tells that this program may open no more files (EMFILE: as many as it may hold are
+// open; ENFILE: the system holds as many as it may): a limit of the program, no fault of the source.
+bool OutOfFiles(int Error);
+// Such a limit in words: "too many files open in this program", "too many files open on this system".
+std::string OutOfFilesCause(int Error);
 
 } // namespace dvd

@@ -160,6 +160,7 @@ bool PreviewPlayer::ReadMore() {
         DecodeSubPictures();
         for (const StreamPayload& p : FAudioPayloads) {
             if (!FAudioDecoder) break;
+            if (p.Resumed) FAudioDecoder->Resync();
             // Sound that cannot be decoded leaves the picture playing in silence.
             const bool decoded = FAudioDecoder->Decode(p.Data, p.Size, p.Pts, FDecoded);
             FAudio.Append(FDecoded);

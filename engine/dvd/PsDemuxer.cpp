@@ -82,7 +82,7 @@ void ProgramStreamDemuxer::NoteStamp(std::int64_t Title) {
 }
 
 bool ProgramStreamDemuxer::FinishTitle(std::int64_t TotalBlocks) {
-    if (FNextBlock < TotalBlocks) NoteUnread();
+    if (FNextBlock < TotalBlocks || (FTimeline && FTimeline->Map().MissingAfter > 0)) NoteUnread();
     if (!FUnread) return false;
     FUnread = false;
     if (FGaps) FGaps->AddUnread(FUnreadFrom, HUGE_VAL);
@@ -180,7 +180,10 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
             const std::int64_t title = TitleTime(pts);
             NoteStamp(title);
             if (title != kNoPts && (FLastAudioPts == kNoPts || title > FLastAudioPts)) FLastAudioPts = title;
-            if (end > payload) Out.push_back({B + payload, end - payload, title});
+            if (end > payload) {
+                Out.push_back({B + payload, end - payload, title, 0, FAudioResumes});
+                FAudioResumes = false;
+            }
         } else if (FSubPictures && payload + 1 < end && B[payload] >= kFirstSubPicture &&
                    B[payload] <= kLastSubPicture) {
             FSubPictures->push_back({B + payload + 1, end - payload - 1, TitleTime(pts), B[payload]});
@@ -196,6 +199,7 @@ void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::int
     // Reading went on past damage, anywhere in a unit: what the last navigation pack said of the
     // blocks after it no longer holds.
     if (First != FNextBlock) {
+        FAudioResumes = true;
         FHaveNav = false;
         NoteUnread();
     }
@@ -206,8 +210,10 @@ void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::int
             // Read on into a segment after a stretch of the title that no block holds: that stretch
             // could not be read.
             if (FTimeline && FClock.Segment() != TitleClock::kNoSegment && segment > FClock.Segment() &&
-                FTimeline->Map().Segments[segment].MissingBefore > 0)
+                FTimeline->Map().Segments[segment].MissingBefore > 0) {
                 NoteUnread();
+                FAudioResumes = true;
+            }
             FClock.Enter(segment);
         }
         if (Follow(block)) ParseBlock(block, Out);

@@ -20,6 +20,9 @@ struct StreamPayload {
     int Size;
     std::int64_t Pts;    // title time of the first access unit that starts in it, or kNoPts
     StreamId Stream = 0; // for sub-pictures: which stream it belongs to
+    // The audio's first after data of the title that could not be read: what came before it does not
+    // go on in it (AudioDecoder::Resync).
+    bool Resumed = false;
 };
 
 // What the first sequence header of the picture says; zero until one was seen.
@@ -97,6 +100,7 @@ private:
     TitleTimeline* FTimeline = nullptr;
     TitleClock FClock;
     std::int64_t FNextBlock = 0;
+    bool FAudioResumes = false; // the next audio payload follows data that could not be read
 
     // What could not be read: where reading started (title seconds), the latest stamp of the chosen
     // audio stream, and whether data is missing since the last stamp, from when.

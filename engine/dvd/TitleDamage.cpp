@@ -250,19 +250,49 @@ std::int64_t TitleDamage::IntoUnit(std::size_t Run, std::int64_t Block) const {
 }
 
 std::int64_t TitleDamage::UnitStart(std::int64_t Block) const {
-    if (FPlaces.DiscSector < 0) return Block / kEccBlocks * kEccBlocks;
-    const std::size_t run = RunOf(Block);
-    return std::max(Block - IntoUnit(run, Block), FPlaces.Runs[run].FirstBlock);
+    std::int64_t start;
+    if (FPlaces.DiscSector < 0) {
+        start = Block / kEccBlocks * kEccBlocks;
+    } else {
+        const std::size_t run = RunOf(Block);
+        start = std::max(Block - IntoUnit(run, Block), FPlaces.Runs[run].FirstBlock);
+    }
+    // Blocks read from a file after blocks no file holds start where the file's do.
+    for (const auto& [first, end] : FPlaces.Absent)
+        if (end <= Block && end > start) start = end;
+    return start;
 }
 
 std::int64_t TitleDamage::NextUnit(std::int64_t Block) const {
-    if (FPlaces.DiscSector < 0) return (Block / kEccBlocks + 1) * kEccBlocks;
-    const std::size_t run = RunOf(Block);
-    return std::min(Block - IntoUnit(run, Block) + kEccBlocks, RunEnd(run));
+    std::int64_t next;
+    if (FPlaces.DiscSector < 0) {
+        next = (Block / kEccBlocks + 1) * kEccBlocks;
+    } else {
+        const std::size_t run = RunOf(Block);
+        next = std::min(Block - IntoUnit(run, Block) + kEccBlocks, RunEnd(run));
+    }
+    for (const auto& [first, end] : FPlaces.Absent)
+        if (end > Block && end < next) next = end;
+    return next;
+}
+
+std::pair<std::int64_t, std::int64_t> TitleDamage::AbsentAt(std::int64_t Block) const {
+    const auto after =
+        std::upper_bound(FPlaces.Absent.begin(), FPlaces.Absent.end(), Block,
+                         [](std::int64_t B, const auto& Stretch) { return B < Stretch.first; });
+    if (after == FPlaces.Absent.begin() || std::prev(after)->second <= Block) return {Block, Block};
+    return *std::prev(after);
+}
+
+std::int64_t TitleDamage::NextAbsent(std::int64_t Block) const {
+    for (const auto& [first, end] : FPlaces.Absent)
+        if (end > Block) return std::max(first, Block);
+    return FTotal;
 }
 
 std::pair<std::int64_t, std::int64_t> TitleDamage::UnreadableAt(std::int64_t Block) const {
     if (Block < 0 || Block >= FTotal) return {Block, Block};
+    if (const auto absent = AbsentAt(Block); absent.second > Block) return absent;
     std::size_t run = RunOf(Block);
     const auto [first, end] = FPlaces.Record->StretchAt(FPlaces.Files, SectorOf(run, Block));
     if (end <= first) return {Block, Block};
@@ -279,7 +309,7 @@ std::pair<std::int64_t, std::int64_t> TitleDamage::UnreadableAt(std::int64_t Blo
 }
 
 std::int64_t TitleDamage::UnreadableFrom(std::int64_t Block, std::int64_t End) const {
-    End = std::min(End, FTotal);
+    End = std::min({End, FTotal, NextAbsent(Block)});
     for (std::int64_t at = std::max<std::int64_t>(Block, 0); at < End;) {
         const std::size_t run = RunOf(at);
         const std::int64_t sector = SectorOf(run, at);
@@ -295,8 +325,13 @@ void TitleDamage::NoteUnreadable(std::int64_t First, std::int64_t End) {
     First = std::max<std::int64_t>(First, 0);
     End = std::min(End, FTotal);
     while (First < End) {
+        // What no file holds is no damage of the media: the next open reads the files as they are then.
+        if (const auto absent = AbsentAt(First); absent.second > First) {
+            First = absent.second;
+            continue;
+        }
         const std::size_t run = RunOf(First);
-        const std::int64_t until = std::min(End, RunEnd(run));
+        const std::int64_t until = std::min({End, RunEnd(run), NextAbsent(First)});
         FPlaces.Record->Note(FPlaces.Files, SectorOf(run, First), SectorOf(run, First) + (until - First));
         First = until;
     }

@@ -140,6 +140,10 @@ struct TitlePlaces {
     // The disc's sector of the file set's sector 0; -1 when not known (the units are counted from the
     // title's first block).
     std::int64_t DiscSector = -1;
+    // Blocks of the title that no file of its source holds ([first, end), ascending): a part of the
+    // files cut short or missing. They cost no read, are no damage of the media, and what follows one
+    // is read from where it starts.
+    std::vector<std::pair<std::int64_t, std::int64_t>> Absent;
 };
 
 // One title's view of its source's record, and its error-correction units. Safe for use from any thread.
@@ -148,16 +152,19 @@ public:
     TitleDamage(TitlePlaces Places, std::int64_t TotalBlocks);
 
     // The first block of the error-correction unit that holds Block, and of the one after it (a run's
-    // start starts a unit: what lies before it lies elsewhere on the disc).
+    // start, and the end of blocks no file holds, start a unit: what lies before it lies elsewhere).
     std::int64_t UnitStart(std::int64_t Block) const;
     std::int64_t NextUnit(std::int64_t Block) const;
 
-    // The known unreadable stretch of blocks that holds Block, [first, end) within the title; {Block,
-    // Block} when Block is not known unreadable.
+    // The stretch of blocks no file holds that holds Block, [first, end); {Block, Block} where a file
+    // holds it.
+    std::pair<std::int64_t, std::int64_t> AbsentAt(std::int64_t Block) const;
+    // The known unreadable stretch of blocks that holds Block, [first, end) within the title (blocks no
+    // file holds included); {Block, Block} when Block is not known unreadable.
     std::pair<std::int64_t, std::int64_t> UnreadableAt(std::int64_t Block) const;
     // The first block of [Block, End) known unreadable; End when none is.
     std::int64_t UnreadableFrom(std::int64_t Block, std::int64_t End) const;
-    // The blocks [First, End) cannot be read.
+    // The blocks [First, End) cannot be read (kept in the source's record, but for blocks no file holds).
     void NoteUnreadable(std::int64_t First, std::int64_t End);
     // Tries each stretch offered by an earlier open that meets the blocks [First, End) with a read,
     // Try, of the error-correction unit of its first block in the title (where it starts, or where the
@@ -179,6 +186,8 @@ private:
     std::int64_t SectorOf(std::size_t Run, std::int64_t Block) const;
     // How far into its disc's error-correction unit Block of Run lies (the disc's sector known).
     std::int64_t IntoUnit(std::size_t Run, std::int64_t Block) const;
+    // The first block from Block on that no file holds; FTotal when there is none.
+    std::int64_t NextAbsent(std::int64_t Block) const;
     // Tries Taken, a stretch offered that meets Run, with Try at its ends in the run (see RetryOffered).
     Retry TryEnds(std::size_t Run, DamageRecord::Stretch Taken,
                   const std::function<Retry(std::int64_t)>& Try);

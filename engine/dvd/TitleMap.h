@@ -46,6 +46,9 @@ struct TitleMap {
     std::vector<MapSegment> Segments;
     // How the time codes of the title's navigation packs count.
     TimeCount Count = TimeCount::RealSeconds;
+    // Seconds at the title's end that no block holds (its last cells have none to read): reading to the
+    // end tells them as not read.
+    double MissingAfter = 0;
 
     // The segment that holds the title moment Seconds (the first before the first segment, the
     // last after the last one).

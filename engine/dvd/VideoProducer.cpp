@@ -172,6 +172,7 @@ bool VideoProducer::Decode(const std::uint8_t* Blocks, int Count, DecodedBatch& 
         if (p.Pts != kNoPts) FReadTo = FReadTo == kNoPts ? p.Pts : std::max(FReadTo, p.Pts);
     for (const StreamPayload& p : audio) {
         if (!FAudio) break;
+        if (p.Resumed) FAudio->Resync();
         if (!FAudio->Decode(p.Data, p.Size, p.Pts, Batch.Audio))
             return Fail(dcrDecodingError, "decoding", "the audio stream is damaged"), false;
     }

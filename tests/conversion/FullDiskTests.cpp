@@ -10,6 +10,7 @@
 #include "tests/conversion/ToolProcess.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/HeldReads.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestNames.h"
 #include "tests/support/TestPaths.h"
@@ -23,9 +24,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,19 +54,62 @@ struct ToolRun {
     std::string Log; // what the tool wrote to its output and error streams
 };
 
+// A copy of the test DVD whose first title's VOB is cut to its half while a tool reads it, at the first
+// read of it that is a run's (a file cut under the reading: what the disc was opened with is not there
+// any more): the tool opens the disc on its main thread, and its run reads on a thread of its own. The
+// tool's reads are looked at as the system makes them (HeldReads); none is held.
+class CutWhileRead {
+public:
+    // The copy is made in Folder.
+    explicit CutWhileRead(const std::string& Folder) : FDisc(Folder + "/dvd") {
+        std::filesystem::create_directories(FDisc / "VIDEO_TS");
+        for (const auto& entry : std::filesystem::directory_iterator(Dvd + "/VIDEO_TS"))
+            std::filesystem::copy_file(entry.path(), FDisc / "VIDEO_TS" / entry.path().filename());
+        FVob = std::filesystem::canonical(FDisc / "VIDEO_TS" / "VTS_01_1.VOB");
+    }
+    std::string Disc() const { return FDisc.string(); }
+    // In the tool's process, before it starts.
+    void InChild() {
+        if (!FHeld.HoldInChild().empty()) ::_exit(kCannotBeHeld);
+    }
+    // Once the tool runs.
+    bool Take(pid_t Child) {
+        FTool = Child;
+        return FHeld.Take(Child);
+    }
+    bool Cut() const { return FCut; }
+
+private:
+    static constexpr int kCannotBeHeld = 126;
+    std::filesystem::path FDisc, FVob;
+    std::atomic<pid_t> FTool{0};
+    std::atomic<bool> FCut{false};
+    testing_support::HeldReads FHeld{[this](const testing_support::THeldCall& Call) {
+        if (!FCut && Call.Kind == testing_support::TCallKind::Read && Call.File == FVob.string() &&
+            Call.Thread != FTool) {
+            std::filesystem::resize_file(FVob, std::filesystem::file_size(FVob) / 2 / 2048 * 2048);
+            FCut = true;
+        }
+        return false;
+    }};
+};
+
 // Runs the tool on title 1, audio stream 1 of Disc with the encoder into Output; the child's files
-// may not grow past Limit bytes (kNoLimit: no limit), and Prepare runs in it first.
+// may not grow past Limit bytes (kNoLimit: no limit), and Prepare runs in it first. With Cut, the disc
+// is Cut's, cut while the tool reads it.
 ToolRun Convert(const std::string& Tool, const std::string& Encoder, const std::string& Output,
                 std::uintmax_t Limit, const std::string& LogPath, const std::string& Disc = Dvd,
-                const std::function<void()>& Prepare = {}) {
+                const std::function<void()>& Prepare = {}, CutWhileRead* Cut = nullptr) {
     ToolRun run;
-    const pid_t child = StartTool(Tool, {Disc, "1", "1", Encoder, Output}, LogPath, [&] {
+    const pid_t child = StartTool(Tool, {Cut ? Cut->Disc() : Disc, "1", "1", Encoder, Output}, LogPath, [&] {
         if (Limit != kNoLimit) {
             rlimit limit{Limit, Limit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         if (Prepare) Prepare();
+        if (Cut) Cut->InChild();
     });
+    if (Cut && child > 0) EXPECT_TRUE(Cut->Take(child)) << "the tool's reads cannot be looked at";
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
         ADD_FAILURE() << Tool << " did not run to its end (a signal ended it)";
@@ -233,24 +279,13 @@ TEST(ReadOnlyFolderTest, AFinishedFileThatCannotTakeItsNameIsKeptAndNamed) {
         << "the first result is the whole title, as the second run wrote it";
 }
 
-// A copy of the test DVD in Folder whose first title's VOB ends halfway (a damaged disc, a copy cut
-// short, a stick taken away): its path.
-std::filesystem::path CutDisc(const std::string& Folder) {
-    const std::filesystem::path disc = Folder + "/dvd";
-    std::filesystem::create_directories(disc / "VIDEO_TS");
-    for (const auto& entry : std::filesystem::directory_iterator(Dvd + "/VIDEO_TS"))
-        std::filesystem::copy_file(entry.path(), disc / "VIDEO_TS" / entry.path().filename());
-    const std::filesystem::path vob = disc / "VIDEO_TS" / "VTS_01_1.VOB";
-    std::filesystem::resize_file(vob, std::filesystem::file_size(vob) / 2);
-    return disc;
-}
-
-// A title whose VOB ends early (a damaged disc, a copy cut short): the run fails with the decoding
-// result and says why, and the file keeps what was read, finished so that its header tells its
-// true length; a clip finished before the damage is whole.
+// A title whose VOB ends early while it is read (a file cut under the reading): the run fails with the
+// decoding result and says why, and the file keeps what was read, finished so that its header tells its
+// true length; a clip finished before the damage is whole. (A copy cut before it is opened is read with
+// the gap it leaves, as ToolGapTests tell.)
 TEST(ReadErrorTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
+    if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
     testing_support::TempFolder folder;
-    const std::filesystem::path disc = CutDisc(folder.Path());
 
     constexpr int kDecodingError = 3;
     const std::string log = folder.Path() + "/log.txt";
@@ -259,7 +294,9 @@ TEST(ReadErrorTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
     for (const Target& target : targets) {
         SCOPED_TRACE(target.Extension);
         const std::string output = folder.Path() + "/title." + target.Extension;
-        ToolRun run = Convert(target.Tool, target.Encoder, output, kNoLimit, log, disc.string());
+        CutWhileRead cut(folder / target.Extension);
+        ToolRun run = Convert(target.Tool, target.Encoder, output, kNoLimit, log, "", {}, &cut);
+        EXPECT_TRUE(cut.Cut()) << "the run read the title";
         EXPECT_EQ(run.ExitCode, kDecodingError) << run.Log;
         EXPECT_NE(run.Log.find("be read"), std::string::npos)
             << run.Log; // the cause: the title cannot be read
@@ -286,11 +323,15 @@ TEST(ReadErrorTest, ATitleCutByAReadErrorKeepsWhatWasReadAndFails) {
     const std::string out = folder.Path() + "/clips";
     std::filesystem::create_directories(out);
     std::ofstream(out + "/title-1.3gp") << "an earlier file of that name";
-    const pid_t child = StartTool(
-        "dvdvideoconvert",
-        {disc.string(), "1", "1", Bin + "/profiles/3GP_Mobile.pf", out + "/title.3gp", "0-1,10-11"}, log);
+    CutWhileRead cut(folder / "clips-dvd");
+    const pid_t child =
+        StartTool("dvdvideoconvert",
+                  {cut.Disc(), "1", "1", Bin + "/profiles/3GP_Mobile.pf", out + "/title.3gp", "0-1,10-11"},
+                  log, [&] { cut.InChild(); });
+    ASSERT_TRUE(cut.Take(child));
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(cut.Cut());
     const std::string told = ReadLog(log);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kDecodingError) << status << "\n" << told;
     EXPECT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{"title-1.3gp"}) << told;
@@ -352,7 +393,7 @@ TEST(FailedRunTest, AFailedRunNamesThePartialFileItKeepsAndLeavesNoneWithoutSoun
         const char* Tool;
         std::string Encoder;
         const char* Extension;
-        bool CutSource;        // the title's VOB ends halfway
+        bool CutSource;        // the title's VOB is cut halfway while it is read
         std::size_t DiskBytes; // a disk of this size holds the output (0: the usual folder)
         std::size_t FreeBytes; // of which this much is free when the run starts
         bool Earlier;          // a file stands under the name before the run
@@ -378,28 +419,32 @@ TEST(FailedRunTest, AFailedRunNamesThePartialFileItKeepsAndLeavesNoneWithoutSoun
          false, kEncodingError, Left::Nothing},
     };
     const bool disks = SmallDisksAllowed();
+    const std::string unheld = testing_support::WhyCallsCannotBeHeld();
     bool skipped = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        if (c.DiskBytes && !disks) {
+        if ((c.DiskBytes && !disks) || (c.CutSource && !unheld.empty())) {
             skipped = true;
             continue;
         }
         testing_support::TempFolder folder;
         const std::string out = folder.Path() + "/out";
         std::filesystem::create_directories(out);
-        const std::string disc = c.CutSource ? CutDisc(folder.Path()).string() : Dvd;
+
         const std::string name = std::string("title.") + c.Extension;
         const std::string earlier = "an earlier file of that name";
         testing_support::ExpectInChild([&] {
+            std::optional<CutWhileRead> cut;
+            if (c.CutSource) cut.emplace(folder.Path());
             if (c.DiskBytes) {
                 ASSERT_EQ(testing_support::MountSmallDisk(out, c.DiskBytes), "");
                 std::ofstream(out + "/filler", std::ios::binary)
                     << std::string(c.DiskBytes - c.FreeBytes, 'f');
             }
             if (c.Earlier) std::ofstream(out + "/" + name, std::ios::binary) << earlier;
-            ToolRun run =
-                Convert(c.Tool, c.Encoder, out + "/" + name, kNoLimit, folder.Path() + "/log.txt", disc);
+            ToolRun run = Convert(c.Tool, c.Encoder, out + "/" + name, kNoLimit, folder.Path() + "/log.txt",
+                                  Dvd, {}, cut ? &*cut : nullptr);
+            if (cut) EXPECT_TRUE(cut->Cut()) << "the run read the title";
             EXPECT_EQ(run.ExitCode, c.Exit) << run.Log;
             const std::string partial = c.Tool + std::string(": ") + out + "/" + name +
                                         " is partial: it holds what was converted before the run failed\n";
@@ -434,7 +479,10 @@ TEST(FailedRunTest, AFailedRunNamesThePartialFileItKeepsAndLeavesNoneWithoutSoun
         });
     }
     if (skipped)
-        GTEST_SKIP() << "the cases of a full disk need a disk of their own, which cannot be mounted here";
+        GTEST_SKIP()
+            << "the cases of a full disk need a disk of their own, and those of a source cut while it "
+               "is read a look at the tool's reads; one cannot be had here: "
+            << (unheld.empty() ? "no disk of its own can be mounted" : unheld);
 }
 
 // 101 clips of a tenth of a second: one more than the engine takes.

@@ -1,6 +1,6 @@
-// What a conversion tool writes of a title whose information a copy got wrong, run as a child process
-// and decoded: a cell that ends before it begins holds no sound, and the silence stands where its sound
-// was, with what follows at its own time.
+// What a conversion tool writes of a title that a copy got wrong, run as a child process and decoded:
+// a cell that ends before it begins or lies past its title set's end, or a part of the title VOBs cut
+// short, holds no sound, and the silence stands where its sound was, with what follows at its own time.
 
 #include "tests/conversion/ToolProcess.h"
 #include "tests/engine/dvd/CraftedDvds.h"
@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -33,52 +34,120 @@ std::pair<std::size_t, std::size_t> LongestSilence(const std::vector<float>& Sam
     return longest;
 }
 
-// The cells DVD's long title (four cells of 16 s) with its second cell ending before it begins, in both
-// copies of its information, converted to WAV: the file lasts the whole title; it is silent for the
-// sixteen seconds that cell held (its blocks also carry the last half second of the first cell's sound)
-// and nowhere else; after the silence it holds, sample for sample, what the undamaged title's WAV
-// holds there. stderr tells the gap where it lies, not at the title's end.
-TEST(ToolGapTest, ACellThatEndsBeforeItBeginsIsSilentWhereItLies) {
+// A copy of a test DVD whose information or files a copy got wrong, and where the silence of what it
+// lost stands in its title.
+struct WrongCopy {
+    const char* Name;
+    std::string Dvd; // the DVD copied
+    std::function<void(const std::filesystem::path& VideoTs)> Damage;
+    const char* Title;
+    double GapFrom, GapTo;       // the silence starts between these (seconds of the title)
+    double GapLeast, GapMost;    // and lasts this long
+    const char* Whole = nullptr; // a title of the copy the damage does not touch (the DVD's title 2)
+    double WholeSeconds = 0;     // its length
+    bool Video = false;          // the title is also converted into a video file
+};
+
+// Each copy's title converted to WAV lasts the whole title; it is silent where the copy lost its sound
+// and nowhere else; after the silence it holds, sample for sample, what the undamaged title's WAV holds
+// there; and stderr tells the gap once, where it lies, not at the title's end. A title the damage does
+// not touch lasts its length, silent nowhere, and no gap is told of it. A video file of the copy's
+// title lasts the whole title too, as silent as the WAV, its picture held over the gap, both told once.
+//
+// The cells DVD's long title (four cells of 16 s): its second cell ending before it begins, in both
+// copies of its information, or lying past the title set's end: the sixteen seconds it held are silent
+// (its blocks also carry the last half second of the first cell's sound). The sample DVD's title VOB
+// split into a part of 8 MiB and the rest, the first part then cut to 7 MiB (a copy cut by a read error,
+// then the rest copied): the lost MiB of the first title is silent where it lies, and the rest of the
+// title is read from the second part where the disc places it, not shifted onto the second title.
+TEST(ToolGapTest, WhatACopyLostIsSilentWhereItLies) {
     namespace fs = std::filesystem;
-    constexpr double kTitleSeconds = 64, kCellSeconds = 16;
     constexpr double kDecoderSettles = 0.1; // the sound decoder's first frames after a jump
+    constexpr double kShortestGap = 0.02;   // the tones cross zero for a sample or two, never longer
+    constexpr std::uintmax_t kMebibyte = 1024 * 1024;
+    const std::string cells = testing_support::DvdDir() + "/tests/cells";
+    const std::string sample = testing_support::DvdDir() + "/sample/sample";
+    const WrongCopy copies[] = {
+        {"a cell that ends before it begins", cells,
+         [](const fs::path& V) { testdvd::CellEndsBeforeItBegins(V, 1); }, "1", 15, 16, 15.95, 16.05},
+        {"a cell past the title set's end", cells,
+         [](const fs::path& V) {
+             testdvd::MoveCell(V, 0, 1,
+                               std::uint32_t(2 * fs::file_size(V / "VTS_01_1.VOB") / testdvd::kSectorSize));
+         },
+         "1", 15, 16, 15.95, 16.05, nullptr, 0, true},
+        {"a first part cut short, the rest copied", sample,
+         [&](const fs::path& V) {
+             const fs::path vob = V / "VTS_01_1.VOB";
+             const std::vector<std::uint8_t> bytes = testdvd::ReadBytes(vob);
+             testdvd::WriteBytes(V / "VTS_01_2.VOB",
+                                 std::vector<std::uint8_t>(bytes.begin() + 8 * kMebibyte, bytes.end()));
+             testdvd::WriteBytes(vob,
+                                 std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 7 * kMebibyte));
+         },
+         "1", 30, 80, 4, 12, "2", 90},
+    };
     testing_support::TempFolder folder;
-    const fs::path cells = testing_support::DvdDir() + "/tests/cells", dvd = folder / "dvd";
-    fs::copy(cells, dvd, fs::copy_options::recursive);
-    testdvd::CellEndsBeforeItBegins(dvd / "VIDEO_TS", 1);
-    const std::string whole = folder / "whole.wav", gap = folder / "gap.wav";
-    std::string toldOfGap;
-    for (const auto& [from, to] : {std::pair{cells.string(), whole}, std::pair{dvd.string(), gap}}) {
-        const auto [exit, told] =
-            RunTool("dvdconvert", {from, "1", "1", "Encoder_WAVE.dll", to}, folder / "log");
-        ASSERT_EQ(exit, 0) << told;
-        if (to == gap) toldOfGap = told;
+    for (const WrongCopy& c : copies) {
+        SCOPED_TRACE(c.Name);
+        const fs::path dvd = folder / "dvd";
+        fs::remove_all(dvd);
+        fs::copy(c.Dvd, dvd, fs::copy_options::recursive);
+        c.Damage(dvd / "VIDEO_TS");
+        const auto convert = [&](const std::string& From, const char* Title, const std::string& To) {
+            const auto [exit, told] =
+                RunTool("dvdconvert", {From, Title, "1", "Encoder_WAVE.dll", To}, folder / "log");
+            EXPECT_EQ(exit, 0) << told;
+            return told;
+        };
+        const std::string whole = folder / "whole.wav", gap = folder / "gap.wav";
+        convert(c.Dvd, c.Title, whole);
+        const std::string toldOfGap = convert(dvd.string(), c.Title, gap);
+        const testing_support::AudioProbe undamaged = testing_support::ProbeAudio(whole);
+        const testing_support::AudioProbe damaged = testing_support::ProbeAudio(gap);
+        ASSERT_EQ(damaged.Error, "");
+        ASSERT_EQ(undamaged.Left.size(), damaged.Left.size());
+        const double rate = damaged.SampleRate;
+        const auto [start, length] = LongestSilence(damaged.Left);
+        EXPECT_GT(start / rate, c.GapFrom);
+        EXPECT_LT(start / rate, c.GapTo);
+        EXPECT_GE(length / rate, c.GapLeast);
+        EXPECT_LE(length / rate, c.GapMost);
+        // Told once, with the time the silence stands at in the file.
+        const std::string line = "the audio has a gap of ";
+        const std::size_t at = toldOfGap.find(line);
+        ASSERT_NE(at, std::string::npos) << toldOfGap;
+        EXPECT_EQ(toldOfGap.find(line, at + 1), std::string::npos) << toldOfGap;
+        double toldLength = 0, toldStart = 0;
+        ASSERT_EQ(
+            std::sscanf(toldOfGap.c_str() + at + line.size(), "%lf s at %lf s", &toldLength, &toldStart), 2)
+            << toldOfGap;
+        EXPECT_NEAR(toldLength, length / rate, 0.05);
+        EXPECT_NEAR(toldStart, start / rate, 0.05) << toldOfGap;
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < damaged.Left.size(); ++i)
+            differ += (i < start || i >= start + length + std::size_t(kDecoderSettles * rate)) &&
+                      std::fabs(damaged.Left[i] - undamaged.Left[i]) > 1e-3f;
+        EXPECT_EQ(differ, 0u) << "of the samples before and after the silence";
+        if (c.Video) {
+            SCOPED_TRACE("video");
+            const std::string video = folder / "gap.3gp";
+            const auto [exit, told] =
+                RunTool("dvdvideoconvert", {dvd.string(), c.Title, "1", "3GP_Mobile", video}, folder / "log");
+            EXPECT_EQ(exit, 0) << told;
+            const testing_support::AudioProbe sound = testing_support::ProbeAudio(video);
+            EXPECT_NEAR(sound.Seconds, damaged.Seconds, 0.1);
+            EXPECT_NEAR(double(LongestSilence(sound.Left).second) / sound.SampleRate, length / rate, 0.1);
+            for (const char* gapOf : {"the audio has a gap of ", "the picture has a gap of "})
+                EXPECT_EQ(testing_support::Count(told, gapOf), 1u) << told;
+        }
+        if (!c.Whole) continue;
+        SCOPED_TRACE(std::string("title ") + c.Whole);
+        EXPECT_EQ(convert(dvd.string(), c.Whole, gap), "") << "no gap";
+        const testing_support::AudioProbe other = testing_support::ProbeAudio(gap);
+        EXPECT_NEAR(other.Seconds, c.WholeSeconds, 0.05);
+        EXPECT_LT(double(LongestSilence(other.Left).second) / other.SampleRate, kShortestGap);
     }
-    const testing_support::AudioProbe undamaged = testing_support::ProbeAudio(whole);
-    const testing_support::AudioProbe damaged = testing_support::ProbeAudio(gap);
-    ASSERT_EQ(damaged.Error, "");
-    ASSERT_EQ(undamaged.Left.size(), damaged.Left.size());
-    EXPECT_NEAR(damaged.Seconds, kTitleSeconds, 0.05);
-    const double rate = damaged.SampleRate;
-    const auto [start, length] = LongestSilence(damaged.Left);
-    EXPECT_GT(start / rate, kCellSeconds - 1);
-    EXPECT_LT(start / rate, kCellSeconds);
-    EXPECT_NEAR(length / rate, kCellSeconds, 0.05);
-    // Told once, with the time the silence stands at in the file.
-    const std::string line = "the audio has a gap of ";
-    const std::size_t at = toldOfGap.find(line);
-    ASSERT_NE(at, std::string::npos) << toldOfGap;
-    EXPECT_EQ(toldOfGap.find(line, at + 1), std::string::npos) << toldOfGap;
-    double toldLength = 0, toldStart = 0;
-    ASSERT_EQ(std::sscanf(toldOfGap.c_str() + at + line.size(), "%lf s at %lf s", &toldLength, &toldStart), 2)
-        << toldOfGap;
-    EXPECT_NEAR(toldLength, kCellSeconds, 0.05);
-    EXPECT_NEAR(toldStart, start / rate, 0.05) << toldOfGap;
-    const std::size_t after = start + length + std::size_t(kDecoderSettles * rate);
-    std::size_t differ = 0;
-    for (std::size_t i = after; i < damaged.Left.size(); ++i)
-        differ += std::fabs(damaged.Left[i] - undamaged.Left[i]) > 1e-3f;
-    EXPECT_EQ(differ, 0u) << "of " << damaged.Left.size() - after << " samples after the silence";
 }
 
 } // namespace tool_gaps

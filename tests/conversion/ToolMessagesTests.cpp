@@ -13,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,6 +30,7 @@ namespace tool_messages {
 
 using testing_support::Count;
 using testing_support::RunTool;
+using testing_support::RunToolUnder;
 
 const std::string Earlier = "an earlier file of that name";
 const std::string Multi = testing_support::DvdDir() + "/tests/multi";
@@ -269,8 +272,8 @@ TEST(ToolMessagesTest, ASourceThatCannotBeOpenedIsToldOnce) {
     }
 }
 
-// A title whose VOB in a DVD folder is not there, or is no file (a pipe, which the disc library would
-// wait on for ever, a folder, a device), or whose first VOB part is followed by a third but no second:
+// A title whose VOB in a DVD folder is not there, is no file (a pipe, which the disc library would wait
+// on for ever, a folder, a device), is empty or shorter than one block (what a failed copy often leaves):
 // the lister lists the title as one that cannot be read, naming the file, and the converters refuse it
 // naming the file, before anything is written; none of them takes it for a disc that stopped answering.
 // The other title of the disc (its own title set) is listed and converts as before.
@@ -296,17 +299,14 @@ TEST(ToolMessagesTest, ATitleVobThatIsNotThereOrIsNoFileIsNamed) {
         {"a link to a device, in lower case",
          [&] { fs::create_symlink("/dev/null", videoTs / "vts_02_1.vob"); },
          (videoTs / "vts_02_1.vob").string() + " is a device, not a file", false},
-        {"its second part missing before a third",
-         [&] {
-             fs::copy_file(kept, second);
-             fs::copy_file(kept, videoTs / "VTS_02_3.VOB");
-         },
-         (videoTs / "VTS_02_2.VOB").string() + " does not exist", false},
+        {"empty", [&] { std::ofstream(second.string()); }, second.string() + " is empty", true},
+        {"shorter than one block", [&] { std::ofstream(second.string()) << "a block cut short"; },
+         second.string() + " is shorter than one block", false},
     };
     const std::string out = folder / "t.wav";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        for (const fs::path& made : {second, videoTs / "vts_02_1.vob", videoTs / "VTS_02_3.VOB"})
+        for (const fs::path& made : {second, videoTs / "vts_02_1.vob"})
             fs::remove_all(made);
         c.Make();
         const auto [listed, list] = RunTool("dvdinfo", {dvd.string()}, folder / "log");
@@ -321,6 +321,102 @@ TEST(ToolMessagesTest, ATitleVobThatIsNotThereOrIsNoFileIsNamed) {
             EXPECT_EQ(exit, kRefused) << told;
             EXPECT_EQ(told, tool + ": title 2 cannot be read: " + c.Told + "\n");
             EXPECT_FALSE(fs::exists(out));
+        }
+    }
+}
+
+// This program's own limit on its open files is told as such, never as the disc's fault, at every limit
+// tried. Under a real limit (prlimit --nofile) a tool that cannot open what it needs (an information file,
+// a title VOB, the second part of a title's VOBs, its output) says that too many files are open in it, or
+// says so in the system's words; none says the disc stopped answering or a file is not there.
+TEST(ToolMessagesTest, ThisProgramsLimitOnOpenFilesIsToldAsSuch) {
+    // The test bodies of the address-sanitizer build are not instrumented: its runtime tells the build.
+    if (::dlsym(RTLD_DEFAULT, "__asan_init"))
+        GTEST_SKIP()
+            << "the undefined-behaviour sanitizer's type check needs a descriptor of its own to look at "
+               "memory, which a tool out of descriptors has not: the other builds run this";
+    namespace fs = std::filesystem;
+    testing_support::TempFolder folder;
+    const std::string cells = testing_support::DvdDir() + "/tests/cells";
+    // The cells DVD with its second title's VOB in two parts: the run opens the second part itself.
+    const fs::path parts = folder / "parts";
+    fs::copy(cells, parts, fs::copy_options::recursive);
+    const fs::path vob = parts / "VIDEO_TS" / "VTS_02_1.VOB";
+    std::vector<char> bytes(fs::file_size(vob));
+    std::ifstream(vob, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+    const std::size_t half = bytes.size() / 2 / 2048 * 2048;
+    std::ofstream(vob, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(half));
+    std::ofstream(parts / "VIDEO_TS" / "VTS_02_2.VOB", std::ios::binary)
+        .write(bytes.data() + half, std::streamsize(bytes.size() - half));
+
+    // Below 4 the system's loader cannot start a tool; from 9 on the tools convert these titles, and the
+    // output is the last file they open.
+    constexpr int kFirstLimit = 4, kLastLimit = 8;
+    const char* const kNotTheDisc[] = {"stopped answering", "does not exist",
+                                       "cannot be read by the disc library", "holds no readable"};
+    std::string toldAll;
+    for (const std::string& dvd : {cells, parts.string()}) {
+        for (int limit = kFirstLimit; limit <= kLastLimit; ++limit) {
+            SCOPED_TRACE(dvd + ", " + std::to_string(limit) + " files");
+            const std::vector<std::string> under = {"prlimit", "--nofile=" + std::to_string(limit)};
+            // The lister opens what the converters open first, and the two copies alike.
+            const auto [listed, list] = dvd == cells ? std::pair<int, std::string>{0, ""}
+                                                     : RunToolUnder(under, "dvdinfo", {dvd}, folder / "log");
+            const auto [exit, told] = RunToolUnder(
+                under, "dvdconvert", {dvd, "2", "1", "Encoder_WAVE.dll", folder / "t.wav"}, folder / "log");
+            for (const std::string& text : {list, told}) {
+                for (const char* blame : kNotTheDisc)
+                    EXPECT_EQ(text.find(blame), std::string::npos) << text;
+                toldAll += text;
+            }
+            EXPECT_GE(listed, 0);
+            EXPECT_GE(exit, 0) << told;
+            if (exit != 0)
+                EXPECT_TRUE(told.find("too many files open in this program") != std::string::npos ||
+                            told.find("Too many open files") != std::string::npos)
+                    << told;
+        }
+    }
+    // The limit met at the disc's files, not only at the output.
+    for (const char* file :
+         {"VTS_02_0.IFO cannot be opened", "VTS_02_1.VOB cannot be opened", "VTS_02_2.VOB cannot be opened"})
+        EXPECT_NE(toldAll.find(std::string(file) + ": too many files open in this program"),
+                  std::string::npos)
+            << file;
+}
+
+// A video run whose encoder cannot start its threads (the prlimit --nproc=12 among the limits
+// tried, as a user of its own, whose processes are the run's alone) ends by itself, not by a signal, and
+// says that no thread could be started, writing nothing; or converts.
+TEST(ToolMessagesTest, AVideoRunWithoutItsThreadsSaysSoAndEndsByItself) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a user of its own, whose processes the limit counts, is the superuser's to become";
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer's own threads need the threads this case withholds";
+#endif
+    namespace fs = std::filesystem;
+    testing_support::TempFolder folder;
+    const std::string cells = testing_support::DvdDir() + "/tests/cells";
+    // A user no one else runs as, and a folder it may write. The address sanitizer's leak check at exit
+    // needs a thread of its own, which no one gets here.
+    constexpr const char* kUser = "64997";
+    fs::permissions(folder.Path(), fs::perms::all, fs::perm_options::add);
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck =
+        "ASAN_OPTIONS=" + std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
+    for (const char* limit : {"3", "12", "20"}) {
+        SCOPED_TRACE(std::string(limit) + " processes");
+        const std::string out = folder / (std::string("v") + limit + ".mp4");
+        const auto [exit, told] = RunToolUnder(
+            {"env", noLeakCheck, "setpriv", std::string("--reuid=") + kUser, std::string("--regid=") + kUser,
+             "--clear-groups", "prlimit", std::string("--nproc=") + limit},
+            "dvdvideoconvert", {cells, "2", "1", "MP4_H264", out}, folder / "log");
+        EXPECT_GE(exit, 0) << "ended by signal " << -exit << ": " << told;
+        if (exit != 0) {
+            EXPECT_NE(told.find("no thread could be started"), std::string::npos) << told;
+            EXPECT_FALSE(fs::exists(out));
+        } else {
+            EXPECT_EQ(testing_support::ProbeAudio(out).Error, "");
         }
     }
 }

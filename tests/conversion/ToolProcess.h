@@ -76,19 +76,18 @@ inline std::vector<std::string> ToldPlaces(const std::string& Told) {
     return {Where.substr(0, Or), Where.substr(Or + 8, Where.rfind(" where") - Or - 8)};
 }
 
-// Starts the tool with Args, its output and error streams going to LogPath; Prepare runs in the child
-// first. The child's number, or -1.
-inline pid_t StartTool(const std::string& Tool, const std::vector<std::string>& Args,
-                       const std::string& LogPath, const std::function<void()>& Prepare = {}) {
+// Starts the program Words names (its path, or its name on the PATH, then its arguments), its output
+// and error streams going to LogPath; Prepare runs in the child first. The child's number, or -1.
+inline pid_t StartCommand(std::vector<std::string> Words, const std::string& LogPath,
+                          const std::function<void()>& Prepare = {}) {
     const int log = ::open(LogPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (log < 0) {
         ADD_FAILURE() << "cannot create " << LogPath;
         return -1;
     }
-    const std::string program = BinDir() + "/" + Tool;
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& arg : Args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
+    std::vector<char*> argv;
+    for (std::string& word : Words)
+        argv.push_back(word.data());
     argv.push_back(nullptr);
     std::cout.flush();
     const pid_t child = ::fork();
@@ -96,11 +95,35 @@ inline pid_t StartTool(const std::string& Tool, const std::vector<std::string>& 
         ::dup2(log, STDERR_FILENO);
         ::dup2(log, STDOUT_FILENO);
         if (Prepare) Prepare();
-        ::execv(program.c_str(), argv.data());
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(log);
     return child;
+}
+
+// Starts the tool with Args, its output and error streams going to LogPath; Prepare runs in the child
+// first. The child's number, or -1.
+inline pid_t StartTool(const std::string& Tool, const std::vector<std::string>& Args,
+                       const std::string& LogPath, const std::function<void()>& Prepare = {}) {
+    std::vector<std::string> words{BinDir() + "/" + Tool};
+    words.insert(words.end(), Args.begin(), Args.end());
+    return StartCommand(std::move(words), LogPath, Prepare);
+}
+
+// Runs Tool with Args under the program Under (its arguments given, the tool's path and Args after
+// them: "prlimit --nofile=5"), found on the PATH, to its end; its exit status, or minus the signal that
+// ended it, and what it told.
+inline std::pair<int, std::string> RunToolUnder(std::vector<std::string> Under, const std::string& Tool,
+                                                const std::vector<std::string>& Args,
+                                                const std::string& LogPath) {
+    Under.push_back(BinDir() + "/" + Tool);
+    Under.insert(Under.end(), Args.begin(), Args.end());
+    // As a user starts it: with the standard streams and no other file of the test's open.
+    const pid_t child = StartCommand(std::move(Under), LogPath, [] { ::close_range(3, ~0U, 0); });
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return {-1, ""};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), ReadLog(LogPath)};
 }
 
 // Runs Tool with Args to its end, Prepare run in its process first; its exit status (-1 when it did

@@ -3,7 +3,9 @@
 // cells, address maps and time maps are taken in and searched. The input is a run of records, each
 // a 4-byte little-endian length and that many bytes: the first is VIDEO_TS.IFO, the next ones
 // VTS_01_0.IFO, VTS_02_0.IFO and so on (the last record takes what is left when its length claims
-// more). Each title set gets a VOB of blank blocks. The seeds are cut so from the generated test DVDs.
+// more). Each title set's title VOBs come in two parts: a first of blank blocks, and a second that holds
+// the bytes of the set's information file, whose first blocks are looked at to place the part in the
+// set as its navigation packs would. The seeds are cut so from the generated test DVDs.
 #include "engine/dvd/DVDEngine.h"
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/ThreadedTitleReader.h"
@@ -40,12 +42,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         else
             std::snprintf(name, sizeof(name), "VTS_%02d_0.IFO", file);
         fuzz::WriteFile(folder / name, Data + at, size);
-        at += size;
         if (file > 0) {
             static const std::vector<std::uint8_t> blank(kBlankVobBytes, 0);
             std::snprintf(name, sizeof(name), "VTS_%02d_1.VOB", file);
             fuzz::WriteFile(folder / name, blank.data(), blank.size());
+            std::snprintf(name, sizeof(name), "VTS_%02d_2.VOB", file);
+            fuzz::WriteFile(folder / name, Data + at, size);
         }
+        at += size;
     }
 
     DVDEngine* engine = CreateDVDEngine();

@@ -35,7 +35,9 @@ enum class TCallKind { Read, Write, Flush };
 struct THeldCall {
     std::string File; // the name its descriptor stands for in the child ("" where it cannot be told)
     TCallKind Kind;
-    long Number; // the system call's own number (__NR_pwrite64, ...)
+    long Number;             // the system call's own number (__NR_pwrite64, ...)
+    std::uint64_t Bytes = 0; // of a read or a write of one buffer: how many it asks for
+    pid_t Thread = 0;        // the thread that made it (its id, as gettid tells it)
 };
 
 // The system calls that write data to a file, in each of their shapes.
@@ -136,7 +138,8 @@ private:
             if (::poll(&Ready, 1, kLook) != 1 || !(Ready.revents & POLLIN)) continue;
             seccomp_notif Read{};
             if (::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, &Read) != 0) continue;
-            if (FHold(THeldCall{FileOf(Read), KindOf(Read.data.nr), Read.data.nr})) {
+            if (FHold(THeldCall{FileOf(Read), KindOf(Read.data.nr), Read.data.nr, Read.data.args[2],
+                                pid_t(Read.pid)})) {
                 ++FHeldReads;
                 continue;
             }

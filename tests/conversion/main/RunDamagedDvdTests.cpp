@@ -1,7 +1,8 @@
 // Damaged copies of generated DVDs converted through the real forms: Open DVD on a drive that names
 // the copy, the format chosen in the output settings dialog, the split chosen on the title list and the
-// settings panel, Start. In the title of 64 seconds of the DVD "cells" a zeroed stretch, and a stretch
-// overwritten with bytes of 0xA5; on the sample DVD a zeroed stretch across a chapter's start, at the
+// settings panel, Start. In the title of 64 seconds of the DVD "cells" a zeroed stretch, a stretch
+// overwritten with bytes of 0xA5, a chapter's cell past the title set's end, and its VOB in two parts
+// the first of which was cut short; on the sample DVD a zeroed stretch across a chapter's start, at the
 // title's start and over the end of its second title. Every piece is written and is as long as its part
 // of the title, in its sound and its pictures alike, what went missing is silence, and the sound after
 // the damage holds the samples the undamaged title has there. The undamaged title's WAV and FLAC files
@@ -17,6 +18,7 @@
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/conversion/main/StatusHint.h"
 #include "tests/engine/codec/VideoProbe.h"
+#include "tests/engine/dvd/CraftedDvds.h"
 #include "tests/engine/dvd/DvdFiles.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/TempFolder.h"
@@ -64,11 +66,16 @@ constexpr int kSampleRate = 48000;
 // The sound after the damage is held against the undamaged title's for this long.
 constexpr double kCompareSeconds = 0.25;
 
-enum class Damage { Zeroed, Overwritten };
+// A stretch of the VOB zeroed or overwritten; a cell of the first title moved past its title set's end;
+// the VOB cut into two parts and its first part cut short (a copy cut by a read error, then the rest
+// copied).
+enum class Damage { Zeroed, Overwritten, CellPastTheEnd, FirstPartCut };
 using Format = RunFormat;
 using Split = RunSplit;
 
 // A stretch of a DVD's first title VOB: from byte Offset (from the file's end when negative), Bytes long.
+// For CellPastTheEnd, Offset is the cell (from 0); for FirstPartCut, where the first part ends, and what
+// it loses of it.
 struct Stretch {
     Damage Kind;
     std::intmax_t Offset;
@@ -82,6 +89,17 @@ std::string DamagedCopy(const TempFolder& Temp, const std::string& Dvd, const St
     fs::copy(Dvd, copy, fs::copy_options::recursive);
     const fs::path vob = copy / "VIDEO_TS" / "VTS_01_1.VOB";
     const auto size = std::intmax_t(fs::file_size(vob));
+    if (Damaged.Kind == Damage::CellPastTheEnd) {
+        testdvd::MoveCell(copy / "VIDEO_TS", 0, int(Damaged.Offset), std::uint32_t(2 * size / kBlock));
+        return copy.string();
+    }
+    if (Damaged.Kind == Damage::FirstPartCut) {
+        const std::vector<std::uint8_t> bytes = testdvd::ReadBytes(vob);
+        testdvd::WriteBytes(copy / "VIDEO_TS" / "VTS_01_2.VOB",
+                            std::vector<std::uint8_t>(bytes.begin() + Damaged.Offset, bytes.end()));
+        fs::resize_file(vob, std::uintmax_t(Damaged.Offset - Damaged.Bytes));
+        return copy.string();
+    }
     std::fstream file(vob, std::ios::in | std::ios::out | std::ios::binary);
     file.seekp(std::streamoff(Damaged.Offset < 0 ? size + Damaged.Offset : Damaged.Offset));
     const std::vector<char> bytes(std::size_t(Damaged.Bytes),
@@ -250,6 +268,10 @@ constexpr Stretch kCellsOverwritten{Damage::Overwritten, 3 * 1024 * 1024 + 1000,
 constexpr Stretch kAcrossAChapter{Damage::Zeroed, 4096 * kBlock, 2048 * kBlock};
 constexpr Stretch kAtTheStart{Damage::Zeroed, 0, 2 * 1024 * 1024};
 constexpr Stretch kOverTheEnd{Damage::Zeroed, -1024 * kBlock, 1024 * kBlock};
+// The cells title: its second chapter (its second cell, 16 to 32 seconds) past the set's end; its VOB cut
+// into parts at 4 MiB, the first then cut to 3 MiB (some 9 seconds lost).
+constexpr Stretch kChapterPastTheEnd{Damage::CellPastTheEnd, 1, 0};
+constexpr Stretch kFirstPartCut{Damage::FirstPartCut, 4 * 1024 * 1024, 1024 * 1024};
 constexpr double kAfterAcross = 100.0;
 constexpr double kAfterStart = 20.0;
 
@@ -284,6 +306,10 @@ const DamageCase kDamageCases[] = {
      TimePieces(90, 30)},
     {"SampleOverTheEndFlacByTime", kSampleDvd, kSampleLabel, 1, kOverTheEnd, Format::Flac, Split::ByTime,
      TimePieces(90, 60)},
+    {"ChapterPastTheEndFlacByChapter", kCellsDvd, kCellsLabel, 0, kChapterPastTheEnd, Format::Flac,
+     Split::ByChapter, TimePieces(kCellsSeconds, kCellsChapter)},
+    {"FirstPartCutMp3OneFile", kCellsDvd, kCellsLabel, 0, kFirstPartCut, Format::Mp3, Split::OneFile,
+     TimePieces(kCellsSeconds, kCellsSeconds)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunDamagedDvd, ::testing::ValuesIn(kDamageCases),
@@ -413,22 +439,31 @@ TEST(RunDamagedDvdStart, TheRowShowsTheRunningTaskBeforeItsFirstPicture) {
     EXPECT_EQ(Statuses, std::vector<std::string>{"Completed"});
 }
 
-// A title whose file ends early (a copy cut short) cannot be read to its end: the task fails, and the
-// row's hint and the status bar say where the reading stopped, as they tell an output's failure, and
-// name the file that keeps what was read as partial (as the command-line tools do). The
-// block depends on how the title's pictures were coded (their sizes differ from build to build); both
-// runs stop at the same one. The title is the short one of the cells DVD, its VOB file cut in half.
+// A title whose file ends early while the run reads it (a file cut under the reading) cannot be read to
+// its end: the task fails, and the row's hint and the status bar say where the reading stopped, as they
+// tell an output's failure, and name the file that keeps what was read as partial (as the command-line
+// tools do). Both runs stop at the block where the file was cut. The title is the short one of the
+// cells DVD, its VOB file cut in half at the run's first read of it.
 TEST(RunTruncatedDvd, TheCauseOfTheFailureShowsInTheWindow) {
     // Whether a file was begun before the reading stopped is the engine's: what was begun is kept.
     const std::regex Cause("The title cannot be read after block ([0-9]+)\\. "
                            "(Nothing was written|Written: (VANTLOR_CELLS_T02\\.mp[34]) \\(partial\\))");
+    // A run reads its title from its start this many blocks at a time or more; the preview reads from the
+    // title's middle, and a look for a segment's start reads its first block alone.
+    constexpr int kRunsRead = 64;
     std::vector<long> Blocks;
     for (const Format Output : {Format::Mp3, Format::Mp4}) {
         SCOPED_TRACE(Output == Format::Mp3 ? "audio" : "video");
         TempFolder Dvd, Out;
         const std::string Copy = DamagedCopy(Dvd, kCellsDvd, {Damage::Zeroed, 0, 0});
         const std::filesystem::path Vob = std::filesystem::path(Copy) / "VIDEO_TS" / "VTS_02_1.VOB";
-        std::filesystem::resize_file(Vob, std::filesystem::file_size(Vob) / kBlock / 2 * kBlock);
+        const std::uintmax_t Half = std::filesystem::file_size(Vob) / kBlock / 2 * kBlock;
+        std::atomic<bool> Cut{false};
+        dvd::WatchDiscReads([&](std::int64_t First, int Count) {
+            if (First == 0 && Count >= kRunsRead && !Cut.exchange(true))
+                std::filesystem::resize_file(Vob, Half);
+            return Count;
+        });
         AppHarness H;
         H.WriteDrives({{'D', Copy}}, {{'D', kCellsLabel}});
         PrepareFormat(H, Output);
@@ -445,17 +480,18 @@ TEST(RunTruncatedDvd, TheCauseOfTheFailureShowsInTheWindow) {
             Blocks.push_back(std::stol(Match[1].str()));
             EXPECT_EQ(EntriesOf(Out.Path()), Match[3].matched ? std::vector<std::string>{Match[3].str()}
                                                               : std::vector<std::string>{});
-            EXPECT_GT(Blocks.back(), 0);
+            EXPECT_EQ(Blocks.back(), long(Half / kBlock));
             EXPECT_EQ(F->StatusPanel->Caption(), "An error occurs when decoding: " + Task.StatusCause);
         });
+        dvd::WatchDiscReads({});
+        EXPECT_TRUE(Cut) << "the run read the title";
     }
     ASSERT_EQ(Blocks.size(), 2u);
-    EXPECT_EQ(Blocks[0], Blocks[1]) << "the audio and the video run stop at the same block";
 }
 
-// A title's VOB in a DVD folder that is not there when the disc is opened: the box that tells the titles
-// that cannot be read names it, and the title is offered for nothing, its row's hint naming it. Made a
-// pipe once the titles are listed (which the disc library would wait on for ever): the task fails at
+// A title's VOB in a DVD folder that is not there, or is empty, when the disc is opened: the box that tells
+// the titles that cannot be read names it, and the title is offered for nothing, its row's hint naming it.
+// Made a pipe once the titles are listed (which the disc library would wait on for ever): the task fails at
 // once, its row and the status bar naming the file, and nothing is written. Neither is told as a disc
 // that stopped answering.
 TEST(RunMissingTitleVob, TheFileIsNamedInTheBoxTheRowAndTheStatusBar) {
@@ -472,15 +508,21 @@ TEST(RunMissingTitleVob, TheFileIsNamedInTheBoxTheRowAndTheStatusBar) {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
         GetVantlorSettings()->ClearExistsTasks = true;
-        H.AnswerMessageBox("Vantlor", "OK");
-        OpenSampleDvd(H, F);
-        ASSERT_EQ(H.Messages.size(), 1u);
-        EXPECT_NE(H.Messages[0].Text.find("Title 02: " + Vob.string() + " does not exist"), std::string::npos)
-            << H.Messages[0].Text;
-        ASSERT_EQ(F->TaskList.size(), 2u);
-        EXPECT_FALSE(F->TaskList[1]->Available);
-        EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, F->TaskList[1])), Vob.string() + " does not exist");
+        // Not there, then empty, as a failed copy often leaves it.
+        for (const char* Told : {" does not exist", " is empty"}) {
+            if (H.Messages.size() == 1) std::ofstream(Vob.string());
+            H.AnswerMessageBox("Vantlor", "OK");
+            OpenSampleDvd(H, F);
+            ASSERT_FALSE(H.Messages.empty());
+            EXPECT_NE(H.Messages.back().Text.find("Title 02: " + Vob.string() + Told), std::string::npos)
+                << H.Messages.back().Text;
+            ASSERT_EQ(F->TaskList.size(), 2u);
+            EXPECT_FALSE(F->TaskList[1]->Available);
+            EXPECT_EQ(HintOnStatus(H, F, TitleRow(F, F->TaskList[1])), Vob.string() + Told);
+        }
+        ASSERT_EQ(H.Messages.size(), 2u);
 
+        fs::remove(Vob);
         fs::rename(Kept, Vob);
         OpenSampleDvd(H, F);
         ASSERT_EQ(F->TaskList.size(), 2u);

@@ -1,11 +1,17 @@
 // The container encoder: files of every container and codec the video profiles name, read back with
-// FFmpeg, and the ways Begin and the encode calls refuse what they cannot do.
+// FFmpeg, and the ways Begin and the encode calls refuse what they cannot do (also where no thread can
+// be started).
 #include "engine/codec/CodecLibrary.h"
 #include "tests/engine/codec/VideoProbe.h"
 #include "tests/engine/plugins/AudioProbe.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <grp.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -280,6 +286,48 @@ TEST(CodecEncoder, CropsAndKeepsTheAspect) {
         EXPECT_NEAR(probe.Centre.R, 255, kColourTolerance) << c.Name;
         EXPECT_NEAR(probe.Centre.G, 0, kColourTolerance) << c.Name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// An encoder whose threads cannot be started (a limit on the user's processes, in a child that runs as a
+// user of its own with no thread to be had): the codec that cannot start its own codes on one, the
+// workers cannot start at all, and Begin says so and writes nothing; the encoder ends and goes without
+// a worker to reach.
+TEST(CodecEncoder, NoThreadToBeHadFailsBeginAndEndsCleanly) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a user of its own is the superuser's to become";
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer's own thread needs the threads this case withholds";
+#endif
+    constexpr uid_t kThreadlessUser = 64996; // no one else runs as it: its processes are the child alone
+    TempFolder folder;
+    const std::string path = folder / "none.mp4";
+    testing_support::ExpectInChild([&] {
+        ASSERT_EQ(::setgroups(0, nullptr), 0);
+        ASSERT_EQ(::setresgid(kThreadlessUser, kThreadlessUser, kThreadlessUser), 0);
+        ASSERT_EQ(::setresuid(kThreadlessUser, kThreadlessUser, kThreadlessUser), 0);
+        const rlimit alone{1, 1};
+        ASSERT_EQ(::setrlimit(RLIMIT_NPROC, &alone), 0);
+        Encoder encoder(CreateCodecEncoder(path.c_str()));
+        ASSERT_EQ(encoder->SetFormat("mp4"), 0);
+        ASSERT_EQ(encoder->SetVideoParams(320, 240, 500000, 25, kSourceWidth, kSourceHeight, kPixelFormatBGRX,
+                                          0, 0, 0, 0, 0, 0, 0, 0),
+                  0);
+        ASSERT_EQ(encoder->SetVideoCodec("h264"), 0);
+        ASSERT_EQ(encoder->SetAudioCodec("aac"), 0);
+        ASSERT_EQ(encoder->SetAudioParams(48000, 2, 128000, kSourceRate, 2), 0);
+        EXPECT_NE(encoder->Begin(), 0);
+        EXPECT_EQ(encoder->GetLastError(),
+                  "no thread could be started for the encoder: Resource temporarily unavailable");
+        CodecFrame frame{};
+        const std::vector<std::uint8_t> picture = SourcePicture(0);
+        DescribeFrame(&frame, picture.data(), kPixelFormatBGRX, kSourceWidth, kSourceHeight);
+        EXPECT_NE(encoder->EncodeVideo(&frame, 0, kFrameMs), 0);
+        encoder->End();
+    });
+    EXPECT_FALSE(std::filesystem::exists(path)) << "nothing is written";
 }
 
 } // namespace

@@ -524,14 +524,16 @@ TEST(ConvertFailureTest, ARunConvertsOnlyTheSourceItsLastOpenAskedFor) {
     }
 }
 
+// A title whose file is cut short once the disc is open (a file changed under the reading): what it held
+// then cannot be read, and the run fails, having delivered what it read.
 TEST(ConvertFailureTest, BlocksThatCannotBeReadEndWithADecodingError) {
     TempDir dir;
     std::filesystem::path copy = std::filesystem::path(dir.Path()) / "multi";
     std::filesystem::copy(kMulti, copy, std::filesystem::copy_options::recursive);
     std::filesystem::path vob = copy / "VIDEO_TS/VTS_01_1.VOB";
-    std::filesystem::resize_file(vob, std::filesystem::file_size(vob) * 2 / 5);
     dvd::DvdEngineImpl engine;
     ASSERT_TRUE(engine.OpenDVDFolder(copy.c_str()));
+    std::filesystem::resize_file(vob, std::filesystem::file_size(vob) * 2 / 5);
     ConvertHarness h;
     Prepare(engine, h, 0, 0);
     EXPECT_EQ(engine.Convert(), dcrDecodingError);

@@ -136,7 +136,8 @@ inline std::vector<std::uint8_t> OverlappingChains(int Chains) {
 
 // A DVD folder "dvd" in Root whose manager declares Sets title sets of one title each; LaySet lays the
 // information files of each set (given the VIDEO_TS folder and the set). Every set's title VOB is one
-// empty file: an open's probes of the titles' pictures read nothing.
+// file of a blank block: an open's probes of the titles' pictures read next to nothing, and no title
+// lacks a VOB to read.
 inline std::filesystem::path
 ManySetFolder(const std::filesystem::path& Root, int Sets,
               const std::function<void(const std::filesystem::path&, int)>& LaySet) {
@@ -148,7 +149,7 @@ ManySetFolder(const std::filesystem::path& Root, int Sets,
     WriteBytes(files / "VIDEO_TS.IFO", vmg);
     WriteBytes(files / "VIDEO_TS.BUP", vmg);
     const fs::path shared = Root / "title.vob";
-    WriteBytes(shared, {});
+    WriteBytes(shared, std::vector<std::uint8_t>(kSectorSize));
     for (int set = 1; set <= Sets; ++set) {
         LaySet(files, set);
         fs::create_hard_link(shared, files / SetFileName(set, "1.VOB"));
@@ -445,24 +446,65 @@ inline const std::vector<CraftedLayout>& CraftedLayouts() {
     return layouts;
 }
 
-// Makes cell Cell (from 0) of the first program chain of the first title set in the VIDEO_TS folder
-// VideoTs end a sector before it begins, in the information file and its backup copy alike: its last
-// sector written one less than its first, as a crafted or damaged table may give it.
-inline void CellEndsBeforeItBegins(const std::filesystem::path& VideoTs, int Cell) {
+// Where program chain Chain (from 0) lies in the title set's information file Vts, and its cell Cell.
+constexpr std::size_t kCellSize = 24;
+constexpr std::size_t kCellFirstSector = 8, kCellLastUnit = 16, kCellLastSector = 20;
+inline std::size_t ChainAt(const std::vector<std::uint8_t>& Vts, int Chain) {
+    constexpr std::size_t kChainEntry = 8;                 // of the chain table
     constexpr std::size_t kChainOffset = kTableHeader + 4; // of the first entry of the chain table
-    constexpr std::size_t kCellTableField = 0xe8;          // in a program chain
-    constexpr std::size_t kCellSize = 24;
-    constexpr std::size_t kFirstSector = 8, kLastSector = 20; // in a cell
+    const std::size_t table = std::size_t(U32(Vts, kProgramChainTable)) * kSectorSize;
+    return table + U32(Vts, table + kChainOffset + kChainEntry * std::size_t(Chain));
+}
+inline std::size_t CellAt(const std::vector<std::uint8_t>& Vts, int Chain, int Cell) {
+    constexpr std::size_t kCellTableField = 0xe8; // in a program chain
+    const std::size_t chain = ChainAt(Vts, Chain);
+    const std::size_t cells =
+        chain + (std::size_t(Vts.at(chain + kCellTableField)) << 8 | Vts.at(chain + kCellTableField + 1));
+    return cells + kCellSize * std::size_t(Cell);
+}
+
+// The sectors of each cell of program chain Chain (from 0) of the title set's information file Vts,
+// [first, end).
+inline std::vector<std::pair<std::int64_t, std::int64_t>> ChainCells(const std::vector<std::uint8_t>& Vts,
+                                                                     int Chain) {
+    constexpr std::size_t kCellCountField = 3; // in a program chain
+    std::vector<std::pair<std::int64_t, std::int64_t>> cells;
+    for (int c = 0; c < Vts.at(ChainAt(Vts, Chain) + kCellCountField); ++c) {
+        const std::size_t cell = CellAt(Vts, Chain, c);
+        cells.emplace_back(U32(Vts, cell + kCellFirstSector),
+                           std::int64_t(U32(Vts, cell + kCellLastSector)) + 1);
+    }
+    return cells;
+}
+
+// Changes cell Cell of program chain Chain (both from 0) of the first title set in the VIDEO_TS folder
+// VideoTs as Change changes the bytes of its entry (at the offset given), in the information file and
+// its backup copy alike.
+inline void ChangeCell(const std::filesystem::path& VideoTs, int Chain, int Cell,
+                       const std::function<void(std::vector<std::uint8_t>&, std::size_t)>& Change) {
     for (const char* Name : {"VTS_01_0.IFO", "VTS_01_0.BUP"}) {
         std::vector<std::uint8_t> vts = ReadBytes(VideoTs / Name);
-        const std::size_t table = std::size_t(U32(vts, kProgramChainTable)) * kSectorSize;
-        const std::size_t chain = table + U32(vts, table + kChainOffset);
-        const std::size_t cells =
-            chain + (std::size_t(vts.at(chain + kCellTableField)) << 8 | vts.at(chain + kCellTableField + 1));
-        const std::size_t cell = cells + kCellSize * std::size_t(Cell);
-        PutU32(vts, cell + kLastSector, U32(vts, cell + kFirstSector) - 1);
+        Change(vts, CellAt(vts, Chain, Cell));
         WriteBytes(VideoTs / Name, vts);
     }
+}
+
+// Makes cell Cell (from 0) of the first program chain of the first title set in the VIDEO_TS folder
+// VideoTs end a sector before it begins, as a crafted or damaged table may give it.
+inline void CellEndsBeforeItBegins(const std::filesystem::path& VideoTs, int Cell) {
+    ChangeCell(VideoTs, 0, Cell, [](std::vector<std::uint8_t>& Vts, std::size_t At) {
+        PutU32(Vts, At + kCellLastSector, U32(Vts, At + kCellFirstSector) - 1);
+    });
+}
+
+// Moves cell Cell of program chain Chain (both from 0) of the first title set in the VIDEO_TS folder
+// VideoTs By sectors further on, its length kept: past the title set's end, its sectors are none of
+// the set's.
+inline void MoveCell(const std::filesystem::path& VideoTs, int Chain, int Cell, std::uint32_t By) {
+    ChangeCell(VideoTs, Chain, Cell, [By](std::vector<std::uint8_t>& Vts, std::size_t At) {
+        for (const std::size_t field : {kCellFirstSector, kCellLastUnit, kCellLastSector})
+            PutU32(Vts, At + field, U32(Vts, At + field) + By);
+    });
 }
 
 } // namespace testdvd

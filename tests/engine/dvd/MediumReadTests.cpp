@@ -1,12 +1,10 @@
 // Asking a source's medium whether it still answers: a block is read on a descriptor opened anew, past
 // the system's cache, wherever the file system takes such a read or not (the test's temporary folder
 // may refuse O_DIRECT); a file gone, or a block past a file's end, does not answer. A device whose
-// blocks the cache still holds is asked itself. A DVD folder's title VOBs are asked in the file that
-// holds the sector, of the parts the disc library reads, whatever the case of their names.
+// blocks the cache still holds is asked itself.
 
 #include "engine/dvd/MediumRead.h"
 #include "engine/dvd/ProgramStream.h"
-#include "platform/sys/DvdFolder.h"
 #include "tests/support/TempFolder.h"
 
 #include <fcntl.h>
@@ -17,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -124,53 +121,6 @@ TEST(MediumReadTest, AsksTheMediumWhereTheCacheStillHoldsTheBlock) {
     ASSERT_TRUE(cached()) << "the cache no longer holds the block: nothing here shows what is asked";
     EXPECT_EQ(dvd::ReadFromMedium(drive.Path(), kOffset), EIO);
     EXPECT_EQ(dvd::ReadFromMedium(drive.Path(), -1), 0) << "the device is still there";
-}
-
-// How a folder may write the names of its files.
-struct Spelling {
-    const char* Name;
-    const char* VideoTs; // the VIDEO_TS folder's name; empty: the files lie in the folder given
-    const char* Vob;     // the title VOBs' names, as a format of the title set and the part
-    bool GivenItself;    // the VIDEO_TS folder is what is given, as a drive may name it
-};
-
-const Spelling kSpellings[] = {
-    {"upper case", "VIDEO_TS", "VTS_%02d_%d.VOB", false},
-    {"lower case", "video_ts", "vts_%02d_%d.vob", false},
-    {"a lower-case extension", "VIDEO_TS", "VTS_%02d_%d.vob", false},
-    {"a lower-case name, an upper-case extension", "VIDEO_TS", "vts_%02d_%d.VOB", false},
-    {"a mixed-case VIDEO_TS folder, given itself", "Video_Ts", "VTS_%02d_%d.VOB", true},
-    {"a mixed-case VIDEO_TS folder, given its parent", "Video_ts", "vts_%02d_%d.VOB", false},
-    {"the files in the folder given", "", "Vts_%02d_%d.Vob", false},
-};
-
-std::string VobName(const char* Format, int TitleSet, int Part) {
-    char name[32];
-    std::snprintf(name, sizeof name, Format, TitleSet, Part);
-    return name;
-}
-
-TEST(MediumReadTest, AFoldersTitleVobsAreAskedInTheFileThatHoldsTheSector) {
-    for (const Spelling& s : kSpellings) {
-        SCOPED_TRACE(s.Name);
-        TempFolder folder;
-        const std::filesystem::path videoTs = *s.VideoTs ? folder / s.VideoTs : folder.Path();
-        std::filesystem::create_directories(videoTs);
-        WriteBlocks((videoTs / VobName(s.Vob, 2, 1)).string(), 3);
-        WriteBlocks((videoTs / VobName(s.Vob, 2, 2)).string(), 2);
-        // A part after a missing one is not read, as the disc library reads the parts.
-        WriteBlocks((videoTs / VobName(s.Vob, 2, 4)).string(), 2);
-        const TDvdFolder dvd(s.GivenItself ? videoTs.string() : folder.Path());
-        const std::vector<std::string> files = dvd::TitleVobFiles(dvd, 2);
-        ASSERT_EQ(files.size(), 2u);
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(files, 4), 0) << "in the second file";
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(files, -1), 0);
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(files, 5), EIO) << "past the last file";
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(dvd::TitleVobFiles(dvd, 3), 0), ENOENT)
-            << "a title set without files";
-        std::filesystem::remove(files[0]);
-        EXPECT_EQ(dvd::ReadTitleVobsFromMedium(files, 0), ENOENT) << "a file gone";
-    }
 }
 
 } // namespace
