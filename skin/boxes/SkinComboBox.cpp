@@ -388,6 +388,15 @@ void TspSkinCustomComboBox::CancelPress() {
 
 // ---- messages ----------------------------------------------------------------------------------------
 
+void TspSkinCustomComboBox::WndProc(TMessage& Message) {
+    // Before anything else sees them (a descendant's handling included).
+    if (FListKeys.Takes(Message, [this] { return IsPopupVisible(); })) {
+        if (Message.Msg == win::WM_KEYDOWN) CloseUp(TListKeys::Accepts(Message));
+        return;
+    }
+    TspSkinCustomControl::WndProc(Message);
+}
+
 void TspSkinCustomComboBox::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case win::CM_WANTSPECIALKEY:

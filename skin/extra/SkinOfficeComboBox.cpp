@@ -430,6 +430,15 @@ void TspSkinCustomOfficeComboBox::KeyDown(win::WORD& Key, TShiftState Shift) {
     }
 }
 
+void TspSkinCustomOfficeComboBox::WndProc(TMessage& Message) {
+    // Before anything else sees them.
+    if (FListKeys.Takes(Message, [this] { return IsPopupVisible(); })) {
+        if (Message.Msg == win::WM_KEYDOWN) CloseUp(TListKeys::Accepts(Message));
+        return;
+    }
+    TspSkinCustomControl::WndProc(Message);
+}
+
 void TspSkinCustomOfficeComboBox::Dispatch(TMessage& Message) {
     switch (Message.Msg) {
     case win::CM_WANTSPECIALKEY:
