@@ -42,6 +42,13 @@ constexpr uint32_t kHasFrames = 1, kHasBytes = 2, kHasToc = 4, kHasQuality = 8;
 constexpr std::size_t kTocSize = 100;
 constexpr std::size_t kLameMethodAt = 9, kLameBitrateAt = 20; // after "LAME"
 
+// Where the sound starts: after the ID3v2 tag, where there is one.
+std::size_t Id3v2End(const Bytes& B) {
+    if (B.size() <= kId3HeaderSize || B[0] != 'I' || B[1] != 'D' || B[2] != '3') return 0;
+    return kId3HeaderSize +
+           (std::size_t(B[6]) << 21 | std::size_t(B[7]) << 14 | std::size_t(B[8]) << 7 | B[9]);
+}
+
 // The length of the frame whose header is at B[At], 0 where none is; its bitrate into Kbps.
 std::size_t Mp3Frame(const Bytes& B, std::size_t At, int& Kbps) {
     if (At + 4 > B.size()) return 0;
@@ -62,10 +69,7 @@ std::size_t Mp3Frame(const Bytes& B, std::size_t At, int& Kbps) {
 Mp3Headers ReadMp3Headers(const std::string& Path) {
     Mp3Headers M;
     const Bytes B = ReadAll(Path);
-    std::size_t At = 0;
-    if (B.size() > kId3HeaderSize && B[0] == 'I' && B[1] == 'D' && B[2] == '3')
-        At = kId3HeaderSize +
-             (std::size_t(B[6]) << 21 | std::size_t(B[7]) << 14 | std::size_t(B[8]) << 7 | B[9]);
+    std::size_t At = Id3v2End(B);
     int Kbps = 0;
     const std::size_t First = Mp3Frame(B, At, Kbps);
     if (First == 0) {
@@ -105,6 +109,28 @@ VorbisBitrates ReadVorbisBitrates(const std::string& Path) {
     V.Nominal = int32_t(LittleEndian32(B, At + kBitratesAt + 4));
     V.Lower = int32_t(LittleEndian32(B, At + kBitratesAt + 8));
     return V;
+}
+
+double AdtsPayloadBitRate(const std::string& Path) {
+    constexpr int32_t kRates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
+                                  22050, 16000, 12000, 11025, 8000,  7350};
+    constexpr std::size_t kHeader = 7;
+    constexpr double kSamplesPerFrame = 1024;
+    const Bytes B = ReadAll(Path);
+    std::size_t At = Id3v2End(B);
+    std::size_t Payload = 0, Frames = 0;
+    int32_t Rate = 0;
+    while (At + kHeader <= B.size() && B[At] == 0xFF && (B[At + 1] & 0xF0) == 0xF0) {
+        const std::size_t Length =
+            std::size_t(B[At + 3] & 3) << 11 | std::size_t(B[At + 4]) << 3 | B[At + 5] >> 5;
+        const unsigned RateIndex = (B[At + 2] >> 2) & 15;
+        if (Length < kHeader || RateIndex >= std::size(kRates)) break;
+        Rate = kRates[RateIndex];
+        Payload += Length - kHeader;
+        ++Frames;
+        At += Length;
+    }
+    return Frames == 0 ? 0 : double(Payload) * 8 / (double(Frames) * kSamplesPerFrame / Rate);
 }
 
 int ApeCompressionLevel(const std::string& Path) {

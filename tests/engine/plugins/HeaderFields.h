@@ -2,7 +2,7 @@
 // What an encoded file's own headers say of the settings it was written with, where decoding the
 // sound cannot tell them: the MP3 encoder's information frame and its frames' bitrates, the Vorbis
 // identification header's bitrates, the APE header's compression level, the Musepack encoder
-// information's quality.
+// information's quality, the AAC frames' own bitrate.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -25,6 +25,10 @@ struct VorbisBitrates {
 };
 // The identification header of the Ogg Vorbis file at Path.
 VorbisBitrates ReadVorbisBitrates(const std::string& Path);
+
+// The bits a second the AAC frames of the ADTS stream at Path carry, without their headers and the
+// ID3v2 tag before them; 0 where no frame starts there.
+double AdtsPayloadBitRate(const std::string& Path);
 
 // The compression level of the APE file at Path (1000 to 4000), -1 where it has no header.
 int ApeCompressionLevel(const std::string& Path);
