@@ -32,7 +32,7 @@ struct Step {
     std::string Picture;
 };
 Step Mark(const char* Control) {
-    return {Control};
+    return {Control, false, ListGesture::Keys, "", ""};
 }
 Step List(const char* Control, ListGesture How, const char* Entry, const char* Picture = "") {
     return {Control, true, How, Entry, Picture};
