@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <set>
 
 using namespace testing_support;
 
@@ -283,6 +284,17 @@ const std::vector<TogetherCase> kCases = {
     {"WavSourceRate8000", "Encoder_WAVE", "wav", {{1, -1}}, 8000, Written, "", 0, 8000},
     {"WavSourceRate7999", "Encoder_WAVE", "wav", {{1, -1}}, 7999, Refused, "setting 1"},
 };
+
+// Every plug-in whose settings go only together (its table's words say what they take) has its cases
+// here, and only those.
+TEST(SettingsTogetherTables, HoldEveryPluginWithRulesTogether) {
+    std::set<std::string> WithRules, Cased;
+    for (const encoder_settings::PluginSettings& P : encoder_settings::AllPlugins())
+        if (P.Together) WithRules.insert(P.Plugin);
+    for (const TogetherCase& C : kCases)
+        Cased.insert(C.Plugin);
+    EXPECT_EQ(Cased, WithRules);
+}
 
 class SettingsTogether : public ::testing::TestWithParam<TogetherCase> {
 protected:
