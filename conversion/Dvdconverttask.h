@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Where a task's source is.
@@ -132,6 +133,9 @@ public:
     // A by-chapter task's chapters whose files its last run finished and kept whole, whatever became
     // of the others.
     std::array<bool, kTaskChapterFlagCount> ChapterWritten{};
+    // The complete files of its last run left under their hidden temporary names (their folders took
+    // no name), by piece (a chapter, else -1), with their whole paths: where the user finds them.
+    std::vector<std::pair<int, std::string>> HiddenResults;
     // Why the title cannot be read at all, as the engine told it when the title was loaded (the files
     // of its title set at fault); empty when it can. Such a task is not available.
     std::string TitleFailure;

@@ -1,5 +1,6 @@
 #include "conversion/SourceGuard.h"
 
+#include "engine/dvd/DiscRecognition.h"
 #include "platform/core/Files.h"
 #include "platform/core/Text.h"
 #include "platform/core/WholeFile.h"
@@ -7,12 +8,16 @@
 #include "platform/sys/DvdFolder.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -22,6 +27,13 @@ constexpr const char* kNeverWritten = ": a conversion never writes over its DVD"
 constexpr const char* kNeverInto =
     ": a conversion never writes into a DVD's folder, whichever way it is reached";
 constexpr const char* kNeverNamed = ": a conversion never writes under a DVD file's name";
+constexpr const char* kNeverBeside = ": a conversion never writes beside a file of that name";
+constexpr const char* kNeverImage = ": a conversion never writes over a DVD";
+
+// The blocks two files are compared in where their sizes and times tell them alike: where a file
+// begins, where an image keeps its file system's anchor, its middle and where it ends.
+constexpr off_t kComparedBlock = 64 * 1024;
+constexpr off_t kImageAnchorOffset = 256 * 2048;
 
 // The files and folders of the sources, each with the path it is named by.
 struct TSourcePlaces {
@@ -125,20 +137,91 @@ bool IsDvdInformationName(const std::string& Name) {
     return Extension == ".IFO" || Extension == ".BUP";
 }
 
-// A DVD's information file Folder holds, by its name; "" where it holds none (or cannot be listed).
-// The same one whatever order the folder lists them in: an .IFO before a .BUP, then by name.
-std::string DiscInformationIn(const std::string& Folder) {
+// A DVD's information file a folder holds (VIDEO_TS.IFO, VTS_01_0.BUP...), and, where it is not one
+// the disc library would read, why not.
+struct THeldInformation {
+    std::string Name; // "" where the folder holds none
+    std::string Trouble;
+    // What the folder was seen to hold, as said after "which".
+    std::string Told() const {
+        if (Trouble.empty()) return "holds a DVD's files (" + Name + ")";
+        return "holds a file named " + Name +
+               ", as a DVD's information file is named, though it is not one (it " + Trouble + ")";
+    }
+    // Why nothing is written there, as said after what it holds.
+    const char* Never() const { return Trouble.empty() ? kNeverInto : kNeverBeside; }
+};
+
+// A DVD's information file Folder holds, by its name; none where it holds none (or cannot be listed).
+// A readable one where it holds one, else the first: the same one whatever order the folder lists them
+// in, an .IFO before a .BUP, then by name. A file of such a name that is none (a stray text file) is
+// told as what it is.
+THeldInformation DiscInformationIn(const std::string& Folder) {
     std::unique_ptr<DIR, int (*)(DIR*)> Dir(::opendir(Folder.c_str()), ::closedir);
-    if (!Dir) return "";
+    if (!Dir) return {};
     const auto Rank = [](const std::string& Name) {
         const std::string Upper = UpperCase(Name);
         return std::make_pair(Upper.ends_with(".BUP"), Upper);
     };
-    std::string Held;
+    std::vector<std::string> Names;
     while (const dirent* Entry = ::readdir(Dir.get()))
-        if (IsDvdInformationName(Entry->d_name) && (Held.empty() || Rank(Entry->d_name) < Rank(Held)))
-            Held = Entry->d_name;
-    return Held;
+        if (IsDvdInformationName(Entry->d_name)) Names.push_back(Entry->d_name);
+    std::sort(Names.begin(), Names.end(),
+              [&](const std::string& A, const std::string& B) { return Rank(A) < Rank(B); });
+    THeldInformation First;
+    for (const std::string& Name : Names) {
+        THeldInformation Held{Name, dvd::InformationFileTrouble(Folder + "/" + Name)};
+        if (Held.Trouble.empty()) return Held;
+        if (First.Name.empty()) First = std::move(Held);
+    }
+    return First;
+}
+
+// Whether the files at A and B read alike in the blocks compared; Size is both files' size.
+bool SameBlocks(const std::string& A, const std::string& B, off_t Size) {
+    const int FdA = ::open(A.c_str(), O_RDONLY | O_CLOEXEC);
+    const int FdB = FdA < 0 ? -1 : ::open(B.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto Close = [&] {
+        if (FdA >= 0) ::close(FdA);
+        if (FdB >= 0) ::close(FdB);
+    };
+    if (FdB < 0) {
+        Close();
+        return false;
+    }
+    std::vector<char> BytesA(kComparedBlock), BytesB(kComparedBlock);
+    const auto ReadAt = [](int Fd, std::vector<char>& Bytes, off_t Offset, off_t Length) {
+        off_t Got = 0;
+        while (Got < Length) {
+            const ssize_t Read = ::pread(Fd, Bytes.data() + Got, std::size_t(Length - Got), Offset + Got);
+            if (Read < 0 && errno == EINTR) continue;
+            if (Read <= 0) return false;
+            Got += Read;
+        }
+        return true;
+    };
+    bool Same = true;
+    for (const off_t Wanted : {off_t(0), kImageAnchorOffset, Size / 2, Size - kComparedBlock}) {
+        const off_t Offset = std::clamp<off_t>(Wanted, 0, std::max<off_t>(Size - kComparedBlock, 0));
+        const off_t Length = std::min(kComparedBlock, Size - Offset);
+        if (!ReadAt(FdA, BytesA, Offset, Length) || !ReadAt(FdB, BytesB, Offset, Length) ||
+            std::memcmp(BytesA.data(), BytesB.data(), std::size_t(Length)) != 0) {
+            Same = false;
+            break;
+        }
+    }
+    Close();
+    return Same;
+}
+
+// Whether the file at Output (Info) shows the file at Source seen another way: through a view of its
+// folder (a FUSE mount of it, a share), which gives it another device and another inode, it keeps its
+// size, its modification time and its bytes. A copy that kept all three is told so too.
+bool SeenAs(const std::string& Output, const struct stat& Info, const std::string& Source) {
+    struct stat Own;
+    if (::stat(Source.c_str(), &Own) != 0 || !S_ISREG(Own.st_mode) || !S_ISREG(Info.st_mode)) return false;
+    return Own.st_size == Info.st_size && Own.st_mtim.tv_sec == Info.st_mtim.tv_sec &&
+           Own.st_mtim.tv_nsec == Info.st_mtim.tv_nsec && SameBlocks(Output, Source, Info.st_size);
 }
 
 // Path without the slashes that end it (the root stays).
@@ -157,6 +240,8 @@ std::string OutputInDiscFolder(const std::string& Output) {
     for (const std::string& Path : {Output, Target})
         if (IsDvdFileName(ExtractFileName(WithoutEndSlashes(Path))))
             return Output + " has the name of a DVD's file" + kNeverNamed;
+    // An image of any disc, reached any way, is a DVD all the same.
+    if (dvd::IsDvdImage(Target)) return Output + " is a DVD image (it holds VIDEO_TS.IFO)" + kNeverImage;
     // Where the files go: the output itself where it is a folder, else the folder it lies in, or where
     // that is still to be made, the nearest folder above it that exists (resolved).
     struct stat Info;
@@ -170,14 +255,14 @@ std::string OutputInDiscFolder(const std::string& Output) {
     if (Folder.empty()) return "";
     // The folder the files go in, where it holds a disc's files. One still to be made holds none: a folder
     // made beside a disc's files adds nothing to the disc.
-    if (const std::string Held = Made ? DiscInformationIn(Folder) : ""; !Held.empty())
-        return Output + (IsFolder ? "" : " lies in " + Folder + ", which") + " holds a DVD's files (" + Held +
-               ")" + kNeverInto;
+    if (const THeldInformation Held = Made ? DiscInformationIn(Folder) : THeldInformation{};
+        !Held.Name.empty())
+        return Output + (IsFolder ? " " : " lies in " + Folder + ", which ") + Held.Told() + Held.Never();
     // But a VIDEO_TS folder it lies in, however deep, made or to be made, is the DVD's own.
     for (std::string At = Made ? FolderAbove(Folder) : Folder; !At.empty(); At = FolderAbove(At))
         if (IsVideoTsName(ExtractFileName(At)))
-            if (const std::string Held = DiscInformationIn(At); !Held.empty())
-                return Output + " lies in " + At + ", which holds a DVD's files (" + Held + ")" + kNeverInto;
+            if (const THeldInformation Held = DiscInformationIn(At); !Held.Name.empty())
+                return Output + " lies in " + At + ", which " + Held.Told() + Held.Never();
     return "";
 }
 
@@ -190,7 +275,8 @@ std::string OutputOverSource(const std::string& Output, const std::vector<std::s
     std::string Target;
     if (!ResolveFileLinks(Output, Target)) Target = NormalizePath(Output);
     TIdentity Identity{};
-    const bool Exists = IdentityOf(Target, Identity);
+    struct stat Info;
+    const bool Exists = IdentityOf(Target, Identity, &Info);
     if (Exists)
         for (const auto& [File, Path] : Places.Files)
             if (File == Identity) {
@@ -199,6 +285,14 @@ std::string OutputOverSource(const std::string& Output, const std::vector<std::s
                     ExtractFileName(Output) == ExtractFileName(Path) ? "" : " (" + Path + ")";
                 return Output + " is a file of the DVD being converted" + Which + kNeverWritten;
             }
+    // Another view shows the source's file under another identity, but as it is.
+    if (Exists)
+        for (const auto& [File, Path] : Places.Files)
+            if (SeenAs(Target, Info, Path))
+                return Output + " shows " + Path +
+                       " of the DVD being converted, another way or as a copy (the same size, modification "
+                       "time and content)" +
+                       kNeverWritten;
     for (const auto& [Own, Path] : Places.Folders)
         if (Exists && Own == Identity)
             return Output + " is the folder of the DVD being converted" + kNeverWritten;

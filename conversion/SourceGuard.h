@@ -6,10 +6,13 @@
 // a path (a link, "..", another case on a folder of any case) slips past.
 //
 // Another view of the disc's folder (a FUSE mount of it, as an sshfs or a NAS path shows it) shows
-// its files under another device and other inodes, which no identity tells apart from a copy. So a
-// second rule needs none: no output is written under a DVD file's name, nor into a folder that holds
-// a DVD's information files, whichever disc they are of. An output folder of a user's own holds
-// neither.
+// its files under another device and other inodes, which no identity tells apart from a copy. What
+// such a view keeps is the file's size, its modification time and its bytes: an existing file that
+// shows all three of a source's file is taken for it (a copy that kept them is refused too, and told
+// so). And rules that need no source: no output is written under a DVD file's name, over a DVD image,
+// nor into a folder that holds a DVD's information files, whichever disc they are of; a file of such a
+// name that is no readable information file (a stray text file) is told as what it is, and refused
+// all the same. An output folder of a user's own holds none of these.
 #pragma once
 
 #include <string>
@@ -23,7 +26,8 @@ std::string OutputOverSource(const std::string& Output, const std::vector<std::s
 
 // Why Output (a file, or a folder to write files in) may not be written whatever is converted, in
 // words; "" when it may. Refused: a name of a DVD's file (VIDEO_TS.IFO, .BUP or .VOB, VTS_nn_n.IFO,
-// .BUP or .VOB, in any case), its own or that of the file a link of that name leads to; and a place in
+// .BUP or .VOB, in any case), its own or that of the file a link of that name leads to; an existing
+// DVD image (a file whose file system holds VIDEO_TS.IFO, as the disc library reads one); and a place in
 // a folder that holds a DVD's information file (VIDEO_TS.IFO or .BUP, VTS_nn_n.IFO or .BUP, any case):
 // the folder it lies in, or the folder itself, and any VIDEO_TS folder (any case) above it that holds
 // one, also where the folders between are still to be made.

@@ -286,10 +286,12 @@ public:
     bool Paused = false;
     // Added for the run and the output set-up.
     ConvertProgress LastProgress{};
-    bool CloseAfterBatch = false;           // the window was closed during a batch: close when it ends
-    bool SessionEnded = false;              // the session ended during the batch (a signal, a logout)
-    std::set<std::string> BatchOutputs;     // the files this batch has written
-    std::vector<std::string> BatchWritten;  // their names, as the notes name them, in order
+    bool CloseAfterBatch = false;          // the window was closed during a batch: close when it ends
+    bool SessionEnded = false;             // the session ended during the batch (a signal, a logout)
+    std::set<std::string> BatchOutputs;    // the files this batch has written
+    std::vector<std::string> BatchWritten; // their names, as the notes name them, in order
+    // The complete files of the last batch left under hidden temporary names, whole paths.
+    std::vector<std::string> BatchHidden;
     TTaskOutputs TaskOutputs;               // the files of the task being converted, until it ends
     std::string WritingPath;                // where the open output is written until its task ends
     std::string RunFailure;                 // why the task being converted failed, when it did
@@ -413,6 +415,11 @@ public:
     // Whether the row's status text shows whole in the list as it is scrolled now.
     bool StatusReadsWhole(TListItem* Item);
     static constexpr int TitleListStatusColumn = 3;
+    static constexpr int TitleListDestinationColumn = 5;
+    static constexpr int TitleListDestinationWidth = 300;
+    // Brings the destination of the first row whose task left a result under a hidden name into view,
+    // the column wide enough to show each such path whole.
+    void ShowHiddenResultRow();
     static constexpr int TitleListSourceWidth = 175;
     // The source column at its narrowest: the row's boxes and picture, and a title's number.
     static constexpr int TitleListMinSourceWidth = 100;
@@ -438,6 +445,10 @@ public:
     std::string FinishTask(DVDConvertTask* Task, std::uint8_t Status);
     void SetConvertingState(bool Converting);
     void SetStatusText(const std::string& Text);
+    // Tells where the last batch's complete files left under hidden names lie, in a box.
+    void TellHiddenResults();
+    // Opens Folder with the shell, the last batch's hidden results in it shown selected.
+    void ShowOutputFolder(const std::string& Folder);
     void UpdateProgress();
     bool IsConverting();
 

@@ -150,7 +150,7 @@ void TMainForm::btnOpenOutputFolderClick(TObject*) {
     // A folder that cannot be made, or that would lie in a DVD to convert, is still handed to the
     // shell, which then shows nothing.
     if (FolderInSource(Folder, false).empty()) ForceDirectories(Folder);
-    ShellOpen(this, Folder, win::SW_SHOWNORMAL);
+    ShowOutputFolder(Folder);
 }
 
 void TMainForm::RzSplitterHotSpotClick(TObject*) {

@@ -17,6 +17,7 @@
 #include "platform/core/WholeFile.h"
 #include "platform/gui/ListViews.h"
 #include "platform/sys/Shell.h"
+#include "platform/sys/ShowFiles.h"
 #include "platform/win/Messages.h"
 #include "platform/win/System.h"
 #include "platform/win/WindowApi.h"
@@ -47,6 +48,10 @@ constexpr const char* kNothingWritten = "Nothing was written";
 constexpr const char* kWrittenInBatch = "Written in this batch: ";
 constexpr const char* kStoppedOnceComplete = "Stopped once the conversion was complete: its files are kept";
 constexpr const char* kEndedPrefix = "vantlor: the session ended during a conversion: ";
+constexpr const char* kHiddenHead =
+    "Complete results were kept under hidden names, as their folders took no name. They are here:";
+constexpr const char* kHiddenTail = "Open... beside the output folder shows them selected.";
+constexpr int DestinationCell = TMainForm::TitleListDestinationColumn - 1; // among a row's sub-items
 
 bool OpenOutputCallback(void* User, const VideoFrameDesc* Video, const AudioStreamDesc* Audio,
                         const OutputNameInfo* Name) {
@@ -80,9 +85,13 @@ void ShowStatusInRows(TspSkinListView* List, const DVDConvertTask* Task) {
     for (int I = 0; I < Items->Count(); ++I) {
         TListItem* Item = Items->Item(I);
         const auto* Row = static_cast<const TitleRowData*>(Item->Data());
-        if (Row && !Row->IsGroup() && Row->Task == Task && Item->SubItems()->Count() > StatusColumn)
-            Item->SubItems()->Put(StatusColumn,
-                                  TitleStatusCell(*Task, Row->Kind == trkChapter ? Row->Chapter : -1));
+        if (!Row || Row->IsGroup() || Row->Task != Task || Item->SubItems()->Count() <= StatusColumn)
+            continue;
+        const int Chapter = Row->Kind == trkChapter ? Row->Chapter : -1;
+        Item->SubItems()->Put(StatusColumn, TitleStatusCell(*Task, Chapter));
+        // A result left under its hidden name is where the row sends the user.
+        if (Row->Kind != trkChapterTask && Item->SubItems()->Count() > DestinationCell)
+            Item->SubItems()->Put(DestinationCell, TitleDestination(*Task, Chapter));
     }
     List->Invalidate();
 }
@@ -211,6 +220,7 @@ void TMainForm::ConvertTasks() {
     SetConvertingState(true);
     BatchOutputs.clear();
     BatchWritten.clear();
+    BatchHidden.clear();
     Stopped = false;
     SessionEnded = false;
     TaskOutputs.RunFlushesWith([](const std::function<void()>& Flush) { FlushWhileTheWindowAnswers(Flush); });
@@ -229,6 +239,7 @@ void TMainForm::ConvertTasks() {
         Task->Progress = 0.0;
         Task->StatusCause.clear();
         Task->ChapterWritten = {};
+        Task->HiddenResults.clear();
         LastProgress = ConvertProgress{};
         RunFailure.clear();
         RunGaps.clear();
@@ -267,6 +278,11 @@ void TMainForm::ConvertTasks() {
     SetConvertingState(false);
     if (!Told.empty()) SetStatusText(Told);
     LoadTaskSettings(nullptr);
+    // No one may see the window once the session ended: the terminal heard of them.
+    if (!SessionEnded && !CloseAfterBatch && !BatchHidden.empty()) {
+        ShowHiddenResultRow();
+        TellHiddenResults();
+    }
     if (CloseAfterBatch) {
         CloseAfterBatch = false;
         Close();
@@ -288,6 +304,9 @@ std::string TMainForm::FinishTask(DVDConvertTask* Task, std::uint8_t Status) {
     const bool Kept = TaskOutputs.Finish(End, Files, Lost, &Left);
     for (const int Chapter : Left.WholePieces)
         if (Chapter >= 0 && Chapter < kTaskChapterFlagCount) Task->ChapterWritten[Chapter] = true;
+    Task->HiddenResults = Left.Hidden;
+    for (const auto& [Piece, Path] : Left.Hidden)
+        BatchHidden.push_back(Path);
     Task->Status = Status;
     // Completed means complete under a name of its own: a file that cannot be kept fails the task.
     if (!Kept && End == TTaskEnd::Completed) Task->Status = tsEncodingError;
@@ -416,8 +435,34 @@ void TMainForm::SetConvertingState(bool Converting) {
 }
 
 void TMainForm::SetStatusText(const std::string& Text) {
+    // A line too long for the bar spares the first hidden result it names: its path is what the user
+    // cannot find otherwise.
+    StatusPanel->KeptWhole.clear();
+    for (const std::string& Path : BatchHidden)
+        if (Text.find(Path) != std::string::npos) {
+            StatusPanel->KeptWhole = Path;
+            break;
+        }
     StatusPanel->SetCaption(Text);
     StatusPanel->Hint = Text;
+    StatusPanel->Invalidate();
+}
+
+void TMainForm::TellHiddenResults() {
+    if (BatchHidden.empty()) return;
+    std::string Text = kHiddenHead;
+    for (const std::string& Path : BatchHidden)
+        Text += "\n" + Path;
+    ShowMessageBox(Text + "\n" + kHiddenTail, AppTitle, kMessageBoxInformation);
+}
+
+void TMainForm::ShowOutputFolder(const std::string& Folder) {
+    // The hidden results still where the batch left them: a file manager shows each selected, which
+    // also shows a name beginning with a dot.
+    std::vector<std::string> Shown;
+    for (const std::string& Path : BatchHidden)
+        if (FileExists(Path)) Shown.push_back(Path);
+    sys::ShowFilesInFolder(Shown, Folder);
 }
 
 void TMainForm::UpdateProgress() {
@@ -443,8 +488,7 @@ void TMainForm::ShowResultTimerTimer(TObject*) {
         const std::string Folder = edtOutputFolder->Text();
         // The folder may have been changed since the batch began: none is made in a DVD.
         if (FolderInSource(Folder, false).empty()) ForceDirectories(Folder);
-        win::ShellExecute(reinterpret_cast<const void*>(Handle()), "open", Folder.c_str(), nullptr, nullptr,
-                          win::SW_SHOWNORMAL);
+        ShowOutputFolder(Folder);
     }
     CurrentTask = nullptr;
     LoadTaskSettings(nullptr);

@@ -97,16 +97,35 @@ static int SourceColumnNeed(TCanvas* Measure, TListItems* Items) {
     return std::min(Need, TMainForm::TitleListSourceWidth);
 }
 
+// Whether the row's destination is a result its task's last run left under a hidden name.
+static bool ShowsHiddenResult(TListItem* Item) {
+    const auto* Row = static_cast<const TitleRowData*>(Item->Data());
+    if (Row == nullptr || Row->IsGroup() || Row->Kind == trkChapterTask || !Row->Task) return false;
+    for (const auto& [Piece, Path] : Row->Task->HiddenResults)
+        if (Row->Kind != trkChapter || Piece == Row->Chapter) return true;
+    return false;
+}
+
 void TMainForm::FitTitleColumns() {
     TBitmap Measure;
     Measure.Canvas()->Font()->Assign(lvTitles->Font());
     TListColumns* Columns = lvTitles->Columns();
     TListColumn* Status = Columns->Items(TitleListStatusColumn);
     int Width = StatusColumnWidthFor(Measure.Canvas(), Status->Caption());
+    // A hidden result's path shows whole in its row: the destination column widens for it.
+    int Destination = TitleListDestinationWidth;
     TListItems* Items = lvTitles->Items();
-    for (int I = 0; I < Items->Count(); ++I)
-        Width = std::max(Width, StatusColumnWidthFor(Measure.Canvas(), RowStatusText(Items->Item(I))));
+    for (int I = 0; I < Items->Count(); ++I) {
+        TListItem* Item = Items->Item(I);
+        Width = std::max(Width, StatusColumnWidthFor(Measure.Canvas(), RowStatusText(Item)));
+        if (ShowsHiddenResult(Item) && Item->SubItems()->Count() >= TitleListDestinationColumn)
+            Destination = std::max(
+                Destination, StatusColumnWidthFor(Measure.Canvas(),
+                                                  Item->SubItems()->Get(TitleListDestinationColumn - 1)));
+    }
     Status->SetWidth(Width);
+    if (Columns->Count() > TitleListDestinationColumn)
+        Columns->Items(TitleListDestinationColumn)->SetWidth(Destination);
     // Where the list is too narrow to show the columns up to the status whole, the source column gives
     // way, but not below what shows its titles whole: a status that still does not fit shows what
     // fits, and the row's hint the rest. It never grows past its width.
@@ -116,6 +135,26 @@ void TMainForm::FitTitleColumns() {
     const int Room = lvTitles->ClientWidth() - RowBandMargin - Between - Width;
     Columns->Items(0)->SetWidth(
         std::clamp(Room, SourceColumnNeed(Measure.Canvas(), Items), TitleListSourceWidth));
+}
+
+void TMainForm::ShowHiddenResultRow() {
+    FitTitleColumns();
+    TListItems* Items = lvTitles->Items();
+    for (int I = 0; I < Items->Count(); ++I) {
+        TListItem* Item = Items->Item(I);
+        if (!ShowsHiddenResult(Item)) continue;
+        // Scrolled so that the destination shows whole, ending at the list's right edge, or where it is
+        // wider than the list, starting at its left edge.
+        const int RowLeft = Item->DisplayRect(drBounds).Left; // 0, less what is scrolled away
+        int Left = RowLeft;
+        for (int C = 0; C < TitleListDestinationColumn; ++C)
+            Left += lvTitles->Columns()->Items(C)->Width();
+        const int Width = lvTitles->Columns()->Items(TitleListDestinationColumn)->Width();
+        lvTitles->Scroll(std::max(Left + std::min(0, Width - lvTitles->ClientWidth()), RowLeft), 0);
+        Item->MakeVisible(false);
+        lvTitles->Invalidate();
+        return;
+    }
 }
 
 bool TMainForm::StatusReadsWhole(TListItem* Item) {
@@ -218,7 +257,12 @@ void TMainForm::lvTitlesDrawItem(TCustomListView* Sender, TListItem* Item, TRect
             C->Brush()->SetStyle(bsClear);
             continue;
         }
-        DrawCellText(C, Cell, Item->SubItems()->Get(I), CellFlags(Column->Alignment()));
+        // A destination too long for what shows of its cell keeps its file's name whole.
+        const unsigned Flags =
+            I + 1 == TitleListDestinationColumn
+                ? (CellFlags(Column->Alignment()) & ~win::DT_END_ELLIPSIS) | win::DT_PATH_ELLIPSIS
+                : CellFlags(Column->Alignment());
+        DrawCellText(C, Cell, Item->SubItems()->Get(I), Flags);
     }
 }
 

@@ -29,6 +29,10 @@ std::string TitleSizeCell(const DVDConvertTask& Task, double Seconds) {
 }
 
 std::string TitleDestination(const DVDConvertTask& Task, int Chapter) {
+    // A complete result of the last run left under its hidden name: the file the user finds there. A
+    // task's row shows its first piece's.
+    for (const auto& [Piece, Path] : Task.HiddenResults)
+        if (Piece == Chapter || Chapter < 0) return Path;
     if (Chapter < 0 && !Task.OutputPath.empty()) return Task.OutputPath;
     const VantlorSettings* Settings = GetVantlorSettings();
     const std::string& Pattern = Chapter >= 0                       ? Settings->ByChapterMultiFilesSymbols

@@ -2,6 +2,7 @@
 // stream attributes of each title set, and the blocks of the title VOBs.
 
 #include "engine/dvd/BlockTitleReader.h"
+#include "engine/dvd/DiscRecognition.h"
 #include "engine/dvd/DiscTime.h"
 #include "engine/dvd/DvdSource.h"
 #include "engine/dvd/IfoCheck.h"
@@ -1258,6 +1259,14 @@ std::unique_ptr<Source> OpenDiscSource(const std::string& Path, std::string& Err
     auto source = std::make_unique<DiscSource>();
     if (!source->Open(Path, Error)) return nullptr;
     return source;
+}
+
+bool IsDvdImage(const std::string& Path) {
+    struct stat st {};
+    if (::stat(Path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const ReaderPtr reader(DVDOpen2(nullptr, &kQuietLogger, Path.c_str()));
+    return reader && (!DiscPlace(reader.get(), "VIDEO_TS.IFO").empty() ||
+                      !DiscPlace(reader.get(), "VIDEO_TS.BUP").empty());
 }
 
 void WatchDiscReads(DiscReadWatch Watch) {

@@ -56,6 +56,34 @@ void DropLastChar(std::string& S) {
     if (!S.empty()) S.pop_back();
 }
 
+// Head cut at its end until Head, the dots and Tail fit W (Head may go whole).
+std::string CutHead(TCanvas* C, std::string Head, const std::string& Tail, int W) {
+    while (!Head.empty() && C->TextWidth(Head + kEllipsis + Tail) > W)
+        DropLastChar(Head);
+    return Head + kEllipsis + Tail;
+}
+
+// Text cut to W by an ellipsis that spares Kept where it occurs: the words before it go first, then
+// those after it, then the folders of it as a path, its last name kept; "" where even that does not
+// fit, or Kept does not occur.
+std::string FitSparing(TCanvas* C, const std::string& Text, const std::string& Kept, int W) {
+    const std::size_t At = Kept.empty() ? std::string::npos : Text.find(Kept);
+    if (At == std::string::npos) return "";
+    const std::string Head = Text.substr(0, At), Rest = Text.substr(At + Kept.size());
+    if (C->TextWidth(kEllipsis + Kept + Rest) <= W) return CutHead(C, Head, Kept + Rest, W);
+    if (C->TextWidth(kEllipsis + Kept + kEllipsis) <= W) {
+        std::string After = Rest;
+        while (!After.empty() && C->TextWidth(kEllipsis + Kept + After + kEllipsis) > W)
+            DropLastChar(After);
+        return kEllipsis + Kept + After + kEllipsis;
+    }
+    const std::size_t Slash = Kept.find_last_of('/');
+    if (Slash == std::string::npos) return "";
+    const std::string Name = Kept.substr(Slash);
+    if (C->TextWidth(std::string(kEllipsis) + kEllipsis + Name) > W) return "";
+    return kEllipsis + CutHead(C, Kept.substr(0, Slash), Name, W - C->TextWidth(kEllipsis));
+}
+
 } // namespace
 
 void DrawSkinBorderStyleFrame(TCanvas* C, const TRect& R, TspSkinBorderStyle Style) {
@@ -222,10 +250,14 @@ void TspSkinLabel::DrawLabelText(TCanvas* Cnvs, TRect R) {
     std::string Text = Caption();
     const int W = R.Right - R.Left;
     if (FEllipsType == spetEllips && Cnvs->TextWidth(Text) > W) {
-        do
-            DropLastChar(Text);
-        while (!Text.empty() && Cnvs->TextWidth(Text + kEllipsis) > W);
-        Text += kEllipsis;
+        if (std::string Spared = FitSparing(Cnvs, Text, KeptWhole, W); !Spared.empty()) {
+            Text = std::move(Spared);
+        } else {
+            do
+                DropLastChar(Text);
+            while (!Text.empty() && Cnvs->TextWidth(Text + kEllipsis) > W);
+            Text += kEllipsis;
+        }
     }
     const int TW = Cnvs->TextWidth(Text);
     const int TH = Cnvs->TextHeight(Text);

@@ -95,6 +95,9 @@ public:
     void SetAlignment(TAlignment Value) { Change(FAlignment, Value); }
     TspSkinBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TspSkinBorderStyle Value);
+    // A part of the caption the ellipsis spares (a path the user must read): a caption too long for
+    // the label is cut before it, then after it, then in its folders, its last name kept whole.
+    std::string KeptWhole;
     // Read by sizing, painting and the region.
     bool UseSkinSize = true;
     bool UseSkinFontColor = true;

@@ -6,12 +6,16 @@
 #include "conversion/SourceGuard.h"
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,11 +167,111 @@ TEST(SourceGuard, ADvdsFolderOrNameIsRefusedWhateverTheSource) {
     EXPECT_EQ(OutputInDiscFolder((Dir / "out" / "VTS_01_0.IFO").string()),
               (Dir / "out" / "VTS_01_0.IFO").string() +
                   " has the name of a DVD's file: a conversion never writes under a DVD file's name");
-    EXPECT_EQ(
-        OutputInDiscFolder((Backups / "title.wav").string()),
-        (Backups / "title.wav").string() + " lies in " + Backups.string() +
-            ", which holds a DVD's files (vts_01_0.bup): a conversion never writes into a DVD's folder, "
-            "whichever way it is reached");
+}
+
+// A file named as a DVD's information file is told as what it is: a folder that holds a readable one
+// holds a DVD's files; one that holds only a stray file of such a name (a text file, an empty one)
+// holds that, which is no information file, and is refused all the same. Where it holds both, the
+// readable one is named, whatever order the folder lists them in.
+TEST(SourceGuard, AFileNamedAsAnInformationFileIsToldAsWhatItIs) {
+    testing_support::TempFolder Root;
+    const fs::path Ifo =
+        fs::path(testing_support::DvdDir()) / "tests" / "multi" / "VIDEO_TS" / "VTS_01_0.IFO";
+    const std::string Never = "a conversion never writes beside a file of that name";
+    const struct {
+        const char* Name;
+        std::vector<std::pair<const char*, std::optional<std::string>>>
+            Files;        // a name and its bytes, or a real one
+        std::string Held; // what the folder is told to hold
+        std::string Why;
+    } Cases[] = {
+        {"a stray text file",
+         {{"VTS_01_0.IFO", "not dvd\n"}},
+         "a file named VTS_01_0.IFO, as a DVD's information file is named, though it is not one (it is 8 "
+         "bytes: the file is shorter than one sector)",
+         Never},
+        {"an empty backup",
+         {{"video_ts.bup", std::string()}},
+         "a file named video_ts.bup, as a DVD's information file is named, though it is not one (it is "
+         "empty)",
+         Never},
+        {"a sector of zeros",
+         {{"VTS_02_0.IFO", std::string(2048, '\0')}},
+         "a file named VTS_02_0.IFO, as a DVD's information file is named, though it is not one (it is 2048 "
+         "bytes: the file has no information signature)",
+         Never},
+        {"a real one",
+         {{"VTS_01_0.IFO", std::nullopt}},
+         "a DVD's files (VTS_01_0.IFO)",
+         "a conversion never writes into a DVD's folder, whichever way it is reached"},
+        {"a real one after a stray one by name",
+         {{"VIDEO_TS.IFO", "stray"}, {"VTS_01_0.IFO", std::nullopt}},
+         "a DVD's files (VTS_01_0.IFO)",
+         "a conversion never writes into a DVD's folder, whichever way it is reached"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const fs::path Folder = Root / C.Name;
+        fs::create_directories(Folder);
+        for (const auto& [Name, Bytes] : C.Files) {
+            if (Bytes)
+                std::ofstream(Folder / Name, std::ios::binary) << *Bytes;
+            else
+                fs::copy_file(Ifo, Folder / Name);
+        }
+        const std::string Output = (Folder / "title.wav").string();
+        EXPECT_EQ(OutputInDiscFolder(Output),
+                  Output + " lies in " + Folder.string() + ", which holds " + C.Held + ": " + C.Why);
+        // The folder itself, as the window's output folder.
+        EXPECT_EQ(OutputInDiscFolder(Folder.string()), Folder.string() + " holds " + C.Held + ": " + C.Why);
+    }
+}
+
+// Another view of the source's folder shows its files under another device and inode, but with their
+// size, modification time and bytes: an existing output that shows all three of a source's file is
+// taken for it, and one that differs in any is another file. A DVD image is refused whatever the
+// source and whatever its name; a file named as an image that is none is not.
+TEST(SourceGuard, AFileShowingTheSourcesFileOrAnyDvdImageIsNotWrittenOver) {
+    testing_support::TempFolder Root;
+    const fs::path Dir = Root.Path();
+    const fs::path Vob = Dir / "movie.vob";
+    {
+        std::string Bytes(700 * 1024, '\0');
+        for (std::size_t I = 0; I < Bytes.size(); ++I)
+            Bytes[I] = static_cast<char>(I * 7 + I / 4096);
+        std::ofstream(Vob, std::ios::binary) << Bytes;
+    }
+    const auto CopyOf = [&](const char* Name, bool KeepTime, std::streamoff Changed) {
+        const fs::path Copy = Dir / Name;
+        fs::copy_file(Vob, Copy);
+        if (Changed >= 0) {
+            std::fstream Bytes(Copy, std::ios::in | std::ios::out | std::ios::binary);
+            Bytes.seekp(Changed);
+            Bytes.put('!');
+        }
+        fs::last_write_time(Copy, KeepTime ? fs::last_write_time(Vob)
+                                           : fs::last_write_time(Vob) + std::chrono::nanoseconds(1));
+        return Copy.string();
+    };
+    const std::streamoff Size = static_cast<std::streamoff>(fs::file_size(Vob));
+    const std::string Shown = CopyOf("shown.vob", true, -1);
+    EXPECT_EQ(OutputOverSource(Shown, {Vob.string()}),
+              Shown + " shows " + Vob.string() +
+                  " of the DVD being converted, another way or as a copy (the same size, modification time "
+                  "and content): a conversion never writes over its DVD");
+    for (const std::string& Other : {CopyOf("later.vob", false, -1), CopyOf("middle.vob", true, Size / 2),
+                                     CopyOf("end.vob", true, Size - 1), CopyOf("start.vob", true, 0)})
+        EXPECT_EQ(OutputOverSource(Other, {Vob.string()}), "") << Other;
+
+    const std::string Image = (Dir / "backup.bin").string();
+    fs::copy_file(fs::path(testing_support::DvdDir()) / "tests" / "multi.iso", Image);
+    const std::string Refused =
+        Image + " is a DVD image (it holds VIDEO_TS.IFO): a conversion never writes over a DVD";
+    EXPECT_EQ(OutputOverSource(Image, {(Dir / "elsewhere").string()}), Refused);
+    EXPECT_EQ(OutputOverSource(Image, {Vob.string()}), Refused);
+    const std::string Zeros = (Dir / "zeros.iso").string();
+    std::ofstream(Zeros, std::ios::binary) << std::string(1 << 20, '\0');
+    EXPECT_EQ(OutputOverSource(Zeros, {Vob.string()}), "");
 }
 
 } // namespace

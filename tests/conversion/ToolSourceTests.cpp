@@ -70,60 +70,100 @@ TEST(ToolSourceTest, AnOutputOverTheDvdIsRefusedAndTheDvdIsLeftAsItWas) {
     EXPECT_GT(fs::file_size(Beside), 0u);
 }
 
-// The DVD's folder seen through a second view, as a share or a FUSE mount shows it: a bind mount of it
-// and a FUSE mount of it served by a daemon, whose files have another device and other inodes, which no
-// identity tells from a copy. Through either, the tools refuse an output named as the DVD's
-// information file and one in its VIDEO_TS folder (a clip of a video too) before anything is written:
-// the FUSE view is read-only, so a tool that tried to write would tell a write's failure, not why it
-// refused. The DVD stays byte for byte. In a process whose mounts are its own; skipped where this
-// machine gives it none.
+// The DVD's folder seen through other views, as a share or a FUSE mount shows it: a bind mount of it, a
+// read-only FUSE mount served by a daemon of the test's own, and a writable one through bindfs, whose
+// files have another device (and for the test's daemon other inodes), which no identity tells from a
+// copy. Through each, the tools refuse before anything is written an output named as the DVD's
+// information file, one in its VIDEO_TS folder (a clip of a video too), and the image of the DVD
+// being converted, under its own name and seen the other way round (the image read through the view,
+// the output naming it in the folder). The DVD and its image stay byte for byte. In a process whose
+// mounts are its own; skipped where this machine gives it none.
 TEST(ToolSourceTest, AnOutputThroughAnotherViewOfTheDvdsFolderIsRefused) {
     constexpr int kRefused = 2;
     testing_support::TempFolder Folder;
-    const fs::path Dvd = Folder / "dvd", Bound = Folder / "bound", Served = Folder / "served";
+    const fs::path Dvd = Folder / "dvd", Bound = Folder / "bound", Served = Folder / "served",
+                   BindFs = Folder / "bindfs";
     fs::copy(testing_support::DvdDir() + "/tests/multi", Dvd, fs::copy_options::recursive);
-    fs::create_directories(Bound);
-    fs::create_directories(Served);
+    fs::copy_file(testing_support::DvdDir() + "/tests/multi.iso", Dvd / "multi.iso");
+    for (const fs::path& View : {Bound, Served, BindFs})
+        fs::create_directories(View);
     const auto MakeViews = [&] {
-        return testing_support::TFolderViews(Dvd.string(), Bound.string(), Served.string()).Why();
+        const testing_support::TFolderViews Views(Dvd.string(), Bound.string(), Served.string());
+        if (!Views.Why().empty()) return Views.Why();
+        return testing_support::TBindFsView(Dvd.string(), BindFs.string()).Why();
     };
     if (const std::string Why = testing_support::WhyNotInChild(MakeViews); !Why.empty()) GTEST_SKIP() << Why;
     testing_support::ExpectInChild([&] {
         testing_support::TFolderViews Views(Dvd.string(), Bound.string(), Served.string());
         ASSERT_EQ(Views.Why(), "");
+        testing_support::TBindFsView ByBindFs(Dvd.string(), BindFs.string());
+        ASSERT_EQ(ByBindFs.Why(), "");
         const auto Before = testing_support::SnapshotOf(Dvd.string());
-        for (const fs::path& View : {Bound, Served}) {
+        const std::string Image = (Dvd / "multi.iso").string();
+        const std::string Never = ": a conversion never writes over its DVD";
+        for (const fs::path& View : {Bound, Served, BindFs}) {
             SCOPED_TRACE(View.filename().string());
+            // The bind mount shows the DVD's own inodes: the DVD itself is named.
+            const bool Own = View == Bound;
             const fs::path Ifo = View / "VIDEO_TS" / "VTS_01_0.IFO";
             const fs::path Clip = View / "VIDEO_TS" / "clip-1.mp4";
+            const std::string Seen = (View / "multi.iso").string();
+            // A file of the DVD under its own name: told as one where the view shows its own inode, else
+            // by what the view shows of it.
+            const auto Over = [&](const std::string& Source) {
+                return Own ? " is a file of the DVD being converted" + Never
+                           : " shows " + Source +
+                                 " of the DVD being converted, another way or as a copy (the same size, "
+                                 "modification time and content)" +
+                                 Never;
+            };
             const struct {
+                const char* Name;
                 const char* Tool;
                 std::vector<std::string> Args;
                 std::string Output; // the path refused
-                std::string Why;    // through the FUSE view
+                std::string Why;    // after the path refused
             } Cases[] = {
-                {"dvdconvert",
+                {"the information file",
+                 "dvdconvert",
                  {Dvd.string(), "1", "1", "Encoder_WAVE.dll", Ifo.string()},
                  Ifo.string(),
-                 " has the name of a DVD's file: a conversion never writes under a DVD file's name"},
-                {"dvdvideoconvert",
+                 Over((Dvd / "VIDEO_TS" / "VTS_01_0.IFO").string())},
+                {"a clip into VIDEO_TS",
+                 "dvdvideoconvert",
                  {Dvd.string(), "1", "1", "MP4_H264", (View / "VIDEO_TS" / "clip.mp4").string(), "0-1"},
                  Clip.string(),
-                 " lies in " + (View / "VIDEO_TS").string() +
-                     ", which holds a DVD's files (VIDEO_TS.IFO): a conversion never writes into a DVD's "
-                     "folder, whichever way it is reached"},
+                 Own ? " lies in " + (Dvd / "VIDEO_TS").string() + ", the folder of the DVD being converted" +
+                           Never
+                     : " lies in " + (View / "VIDEO_TS").string() +
+                           ", which holds a DVD's files (VIDEO_TS.IFO): a conversion never writes into a "
+                           "DVD's "
+                           "folder, whichever way it is reached"},
+                {"the image through the view",
+                 "dvdconvert",
+                 {Image, "2", "1", "Encoder_WAVE.dll", Seen},
+                 Seen,
+                 Over(Image)},
+                {"the image through the view, as a video",
+                 "dvdvideoconvert",
+                 {Image, "1", "1", "MP4_H264", Seen},
+                 Seen,
+                 Over(Image)},
+                {"the image read through the view, written in the folder",
+                 "dvdconvert",
+                 {Seen, "2", "1", "Encoder_WAVE.dll", Image},
+                 Image,
+                 Over(Seen)},
             };
             for (const auto& C : Cases) {
-                SCOPED_TRACE(C.Tool);
+                SCOPED_TRACE(C.Name);
                 const auto [Exit, Told] = RunTool(C.Tool, C.Args, Folder / "log");
                 EXPECT_EQ(Exit, kRefused) << Told;
-                EXPECT_EQ(Told.rfind(std::string(C.Tool) + ": " + C.Output + " ", 0), 0u) << Told;
-                // The bind mount shows the DVD's own inodes: the DVD itself is named.
-                if (View == Served) EXPECT_EQ(Told, std::string(C.Tool) + ": " + C.Output + C.Why + "\n");
+                EXPECT_EQ(Told, std::string(C.Tool) + ": " + C.Output + C.Why + "\n");
                 fs::remove(Folder / "log");
             }
         }
-        EXPECT_EQ(testing_support::SnapshotOf(Dvd.string()), Before) << "the DVD was changed";
+        EXPECT_EQ(testing_support::SnapshotOf(Dvd.string()), Before) << "the DVD or its image was changed";
     });
 }
 

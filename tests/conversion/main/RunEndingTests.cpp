@@ -5,16 +5,19 @@
 // files under real names: the piece being written goes, or the earlier file stays; a finished file whose
 // flush outlasts the signal's grace still gets its name; the settings are written as on a close. A
 // result left under its temporary name is no completed task, and the window says where it is.
+#include "app/start/FormPicture.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
 #include "platform/core/WholeFile.h"
 #include "platform/win/WindowSystem.h"
 #include "skin/controls/SkinStatusBar.h"
+#include "tests/conversion/EndSteps.h"
 #include "tests/conversion/ToolProcess.h"
 #include "tests/conversion/main/RunFaultSupport.h"
 #include "tests/conversion/main/RunSampleDvd.h"
 #include "tests/conversion/main/StatusHint.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FileManagerOnBus.h"
 #include "tests/support/FinishWatch.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
@@ -35,6 +38,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -78,6 +82,10 @@ constexpr const char* kEndingOutVariable = "VANTLOR_ENDING_OUT";
 constexpr const char* kEndingCaseVariable = "VANTLOR_ENDING_CASE";
 constexpr const char* kEndingMarkVariable = "VANTLOR_ENDING_MARK";
 constexpr const char* kEndingNameVariable = "VANTLOR_ENDING_NAME";
+constexpr const char* kEndingClipVariable = "VANTLOR_ENDING_CLIP";
+// A clip whose WAV file passes the 4 MiB that start a background flush, and the steps across its end.
+constexpr int kLargeClipSeconds = 25;
+constexpr int kWindowSteps = 1;
 // The state in memory mapped shared: File's where one is named (made the state's size), else of no file.
 THeldState* MapHeldState(const char* File) {
     const int Fd = File ? ::open(File, O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
@@ -210,16 +218,30 @@ void MakeHeldFolderReadOnly() {
 
 // The program of the case below, started afresh by it as an ordinary user: it converts a clip into the
 // folder it is handed, which is made read-only once the file is finished, before it takes its name.
+// Its pictures go into that folder (the build's is not the ordinary user's), for the case to keep.
 TEST(RunEndings, DISABLED_ConvertsIntoAFolderMadeReadOnly) {
     const char* Folder = std::getenv(kEndingOutVariable);
     ASSERT_NE(Folder, nullptr) << "run by the case below alone";
-    BecomeOrdinaryUser({Folder});
+    const std::string Pictures = std::string(Folder) + "/../pictures";
+    BecomeOrdinaryUser({Folder, Pictures});
+    // A session bus with a file manager on it, as a desktop has (its socket's path short enough for
+    // one).
+    TempFolder BusFolder;
+    TBusDaemon Bus(BusFolder / "bus");
+    ASSERT_EQ(Bus.Why(), "");
+    TSessionBus Session(Bus.Address());
+    auto Manager = std::make_unique<TFileManager>(Bus.Address());
+    ASSERT_TRUE(Manager->Ready());
     AppHarness H;
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
         DVDConvertTask& Task = OpenForWav(H, F, std::string(Folder) + "/title.wav");
         Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
+        // The box that tells where the result lies comes as the batch ends.
+        H.AnswerMessageBox("Vantlor", "OK", [&](TCustomForm* Box) {
+            EXPECT_TRUE(SaveFormPicture(Box, Pictures + "/hidden-result-box.png"));
+        });
         {
             // Once the file is finished, before it takes its name.
             THeldFlushes Held(Folder, &MakeHeldFolderReadOnly);
@@ -236,21 +258,55 @@ TEST(RunEndings, DISABLED_ConvertsIntoAFolderMadeReadOnly) {
         EXPECT_EQ(F->StatusPanel->Caption(), "Completed: " + Task.StatusCause);
         const std::string Hint = HintOnStatus(H, F, TitleRow(F, &Task));
         EXPECT_TRUE(Hint.ends_with(Task.StatusCause)) << Hint;
+        // Where the user reads it: the box names the whole path, the row's destination is the file, and
+        // the bar, too narrow for the line, keeps the path whole.
+        ASSERT_EQ(H.Messages.size(), 1u);
+        EXPECT_EQ(H.Messages[0].Text,
+                  "Complete results were kept under hidden names, as their folders took no name. They are "
+                  "here:\n" +
+                      Writing + "\nOpen... beside the output folder shows them selected.");
+        EXPECT_EQ(TitleRow(F, &Task)->SubItems()->Get(StatusColumn + 2), Writing);
+        EXPECT_EQ(F->StatusPanel->KeptWhole, Writing);
+        H.Pump();
+        EXPECT_TRUE(SaveFormPicture(F, Pictures + "/hidden-result-window.png"));
+        // The batch's end, and Open Output Folder, have the file manager show the result selected; with
+        // no file manager on the bus, the button opens the folder.
+        const auto ShownFile = [&](std::size_t Call) {
+            gchar* Shown = g_filename_from_uri(Manager->Shown().at(Call).c_str(), nullptr, nullptr);
+            const std::string Path = Shown ? Shown : "";
+            g_free(Shown);
+            return Path;
+        };
         H.Advance(600);
+        EXPECT_TRUE(RunUntil([&] { return Manager->Shown().size() == 1; }, [&] { H.Pump(); }));
+        H.ClickCentre(F->btnOpenOutputFolder);
+        EXPECT_TRUE(RunUntil([&] { return Manager->Shown().size() == 2; }, [&] { H.Pump(); }));
+        EXPECT_EQ(ShownFile(0), Writing);
+        EXPECT_EQ(ShownFile(1), Writing);
+        Manager.reset();
+        F->edtOutputFolder->SetText(Folder);
+        H.ClickCentre(F->btnOpenOutputFolder);
+        H.Pump();
+        EXPECT_EQ(H.ShellOpened(), "1|" + std::string(Folder) + "|");
         H.Pump();
     });
 }
 
 // The folder made read-only once the file is finished: the file keeps its temporary name, and the task
 // is completed all the same, as nothing of the conversion failed (the command-line tools exit with a
-// status of its own for it); the row's hint and the status bar say where the result is. Permission
-// bits do not stop the superuser, so the run is an ordinary user's, in a process of its own (the test
-// program started afresh, whose threads are all its own).
+// status of its own for it); the row's hint and the status bar say where the result is, and so do a
+// box at the batch's end and the row's destination, with its whole path, deep as the folder lies.
+// Permission bits do not stop the superuser, so the run is an ordinary user's, in a process of its own
+// (the test program started afresh, whose threads are all its own).
 TEST(RunEndings, AResultLeftUnderItsTemporaryNameIsCompletedAndToldWhereItIs) {
     TempFolder Out;
-    const std::string Folder = Out / "out";
+    const std::string Folder =
+        Out / "music from the living room of a friend/the whole concert, second night/out";
     fs::create_directories(Folder);
-    ASSERT_EQ(::chmod(Out.Path().c_str(), 0755), 0);
+    const fs::path Pictures = fs::path(Folder).parent_path() / "pictures";
+    fs::create_directories(Pictures);
+    for (fs::path At = Folder; At != fs::path(Out.Path()).parent_path(); At = At.parent_path())
+        ASSERT_EQ(::chmod(At.c_str(), 0755), 0);
     ExpectTestAgain("RunEndings.DISABLED_ConvertsIntoAFolderMadeReadOnly",
                     {std::string(kEndingOutVariable) + "=" + Folder});
     ASSERT_EQ(::chmod(Folder.c_str(), 0755), 0);
@@ -258,6 +314,10 @@ TEST(RunEndings, AResultLeftUnderItsTemporaryNameIsCompletedAndToldWhereItIs) {
     ASSERT_EQ(Left.size(), 1u) << "the result";
     EXPECT_TRUE(WholeWav(Folder + "/" + Left[0]));
     EXPECT_FALSE(fs::exists(Folder + "/title.wav"));
+    fs::create_directories(BinaryDir() + "/pngs");
+    for (const char* Picture : {"hidden-result-box.png", "hidden-result-window.png"})
+        fs::copy_file(Pictures / Picture, BinaryDir() + "/pngs/" + Picture,
+                      fs::copy_options::overwrite_existing);
 }
 
 struct TSignalCase {
@@ -464,6 +524,7 @@ TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingT
 TEST(RunEndings, DISABLED_ConvertsIntoAServedFolder) {
     const char* Out = std::getenv(kEndingOutVariable);
     const char* Name = std::getenv(kEndingNameVariable);
+    const char* Seconds = std::getenv(kEndingClipVariable);
     ASSERT_TRUE(Out && Name) << "run by the case below alone";
     win::EndSessionOnSignals(TestGraceMs);
     AppHarness H;
@@ -471,9 +532,39 @@ TEST(RunEndings, DISABLED_ConvertsIntoAServedFolder) {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
         DVDConvertTask& Task = OpenForWav(H, F, std::string(Out) + "/" + Name);
-        Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
+        Task.Clips.push_back(
+            std::make_unique<SplitClip>(SplitClip{0.0, Seconds ? std::atof(Seconds) : ClipSeconds}));
         ConvertStriking(H, F, Out, {});
     });
+}
+
+// The window's run ended by a kill or one to three SIGTERMs at steps across the end of its file (a
+// clip whose WAV file passes the 4 MiB that start a background flush), with and without slow flushes:
+// whatever had its complete name is kept after the next sweep there, and every place the program told
+// holds the result (EndSteps.h). The window runs in the test program started afresh.
+TEST(RunEndings, NoCompleteResultIsLostWhereverASignalOrAKillFallsAcrossTheEnd) {
+    TempFolder Root;
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const TStartRun Start = [](const std::string& Final, const std::string& Log,
+                               const std::function<std::string()>& Prepare) {
+        return StartTestAgain("RunEndings.DISABLED_ConvertsIntoAServedFolder",
+                              {std::string(kEndingOutVariable) + "=" + fs::path(Final).parent_path().string(),
+                               std::string(kEndingNameVariable) + "=" + fs::path(Final).filename().string(),
+                               std::string(kEndingClipVariable) + "=" + std::to_string(kLargeClipSeconds)},
+                              Log, Prepare);
+    };
+    fs::create_directories(Root / "reference");
+    const std::string Reference = Root / "reference/title.wav";
+    const pid_t First = Start(Reference, Root / "log", {});
+    ASSERT_GT(First, 0);
+    ASSERT_EQ(::waitpid(First, nullptr, 0), First);
+    ASSERT_TRUE(AllChildrenEnded());
+    const std::string Whole = BytesOf(Reference);
+    ASSERT_TRUE(WholeWav(Reference)) << ReadLog(Root / "log");
+    ASSERT_GT(Whole.size(), std::size_t{4} << 20) << "the output must pass the background flush's threshold";
+    const int Runs = StepAcrossTheEnd(Start, Root.Path(), "title.wav", Whole, kWindowSteps);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    std::cout << Runs << " window runs ended across the end\n";
 }
 
 // The window's output on a file system served by a daemon (a share, a folder shown through a FUSE

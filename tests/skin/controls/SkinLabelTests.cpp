@@ -153,6 +153,33 @@ TEST_F(SkinLabelTest, LabelEllipsisShowsTheWholeCaptionACutCaptionWithDotsOrOnly
     }
 }
 
+// A part the ellipsis spares (a path the user must read): the words before it go first, then those
+// after it, then the folders of the path, its file's name kept; narrower still, the caption is cut at
+// its end as any other.
+TEST_F(SkinLabelTest, AnEllipsisThatSparesAPathCutsTheWordsAroundItThenItsFolders) {
+    TFont Probe;
+    {
+        TspSkinLabel Sample(nullptr);
+        Probe.Assign(Sample.DefaultFont());
+    }
+    const std::string Path = "/home/me/music/.title.~kept.wav";
+    const std::string Caption = "Completed: title.wav is in " + Path + ", kept";
+    auto WidthFor = [&](const std::string& Text) { return TextWidth(&Probe, Text) + 6; };
+    // Each shown at just its own width.
+    const std::string Shown[] = {
+        Caption,  "Comp..." + Path + ", kept", "..." + Path + ", k...", ".../home/m.../.title.~kept.wav",
+        "Com...", // not even the file's name fits: cut as any caption
+    };
+    for (const std::string& Want : Shown) {
+        const int Width = WidthFor(Want);
+        auto* L = MakeLabel<TspSkinLabel>("", Caption, TRect{0, 0, Width, 21});
+        L->SetEllipsType(spetEllips);
+        L->KeptWhole = Path;
+        auto* Expected = MakeLabel<TspSkinLabel>("", Want, TRect{0, 0, Width, 21});
+        EXPECT_TRUE(SamePixels(*Render(L), *Render(Expected))) << Width << " should show " << Want;
+    }
+}
+
 TEST_F(SkinLabelTest, AutoSizedLabelWithoutSkinIsItsCaptionPlusFourWideAndFollowsTheCaption) {
     auto* L = MakeLabel<TspSkinLabel>("", "Status", TRect{0, 0, 75, 21});
     L->SetAutoSize(true);
