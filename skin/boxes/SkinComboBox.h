@@ -206,6 +206,7 @@ private:
     TColor FDefaultColor = clWindow;
     bool FDropped = false;
     int FOldItemIndex = -1;
+    int FOpenedIndex = -1; // the item chosen when the list last opened
     bool FTracking = false;
     bool FListEntered = false;
     int FAutoScrollMode = 0;

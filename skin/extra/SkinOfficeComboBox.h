@@ -152,6 +152,7 @@ private:
     bool FTracking = false, FListEntered = false;
     int FAutoScrollMode = 0;
     int FOldItemIndex = -1;
+    int FOpenedIndex = -1; // the item chosen when the list last opened
     bool FPaintingTo = false;
     TRect FItemRect{}, FButtonRect{};
 

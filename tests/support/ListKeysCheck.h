@@ -61,9 +61,9 @@ struct DropDownProbe {
     std::function<void()> Drop; // opens its list as a user does; none: Alt+Down
 };
 
-// Opens Control's list, moves the highlight one down and presses Enter; opens it again and presses
-// Escape; then Enter and Escape with the list closed. The control must be on F's form, show an item
-// before its last, and have the focus (itself or its edit part).
+// Opens Control's list, moves the highlight one down and presses Enter; opens it again, moves the
+// highlight one up and presses Escape; then Enter and Escape with the list closed. The control must be on F's
+// form, show an item before its last, and have the focus (itself or its edit part).
 inline void CheckListKeys(win::backend::HeadlessBackend& Display, ListKeysForm& F,
                           const DropDownProbe& Probe) {
     const auto Key = [&Display](unsigned Vk) {
@@ -90,9 +90,10 @@ inline void CheckListKeys(win::backend::HeadlessBackend& Display, ListKeysForm& 
     EXPECT_FALSE(Probe.Open()) << "Enter closes the list";
     EXPECT_EQ(Probe.Shown(), Before + 1) << "Enter takes the highlighted item";
     Drop();
+    Key(win::VK_UP);
     Key(win::VK_ESCAPE);
     EXPECT_FALSE(Probe.Open()) << "Escape closes the list";
-    EXPECT_EQ(Probe.Shown(), Before + 1) << "Escape keeps the value";
+    EXPECT_EQ(Probe.Shown(), Before + 1) << "Escape keeps the value shown before the list opened";
     EXPECT_EQ(F.Log, std::vector<std::string>{}) << "the keys of an open list reach nothing else";
     EXPECT_TRUE(F.Form->Visible());
 
