@@ -2,13 +2,17 @@
 // Next, the format, Custom, then in the dialog the keys (Home, End, Down, Enter), the mouse (a click
 // that opens, the wheel, a click on the entry) and Escape, at screen points. The dialog stays open
 // through them all, OK gives the task what the lists show, and the converted title's file says so:
-// its decoded format, its bitrate and what its own headers record of the settings.
+// its decoded format, its bitrate and what its own headers record of the settings. The output
+// dialog's own list, of the video profiles, is worked the same way and its profile's codec decoded.
 #include "app/start/Version.h"
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/MainFrm.h"
+#include "output/profiles/EditProfileFrm.h"
 #include "output/settings/OutputSettingsFrm.h"
+#include "skin/boxes/SkinComboBox.h"
 #include "tests/conversion/main/OutputSettingChoices.h"
 #include "tests/conversion/main/RunSampleDvd.h"
+#include "tests/engine/codec/VideoProbe.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/engine/plugins/HeaderFields.h"
 #include "tests/support/TempFolder.h"
@@ -297,5 +301,104 @@ TEST_P(SettingDialogLists, WhatTheListsShowIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, SettingDialogLists, ::testing::ValuesIn(kCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+
+// One of the output settings dialog's skinned lists (the setting dialogs' are the component
+// library's) worked as UseList works those: opened with a click on it, then the keys (the arrows to
+// the entry, Enter), the mouse (a click on the entry's row) or Escape over another highlighted entry;
+// the list closes showing Entry and the dialog stays open.
+void UseSkinList(AppHarness& H, TCustomForm* Form, TspSkinComboBox* C, ListGesture How,
+                 const std::string& EntryText, const std::string& Picture) {
+    const int Entry = C->Items()->IndexOf(EntryText);
+    ASSERT_GE(Entry, 0) << C->Name() << " has no entry " << EntryText;
+    const auto Key = [&H](unsigned Vk) {
+        H.Display().KeyPress(Vk);
+        H.Pump();
+    };
+    // The skinned list moves its highlight with the arrows alone.
+    const auto Highlight = [&](int Wanted) {
+        for (int I = 0; I < C->Items()->Count() && C->ListBox()->ItemIndex() != Wanted; ++I)
+            Key(C->ListBox()->ItemIndex() < Wanted ? win::VK_DOWN : win::VK_UP);
+        ASSERT_EQ(C->ListBox()->ItemIndex(), Wanted);
+    };
+    H.ClickCentre(C);
+    H.Pump();
+    ASSERT_TRUE(C->IsPopupVisible()) << C->Name() << ": a click opens it";
+    if (!Picture.empty()) SaveDialogWithList(H, Form, C->ListBox()->Handle(), Picture);
+    switch (How) {
+    case ListGesture::Keys:
+        Highlight(Entry);
+        Key(win::VK_RETURN);
+        break;
+    case ListGesture::Mouse: {
+        TspListBox* Rows = C->ListBox()->ListBox();
+        const TRect R = Rows->ItemRect(Entry);
+        ASSERT_LE(R.Bottom, Rows->ClientHeight()) << "the entry's row shows";
+        const TPoint P = Rows->ClientToScreen(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
+        H.Display().Click(P.X, P.Y);
+        H.Pump();
+        break;
+    }
+    case ListGesture::Escape:
+        Highlight(Entry == 0 ? 1 : 0);
+        Key(win::VK_ESCAPE);
+        break;
+    }
+    EXPECT_FALSE(C->IsPopupVisible()) << C->Name();
+    EXPECT_EQ(C->Text(), EntryText) << C->Name();
+    EXPECT_EQ(Form->ModalResult(), mrNone) << C->Name() << ": the dialog stays open";
+}
+
+// The output settings dialog's lists for a video format: its list of profiles and its MP4 page's
+// lists, each worked by hand; OK converts with what they show, and the file's video codec and sound
+// say so.
+TEST(OutputDialogVideoLists, WhatTheListsShowIsConverted) {
+    constexpr const char* kMpeg4 = "MP4 - MPEG-4 Video";
+    constexpr const char* kH264 = "MP4 - H.264 Video";
+    constexpr int kRate = 32000;
+    AppHarness H;
+    TempFolder Out;
+    PrepareFormat(H, RunFormat::Mp4); // the dialog opens on MP4 with the MPEG-4 profile, stereo at 48000 Hz
+    std::string TaskProfile;
+    const std::vector<std::string> Statuses = ConvertShortTitle(
+        H, Out.Path(),
+        [&](TOutputSettingsForm* D) {
+            ASSERT_TRUE(D->cbProfiles->Visible());
+            ASSERT_EQ(D->cbProfiles->Text(), kMpeg4);
+            TEditProfileForm* Page = D->ProfileEditor();
+            const struct {
+                TspSkinComboBox* List;
+                ListGesture How;
+                const char* Entry;
+                const char* Picture;
+            } Steps[] = {
+                {D->cbProfiles, Keys, kH264, "output-profile-list-open.png"},
+                {D->cbProfiles, Mouse, kMpeg4, ""},
+                {D->cbProfiles, Keys, kH264, ""},
+                {D->cbProfiles, Escape, kH264, ""},
+                // The page shows the profile chosen; its lists change what OK writes.
+                {Page->cbMP4Channels, Keys, "1 (Mono)", "output-page-list-open.png"},
+                {Page->cbMP4Frequency, Mouse, "32000 Hz", ""},
+                {Page->cbMP4Frequency, Escape, "32000 Hz", ""},
+            };
+            for (const auto& S : Steps)
+                UseSkinList(H, D, S.List, S.How, S.Entry, S.Picture);
+        },
+        [&](const DVDConvertTask& T) {
+            ASSERT_TRUE(T.IsVideoTask());
+            TaskProfile = T.VideoProfile->ProfileName;
+        });
+    EXPECT_EQ(TaskProfile, kH264);
+    EXPECT_EQ(Statuses, (std::vector<std::string>{"Completed"}));
+    const std::string File = TheOnlyFile(Out.Path(), "mp4");
+    ASSERT_FALSE(File.empty());
+    const VideoProbe V = ProbeVideo(File);
+    ASSERT_EQ(V.Error, "");
+    EXPECT_EQ(V.VideoCodec, "h264");
+    const AudioProbe A = ProbeAudio(File);
+    ASSERT_EQ(A.Error, "");
+    EXPECT_EQ(A.Codec, "aac");
+    EXPECT_EQ(A.SampleRate, kRate);
+    EXPECT_EQ(A.Channels, 1);
+}
 
 } // namespace

@@ -66,11 +66,13 @@ void Key(AppHarness& H, unsigned Vk) {
     H.Pump();
 }
 
-// The screen around the dialog and its open list, as a PNG in build/pngs.
-void SavePicture(AppHarness& H, TCustomForm* Form, TRzComboBox* C, const std::string& Name) {
+} // namespace
+
+void SaveDialogWithList(AppHarness& H, TCustomForm* Form, win::HWND List, const std::string& Name) {
     win::RECT F{};
     win::GetWindowRect(Form->Handle(), &F);
-    const win::RECT L = ListRect(C);
+    win::RECT L{};
+    win::GetWindowRect(List, &L);
     const win::RECT Area{std::min(F.left, L.left), std::min(F.top, L.top), std::max(F.right, L.right),
                          std::max(F.bottom, L.bottom)};
     const auto Shot = H.Display().ComposeArea(Area);
@@ -80,8 +82,6 @@ void SavePicture(AppHarness& H, TCustomForm* Form, TRzComboBox* C, const std::st
     TFileStream Out((Dir / Name).string(), fmCreate);
     gdi::WritePng(Out, *Shot);
 }
-
-} // namespace
 
 void ClickMark(AppHarness& H, TCustomForm* Form, const std::string& Name) {
     auto* C = dynamic_cast<TControl*>(Form->FindComponent(Name));
@@ -103,7 +103,7 @@ void UseList(AppHarness& H, TCustomForm* Form, const std::string& List, ListGest
     H.ClickCentre(C);
     H.Pump();
     ASSERT_TRUE(C->DroppedDown()) << List << ": a click opens it";
-    if (!Picture.empty()) SavePicture(H, Form, C, Picture);
+    if (!Picture.empty()) SaveDialogWithList(H, Form, C->ListHandle(), Picture);
     switch (How) {
     case ListGesture::Keys:
         Key(H, Entry == Last ? win::VK_END : win::VK_HOME);

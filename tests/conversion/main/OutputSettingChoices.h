@@ -2,6 +2,8 @@
 // control libraries' headers do not go into one file).
 #pragma once
 
+#include "platform/win/WinTypes.h"
+
 #include <string>
 
 class TCustomForm;
@@ -28,6 +30,9 @@ void ClickMark(AppHarness& H, TCustomForm* Form, const std::string& Name);
 //   and the entry shown before stays (Entry is that one).
 // Entries are named by their text.
 enum class ListGesture { Keys, Mouse, Escape };
+
+// A PNG in build/pngs of the screen around the dialog Form and the open list window List.
+void SaveDialogWithList(AppHarness& H, TCustomForm* Form, win::HWND List, const std::string& Name);
 
 // Works the drop-down list named List on the setting dialog Form as How says, at screen points and
 // on the keyboard, and expects the list closed, showing Entry, with the dialog open. Picture, when
