@@ -358,6 +358,16 @@ function(vantlor_test)
   endif()
 endfunction()
 
+# vantlor_built_plugins(target): hands the test program the encoder plug-ins the build makes
+# (VANTLOR_ENCODER_PLUGINS) as VANTLOR_BUILT_PLUGINS, which tests/support/BuiltPlugins.h reads: its
+# tables of plug-ins are held against them, so that a plug-in new to the build fails a table without it.
+function(vantlor_built_plugins target)
+  if(TARGET ${target})
+    string(REPLACE ";" "," plugins "${VANTLOR_ENCODER_PLUGINS}")
+    target_compile_definitions(${target} PRIVATE VANTLOR_BUILT_PLUGINS="${plugins}")
+  endif()
+endfunction()
+
 # The X11 test helpers of tests/platform/win/x11 (a second client, the server's own pointer, private
 # servers with window managers, the server's memory, a tray): one library, compiled once for every X11
 # test program, which gets it whether or not it names the helpers it uses among its sources.

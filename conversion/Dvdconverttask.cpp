@@ -154,6 +154,11 @@ std::string SubtitleStreamText(const DVDSubtitleStreamInfo& Stream) {
     return FieldText(Stream.Language, sizeof(Stream.Language)) + SubtitleKindText(Stream.Kind);
 }
 
+std::int32_t AudioStreamRate(const DVDTitleInfo& Info, std::int32_t Stream) {
+    const bool Listed = Stream >= 0 && Stream < std::clamp<int>(Info.AudioCount, 0, kMaxTitleAudioStreams);
+    return Listed ? Info.Audio[Stream].SampleRate : 0;
+}
+
 std::vector<std::string> AudioStreamTexts(const DVDTitleInfo& Info) {
     std::vector<std::string> texts;
     for (int a = 0; a < std::clamp<int>(Info.AudioCount, 0, kMaxTitleAudioStreams); ++a)

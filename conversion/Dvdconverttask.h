@@ -163,6 +163,8 @@ const char* SubtitleKindText(std::uint8_t Kind);
 std::string AudioStreamText(const DVDAudioStreamInfo& Stream);
 // A subtitle stream: its language followed directly by its kind text.
 std::string SubtitleStreamText(const DVDSubtitleStreamInfo& Stream);
+// The sample rate of the title's audio stream Stream (from 0), 0 where the title has no such stream.
+std::int32_t AudioStreamRate(const DVDTitleInfo& Info, std::int32_t Stream);
 // The entries of a title's audio list, and of its subtitle list ("None" first).
 std::vector<std::string> AudioStreamTexts(const DVDTitleInfo& Info);
 std::vector<std::string> SubtitleStreamTexts(const DVDTitleInfo& Info);

@@ -377,6 +377,9 @@ public:
     void mnuOpenDVDClick(TObject* Sender);
     void mnuClearExistsTasksClick(TObject* Sender);
     void LoadTitles(TDVDSourceForm* Source);
+    // The sample rates of the default audio streams of the titles of the engine's source that
+    // LoadTitles will check, for the output settings chosen before it runs.
+    std::vector<std::int32_t> CheckedTitleRates();
     int GetDefaultAudioStream(int TitleIndex);
     int GetDefaultSubtitleStream(int TitleIndex);
 

@@ -96,6 +96,12 @@ static void ApplyToTargets(TMainForm* Form, const OutputChoice& Choice) {
 void TMainForm::btnOutputFormatClick(TObject*) {
     SaveTaskSettings(CurrentTask);
     std::unique_ptr<TOutputSettingsForm> Dialog(new TOutputSettingsForm(this));
+    // The setting dialogs judge their settings for the sound of the tasks the choice goes to.
+    std::vector<std::int32_t> Rates;
+    for (const DVDConvertTask* Task : OutputTargets(lvTitles, CurrentTask))
+        if (const std::int32_t Rate = AudioStreamRate(Task->TitleInfo, Task->AudioStream); Rate > 0)
+            Rates.push_back(Rate);
+    Dialog->SetSourceRates(std::move(Rates));
     if (lvTitles->SelCount() == 1 && CurrentTask != nullptr) {
         if (CurrentTask->VideoProfile)
             Dialog->SelectVideoProfile(CurrentTask->VideoProfile.get());

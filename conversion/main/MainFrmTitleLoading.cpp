@@ -53,6 +53,27 @@ bool TitleAvailable(const DVDTitleInfo& Info) {
     return Audio && Info.Duration > MinAvailableSeconds;
 }
 
+// The main movie: the longest title, the first of equals.
+int MainMovieTitle(DVDEngine* Engine) {
+    int MainMovie = 0;
+    double Longest = 0.0;
+    auto Info = std::make_unique<DVDTitleInfo>();
+    for (int T = 0; T < Engine->GetTitleCount(); ++T) {
+        Engine->GetTitleInfo(T, Info.get());
+        if (Info->Duration > Longest) {
+            Longest = Info->Duration;
+            MainMovie = T;
+        }
+    }
+    return MainMovie;
+}
+
+// Whether loading checks a title's task: one that can be converted, and only the main movie's first
+// angle where the options say so.
+bool LoadChecks(bool Available, bool Main) {
+    return Available && (!GetVantlorSettings()->OnlySelectMainMovie || Main);
+}
+
 std::string Numbered(const char* Format, int A, int B = 0) {
     char Text[64];
     std::snprintf(Text, sizeof Text, Format, A, B);
@@ -98,6 +119,7 @@ void LoadFromSource(TMainForm& F, TDVDSourceForm* Source, bool ReopenForPreview)
 void TMainForm::actOpenDVDExecute(TObject*) {
     actStopPreviewExecute(this);
     std::unique_ptr<TDVDSourceForm> Source(new TDVDSourceForm(this, TheDVDEngine(), DialogSkin()));
+    Source->SourceRates = [this] { return CheckedTitleRates(); };
     // The dialog's check left the source open in the engine: the preview need not open it again.
     if (Source->ShowModal() == mrOk) LoadFromSource(*this, Source.get(), false);
 }
@@ -135,6 +157,7 @@ void TMainForm::mnuOpenDVDClick(TObject* Sender) {
     if (!Item) return;
     actStopPreviewExecute(this);
     std::unique_ptr<TDVDSourceForm> Source(new TDVDSourceForm(this, TheDVDEngine(), DialogSkin()));
+    Source->SourceRates = [this] { return CheckedTitleRates(); };
     // The user picked this drive: a refusal is told with its cause, as the source dialog tells it.
     if (!Source->CheckDVDDrive(Item->Root)) {
         ShowMessageBox(Source->Refusal, TDVDSourceForm::AppTitle, kMessageBoxInformation);
@@ -161,17 +184,8 @@ void TMainForm::LoadTitles(TDVDSourceForm* Source) {
     if (Source->DriveChosen()) Label = VolumeLabelOf(Source->DVDSourcePath);
     if (Label.empty()) Label = DefaultVolumeLabel;
 
-    // The main movie: the longest title, the first of equals.
-    int MainMovie = 0;
-    double Longest = 0.0;
+    const int MainMovie = MainMovieTitle(Engine);
     auto Info = std::make_unique<DVDTitleInfo>();
-    for (int T = 0; T < Engine->GetTitleCount(); ++T) {
-        Engine->GetTitleInfo(T, Info.get());
-        if (Info->Duration > Longest) {
-            Longest = Info->Duration;
-            MainMovie = T;
-        }
-    }
 
     TOutputSettingsForm* Output = Source->SourceOutputSettings;
     CurrentTask = nullptr;
@@ -186,7 +200,7 @@ void TMainForm::LoadTitles(TDVDSourceForm* Source) {
             Task->GroupId = SourceCounter;
             Task->Available = Available;
             const bool Main = T == MainMovie && A == 0;
-            Task->Checked = Available && (!Settings->OnlySelectMainMovie || Main);
+            Task->Checked = LoadChecks(Available, Main);
             Task->Name =
                 Angles == 1 ? Numbered("Title %02d", T + 1) : Numbered("Title %02d Angle %02d", T + 1, A + 1);
             Task->VolumeLabel = Label;
@@ -221,6 +235,21 @@ void TMainForm::LoadTitles(TDVDSourceForm* Source) {
         }
     }
     ++SourceCounter;
+}
+
+std::vector<std::int32_t> TMainForm::CheckedTitleRates() {
+    DVDEngine* Engine = TheDVDEngine();
+    const int MainMovie = MainMovieTitle(Engine);
+    auto Info = std::make_unique<DVDTitleInfo>();
+    std::vector<std::int32_t> Rates;
+    for (int T = 0; T < Engine->GetTitleCount(); ++T) {
+        Engine->GetTitleInfo(T, Info.get());
+        const bool Available = std::string(Engine->GetTitleFailure(T)).empty() && TitleAvailable(*Info);
+        if (!LoadChecks(Available, T == MainMovie)) continue;
+        if (const std::int32_t Rate = AudioStreamRate(*Info, GetDefaultAudioStream(T)); Rate > 0)
+            Rates.push_back(Rate);
+    }
+    return Rates;
 }
 
 int TMainForm::GetDefaultAudioStream(int TitleIndex) {

@@ -5,7 +5,10 @@
 #include "app/base/BaseForm.h"
 #include "platform/win/Messages.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 class DVDEngine;
 class TImage;
@@ -53,6 +56,9 @@ public:
     bool VOBChosen() const;
 
     bool SourceValid = false;
+    // The sample rates of the sound the accepted source's new tasks will convert, asked as the output
+    // dialog is made, for its setting dialogs' judgement; none set: not known.
+    std::function<std::vector<std::int32_t>()> SourceRates;
     // The output dialog last shown from here, owned by this dialog; title loading reads the chosen
     // format from it.
     TOutputSettingsForm* SourceOutputSettings = nullptr;

@@ -10,6 +10,7 @@ void TDVDSourceForm::btnNextClick(TObject*) {
     delete SourceOutputSettings;
     SourceOutputSettings = new TOutputSettingsForm(this);
     TOutputSettingsForm* Output = SourceOutputSettings;
+    if (SourceRates) Output->SetSourceRates(SourceRates());
     Output->SetLeft((Screen->Width() - Output->Width()) / 2);
     Output->SetTop((Screen->Height() - Output->Height()) / 2);
     Output->btnCancel->SetCaption("&Back");
@@ -25,5 +26,6 @@ void TDVDSourceForm::btnNextClick(TObject*) {
 bool TDVDSourceForm::ChooseOutputSettings() {
     delete SourceOutputSettings;
     SourceOutputSettings = new TOutputSettingsForm(this);
+    if (SourceRates) SourceOutputSettings->SetSourceRates(SourceRates());
     return SourceOutputSettings->ShowModal() == mrOk;
 }

@@ -236,8 +236,10 @@ constexpr const char* kVorbisTogether =
     "(mode 0).";
 constexpr const char* kAacTogether =
     "A channel carries at most six bits a sample (288000 bit/s at 48000 Hz, 264600 at 44100 Hz): more is "
-    "written as that most, and told. A quantizer quality chooses the bitrate itself, so not both. MPEG-2 "
-    "(3=1) is written to .aac files only, and without LTP.";
+    "written as that most, and told. It carries at least what the encoder keeps for the bands of its rate "
+    "and bandwidth (11500 bit/s at 48000 Hz with its own bandwidth, 21000 with 16000 Hz; 24500 and 29000 "
+    "at 96000 Hz): less is written as that least, and told. A quantizer quality chooses the bitrate "
+    "itself, so not both. MPEG-2 (3=1) is written to .aac files only, and without LTP.";
 
 constexpr PluginSettings kPlugins[] = {
     {"Encoder_lame", kLame, kLameTogether},

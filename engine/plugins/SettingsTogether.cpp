@@ -4,6 +4,7 @@
 #include "engine/plugins/TogetherRules.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,6 +29,34 @@ std::string LowerExtension(const std::string& Path) {
 // A frame of 1024 samples holds at most 6144 bits a channel (the decoder's input buffer), so a
 // channel carries at most six bits for every sample: the encoder takes no more.
 constexpr int32_t kAacBitsPerSample = 6144 / 1024;
+
+// The least bitrate of a channel the encoder keeps at each of its rates: with its own bandwidth (the
+// cutoff it takes from the bitrate asked), and with a bandwidth asked, for every 2000 Hz up to half the
+// rate or 24000 Hz, the last step reaching there. Below it the encoder writes more than it is asked
+// for: it codes the bands it keeps no coarser. Measured by bench/aac_floor_bench.sh (a tone, pink and
+// white noise in a stereo stream, at most 5 % above the bitrate asked), each step at least the one
+// before it.
+constexpr int32_t kAacBandwidthStep = 2000;
+struct AacLeast {
+    int32_t Rate;
+    int32_t Own;
+    std::array<int32_t, 12> ByBandwidth; // 0 past the last step
+};
+constexpr AacLeast kAacLeast[] = {
+    {7350, 5000, {4500, 6000}},
+    {8000, 5500, {3500, 6500}},
+    {11025, 5000, {4500, 6000, 7000}},
+    {12000, 6000, {5000, 6000, 7000}},
+    {16000, 5500, {4500, 6500, 7500, 9000}},
+    {22050, 7000, {6000, 8000, 9500, 11000, 12500, 13000}},
+    {24000, 7500, {6500, 8000, 9500, 11000, 13000, 14000}},
+    {32000, 8500, {7000, 9500, 10500, 11500, 13500, 15000, 17000, 19000}},
+    {44100, 11000, {8500, 12500, 13000, 13500, 15500, 17000, 19000, 21000, 22000, 22000, 22000, 22000}},
+    {48000, 11500, {9500, 12000, 14000, 15000, 16500, 17500, 19000, 21000, 22500, 24000, 25500, 25500}},
+    {64000, 15500, {11500, 16000, 17000, 18000, 19000, 19500, 20000, 20500, 21000, 21500, 21500, 22500}},
+    {88200, 22500, {13000, 19000, 22000, 23000, 24000, 26000, 27000, 27000, 27500, 28000, 28000, 28000}},
+    {96000, 24500, {14000, 20000, 23000, 24500, 26500, 27500, 28000, 29000, 29000, 29000, 29500, 29500}},
+};
 
 void JudgeAac(const Judged& J, Verdict& V) {
     const int32_t Version = J.Get(aac_id::kMpegVersion);
@@ -62,6 +91,16 @@ void JudgeAac(const Judged& J, Verdict& V) {
              {J.Stated(aac_id::kBitratePerChannel)},
              "at " + NumberText(Rate) + " Hz an AAC channel carries at most " + NumberText(Most) + " bit/s",
              Most});
+    const int32_t Bandwidth = J.Get(aac_id::kBandwidth);
+    const int32_t Least = AacLeastBitrate(Rate, Bandwidth);
+    if (Bitrate > 0 && Bitrate < Least)
+        V.Told.push_back({{aac_id::kBitratePerChannel},
+                          {J.Stated(aac_id::kBitratePerChannel)},
+                          "at " + NumberText(Rate) + " Hz with " +
+                              (Bandwidth > 0 ? "a bandwidth of " + NumberText(Bandwidth) + " Hz"
+                                             : std::string("the encoder's own bandwidth")) +
+                              " an AAC channel carries at least " + NumberText(Least) + " bit/s",
+                          Least});
 }
 
 // ---- Ogg Vorbis ---------------------------------------------------------------------------------
@@ -254,6 +293,17 @@ std::span<const int32_t> AacRates() {
 
 int32_t AacRate(int32_t SourceRate) {
     return NearestRate(kAacRates, SourceRate);
+}
+
+int32_t AacLeastBitrate(int32_t Rate, int32_t Bandwidth) {
+    const auto At = std::find_if(std::begin(kAacLeast), std::end(kAacLeast),
+                                 [Rate](const AacLeast& L) { return L.Rate == Rate; });
+    if (At == std::end(kAacLeast)) return 0;
+    if (Bandwidth <= 0) return At->Own;
+    const auto Steps = int32_t(std::count_if(At->ByBandwidth.begin(), At->ByBandwidth.end(),
+                                             [](int32_t Least) { return Least > 0; }));
+    const int32_t Step = (Bandwidth + kAacBandwidthStep - 1) / kAacBandwidthStep;
+    return At->ByBandwidth[std::size_t(std::min(Step, Steps) - 1)];
 }
 
 bool AacInAdts(const std::string& Path, int32_t Version) {

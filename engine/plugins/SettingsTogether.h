@@ -7,7 +7,8 @@
 // everyone who must agree: the plug-ins refuse it before they write anything, the tools before they
 // begin, the setting dialogs before they close. A combination the encoder cannot write is refused,
 // naming the settings and what they take together; where the encoder uses a nearby value that is
-// plainly what the user meant (the most an AAC channel carries), that value is used and told.
+// plainly what the user meant (the most or the least an AAC channel carries), that value is used and
+// told.
 #include "engine/plugins/EncoderSettings.h"
 
 #include <functional>
@@ -26,9 +27,9 @@ struct Target {
     std::string Path;       // its extension picks the AAC container
 };
 
-// The rate of a DVD's sound (every audio format of a DVD carries it; some also 96000 Hz). The setting
-// dialogs, which do not know the title they set, judge their settings for it; the run judges them
-// again for the title's own rate.
+// The rate of a DVD's sound (every audio format of a DVD carries it; some also 96000 Hz). A setting
+// dialog that does not know the titles it sets judges its settings for it; the run judges them again
+// for each title's own rate.
 inline constexpr int32_t kDvdAudioRate = 48000;
 
 // Settings that do not go together, or a value the encoder uses in place of one of them.
@@ -84,6 +85,9 @@ std::span<const int32_t> Mp3Bitrates(int32_t Rate);
 std::span<const int32_t> AacRates();
 // The AAC plug-in's rate: the AAC rate closest to the source's.
 int32_t AacRate(int32_t SourceRate);
+// The least bitrate of a channel (bit/s) the AAC encoder keeps at Rate (one of AacRates) with the
+// bandwidth Bandwidth (Hz, 0: its own): asked for less, it writes more.
+int32_t AacLeastBitrate(int32_t Rate, int32_t Bandwidth);
 // Whether the AAC plug-in writes an ADTS stream (else an MP4 file) to Path for MPEG version Version.
 bool AacInAdts(const std::string& Path, int32_t Version);
 

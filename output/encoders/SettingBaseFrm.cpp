@@ -6,6 +6,7 @@
 #include "rz/base/RzLabel.h"
 #include "rz/controls/RzPanel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -59,8 +60,26 @@ encoder_settings::Verdict TSettingBaseForm::JudgeSettings() {
     if (!Table) return {};
     AudioParamBlock Block{};
     Block.PairCount = GetSettings(Block.Pairs);
-    return encoder_settings::Together(*Table, Block.Pairs, Block.PairCount,
-                                      {encoder_settings::kDvdAudioRate, FOutputName});
+    std::vector<int32_t> Rates = FSourceRates;
+    if (Rates.empty()) Rates.push_back(encoder_settings::kDvdAudioRate);
+    std::sort(Rates.begin(), Rates.end());
+    Rates.erase(std::unique(Rates.begin(), Rates.end()), Rates.end());
+    encoder_settings::Verdict All;
+    const auto Add = [](std::vector<encoder_settings::Finding>& To, const encoder_settings::Finding& F) {
+        const auto Same = [&F](const encoder_settings::Finding& G) {
+            return G.Ids == F.Ids && G.Values == F.Values && G.Rule == F.Rule && G.Used == F.Used;
+        };
+        if (std::none_of(To.begin(), To.end(), Same)) To.push_back(F);
+    };
+    for (int32_t Rate : Rates) {
+        const encoder_settings::Verdict V =
+            encoder_settings::Together(*Table, Block.Pairs, Block.PairCount, {Rate, FOutputName});
+        for (const encoder_settings::Finding& F : V.Refused)
+            Add(All.Refused, F);
+        for (const encoder_settings::Finding& F : V.Told)
+            Add(All.Told, F);
+    }
+    return All;
 }
 
 std::string TSettingBaseForm::NamesOf(const std::vector<int32_t>& Ids) {

@@ -22,8 +22,13 @@ public:
     // how many it wrote; the caller stores the count. The base writes nothing.
     virtual int GetSettings(AudioParamPair* Pairs);
 
-    // The dialog's settings judged together, as the plug-in judges them for a DVD's sound (the
-    // dialog does not know the title it sets; the run judges them again for the title's own).
+    // The rates of the sound the settings are for, where the caller knows them (the titles they go
+    // to); none: a DVD's 48000 Hz. The run hands every plug-in stereo, whatever the stream's
+    // channels, so the rate is all the judgement needs to know of the sound.
+    void SetSourceRates(std::vector<int32_t> Rates) { FSourceRates = std::move(Rates); }
+    // The dialog's settings judged together, as the plug-in judges them, for each of those rates (the
+    // run judges them again for each title's own): refused where any rate refuses them, and every
+    // value written in place of a chosen one told once.
     encoder_settings::Verdict JudgeSettings();
     // What the dialog tells of a verdict: why its settings cannot go together, or the values written
     // in place of the ones chosen, in sentences that name the settings by their controls.
@@ -70,6 +75,7 @@ protected:
     std::string FOwnSection;           // set by each dialog
     const char* FPlugin = nullptr;     // the plug-in the dialog sets ("Encoder_lame"); each dialog sets it
     std::string FOutputName = "title"; // a file the plug-in writes, for the container it picks
+    std::vector<int32_t> FSourceRates;
 
 private:
     std::string NamesOf(const std::vector<int32_t>& Ids);

@@ -704,6 +704,7 @@ void TOutputSettingsForm::lbAudioPresetListBoxClick(TObject*) {
 void TOutputSettingsForm::btnCustomPresetClick(TObject*) {
     if (FPreset == nullptr) return;
     SettingFormPtr Form = FPreset->CreateSettingForm();
+    if (Form) Form->SetSourceRates(FSourceRates);
     if (Form && Form->ShowModal() == mrOk) {
         lbAudioPreset->SetItemIndex(lbAudioPreset->Items()->GetCount() - 1);
         FScheme.Params.PairCount = Form->GetSettings(FScheme.Params.Pairs);

@@ -93,6 +93,9 @@ public:
     // Shows a task's scheme (copied); a scheme with the custom settings shows the custom entry with
     // its own pairs.
     void SelectAudioEncoderScheme(const TAudioEncoderScheme* Shown);
+    // The sample rates of the sound the choice will be converted from, where the caller knows them:
+    // the setting dialogs judge their settings for those (none: for a DVD's 48000 Hz).
+    void SetSourceRates(std::vector<int32_t> Rates) { FSourceRates = std::move(Rates); }
 
     // The code of the pressed button of the shown family.
     int PressedFormat() const;
@@ -198,6 +201,7 @@ private:
     std::array<std::string, kVideoFormatCount> FLastProfileNames;
     std::unique_ptr<PresetBase> FPreset;
     TAudioEncoderScheme FScheme;
+    std::vector<int32_t> FSourceRates;
     std::string FFormatName;
     std::string FFileExt;
 };

@@ -2,6 +2,7 @@
 #include "platform/gui/ListCtrls.h"
 
 #include "platform/core/Text.h"
+#include "platform/gui/ControlsInternal.h"
 #include "platform/gui/ListCtrlsInternal.h"
 #include "platform/gui/NativeComboBox.h"
 #include "platform/win/Windows.h"
@@ -121,6 +122,9 @@ void TCustomComboBox::CreateWnd() {
         if (!FEditInstance)
             FEditInstance = MakeObjectInstance([this](HWND Wnd, UINT Msg, WPARAM W, LPARAM L) {
                 TMessage M{Msg, W, L, 0};
+                // The keys of an open list go to the window before any filter of a subclass.
+                if (FListKeys.Takes(M, [this] { return DroppedDown(); }))
+                    return Msg == WM_KEYDOWN ? CallWindowProc(FDefEditProc, Wnd, Msg, W, L) : 0;
                 ComboWndProc(M, Wnd, FDefEditProc);
                 return M.Result;
             });
@@ -155,7 +159,9 @@ void TCustomComboBox::ComboWndProc(TMessage& Message, HWND ComboWnd, WNDPROC Com
     switch (Message.Msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (DoKeyDown(Message)) return;
+        // A key of the edit part goes where one of the combo box goes: a short cut, the control's own
+        // handlers, then the dialog (Tab, and Enter and Escape with the list closed).
+        if (gui_detail::IsMenuKey(this, Message) || DoKeyDown(Message) || DialogKey(Message)) return;
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
@@ -340,6 +346,16 @@ void TCustomComboBox::Complete(char& Key) {
     if (!gui_detail::TypeAhead(Key, FFilter, FLastTime)) return;
     Key = 0; // the window's own first-letter selection would fight this one
     if (!FFilter.empty()) SelectItem(FFilter);
+}
+
+void TCustomComboBox::WndProc(TMessage& Message) {
+    // Before anything else sees them: the window closes its list on the key, and the character that
+    // follows is dropped.
+    if (FListKeys.Takes(Message, [this] { return DroppedDown(); })) {
+        if (Message.Msg == WM_KEYDOWN) DefaultHandler(Message);
+        return;
+    }
+    TWinControl::WndProc(Message);
 }
 
 void TCustomComboBox::Dispatch(TMessage& Message) {

@@ -690,6 +690,9 @@ protected:
     // Brings window showing in line with Showing (and sends CM_SHOWINGCHANGED when it changes).
     void UpdateShowing();
     void UpdateBounds();
+    // A key this control does not ask for (WM_GETDLGCODE, CM_WANTSPECIALKEY) goes to the top-level
+    // control as CM_DIALOGKEY; true when someone used it.
+    bool DialogKey(TMessage& Message);
 
     win::HWND FHandle = nullptr;
     win::WNDPROC FDefWndProc = nullptr;
@@ -702,9 +705,6 @@ private:
     // CM_ENTER down to the new one, then CM_FOCUSCHANGED through the whole tree. False when an exit
     // handler moved the focus elsewhere meanwhile.
     bool FocusControlChanged(TWinControl* Control);
-    // A key this control does not ask for (WM_GETDLGCODE, CM_WANTSPECIALKEY) goes to the top-level
-    // control as CM_DIALOGKEY; true when someone used it.
-    bool DialogKey(TMessage& Message);
     void TopLevelDialogKey(TMessage& Message);
     void DoAlign(TAlign AAlign, TControl* AControl, TRect& Rect);
     void AnchorChildren(int OldWidth, int OldHeight);

@@ -4,6 +4,7 @@
 
 #include "platform/core/Strings.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/ListKeys.h"
 #include "platform/gui/OwnerDraw.h"
 #include "platform/gui/ScrollingWinControl.h"
 
@@ -242,6 +243,7 @@ public:
 
 protected:
     friend class TComboBoxStrings;
+    void WndProc(TMessage& Message) override;
     void CreateParams(TCreateParams& Params) override;
     void CreateWnd() override;
     void DestroyWnd() override;
@@ -284,6 +286,7 @@ private:
     win::WNDPROC FEditInstance = nullptr;
     std::string FFilter;
     std::uint32_t FLastTime = 0;
+    TListKeys FListKeys;
 };
 
 class TComboBox : public TCustomComboBox {

@@ -616,7 +616,8 @@ LRESULT ComboBoxProc(HWND Wnd, UINT Msg, WPARAM WParam, LPARAM LParam) {
         return DefWindowProc(Wnd, Msg, WParam, LParam);
     }
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        // While the list is open, Enter and Escape close it: they are not the dialog's.
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (C->Dropped ? DLGC_WANTALLKEYS : 0);
     case WM_SETFONT:
         C->Font = reinterpret_cast<HFONT>(WParam);
         if (C->List) C->ToList(WM_SETFONT, WParam, LParam);

@@ -352,6 +352,9 @@ bool CookInput(const backend::Event& e, MSG& out) {
         if (down) {
             if (!wasDown) s.Input.KeyState[vk] ^= 0x01; // toggle
             s.Input.KeyState[vk] |= 0x80;
+            // Alt with another key (Alt+Down on a combo box) opens no menu when it is let go, whoever
+            // took that key.
+            if (vk != VK_MENU) s.Input.BareAlt = false;
         } else
             s.Input.KeyState[vk] &= ~0x80;
         bool alt = (s.Input.KeyState[VK_MENU] & 0x80) != 0;

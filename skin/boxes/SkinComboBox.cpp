@@ -138,6 +138,7 @@ void TspSkinCustomComboBox::DropDown() {
                        GetMonitorWorkArea(Handle(), true));
     if (FEdit && FEdit->CanFocus()) FEdit->SetFocus();
     FOldItemIndex = FListBox->ItemIndex();
+    FOpenedIndex = FOldItemIndex;
     if (FOldItemIndex == 0 && N >= 2) {
         FListBox->SetItemIndex(1);
         FListBox->SetItemIndex(0);
@@ -158,7 +159,11 @@ void TspSkinCustomComboBox::CloseUp(bool Accept) {
     StopAutoScroll();
     FTracking = false;
     const int I = FListBox->ItemIndex();
-    if (I < 0)
+    if (!Accept && FOldItemIndex != FOpenedIndex && FOpenedIndex >= 0 && FOpenedIndex < Items()->Count())
+        // The arrows chose while the list was open: a cancelled list goes back to the item it opened
+        // on, with the events of a choice.
+        SetItemIndex(FOpenedIndex);
+    else if (I < 0)
         FListBox->SetItemIndex(FOldItemIndex);
     else if (I < Items()->Count() && Accept)
         AcceptItem(I);
@@ -387,6 +392,15 @@ void TspSkinCustomComboBox::CancelPress() {
 }
 
 // ---- messages ----------------------------------------------------------------------------------------
+
+void TspSkinCustomComboBox::WndProc(TMessage& Message) {
+    // Before anything else sees them (a descendant's handling included).
+    if (FListKeys.Takes(Message, [this] { return IsPopupVisible(); })) {
+        if (Message.Msg == win::WM_KEYDOWN) CloseUp(TListKeys::Accepts(Message));
+        return;
+    }
+    TspSkinCustomControl::WndProc(Message);
+}
 
 void TspSkinCustomComboBox::Dispatch(TMessage& Message) {
     switch (Message.Msg) {

@@ -8,6 +8,7 @@
 #include "skin/boxes/SkinPopupListBox.h"
 
 #include "platform/gui/Edits.h"
+#include "platform/gui/ListKeys.h"
 
 #include <cstdint>
 #include <memory>
@@ -124,6 +125,7 @@ public:
     void Invalidate() override;
 
 protected:
+    void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void GetSkinData() override;
     void CreateControlDefaultImage(TBitmap* B) override;
@@ -204,6 +206,7 @@ private:
     TColor FDefaultColor = clWindow;
     bool FDropped = false;
     int FOldItemIndex = -1;
+    int FOpenedIndex = -1; // the item chosen when the list last opened
     bool FTracking = false;
     bool FListEntered = false;
     int FAutoScrollMode = 0;
@@ -220,6 +223,7 @@ private:
     bool FHasCompleted = false;
     // The tail the last completion selected in the edit, while it still stands as selected then.
     int FCompletionStart = -1, FCompletionLength = 0;
+    TListKeys FListKeys;
 };
 
 // Connects the combo boxes to the form's seams: a skinned form's menus close their lists as they close.

@@ -193,6 +193,10 @@ void TspSkinCustomComboBox::EditWindowProc(TMessage& Message) {
         if (FEditOldProc) FEditOldProc(Message);
     };
     const bool ActiveLook = Skinned() && !IsNullRect(ActiveSkinRect);
+    if (FListKeys.Takes(Message, [this] { return IsPopupVisible(); })) {
+        if (Message.Msg == win::WM_KEYDOWN) CloseUp(TListKeys::Accepts(Message));
+        return;
+    }
     switch (Message.Msg) {
     case win::WM_SETFOCUS:
         if (ActiveLook) SetEditFontColor(ActiveFontColor);

@@ -230,6 +230,7 @@ void TspSkinCustomOfficeComboBox::DropDown() {
     FListBox->SetWidth(ListBoxWidth != 0 ? ListBoxWidth : Width());
     FListBox->OnDrawItem = OnDrawItem;
     FOldItemIndex = FListBox->ItemIndex();
+    FOpenedIndex = FOldItemIndex;
     FDropped = true;
     if (FToolButtonStyle) Repaint();
     FListBox->SetSkinData(SkinData());
@@ -262,6 +263,10 @@ void TspSkinCustomOfficeComboBox::CloseUp(bool Accept) {
         Repaint();
         if (OnClick) OnClick(this);
         Change();
+    } else if (FOldItemIndex != FOpenedIndex && FOpenedIndex >= 0 && FOpenedIndex < Items()->Count()) {
+        // The arrows chose while the list was open: a cancelled list goes back to the item it opened
+        // on, with the events of a choice.
+        SetItemIndex(FOpenedIndex);
     } else {
         // A cancelled list goes back to the item chosen before, silently.
         FListBox->SetItemActive(FOldItemIndex);
@@ -428,6 +433,15 @@ void TspSkinCustomOfficeComboBox::KeyDown(win::WORD& Key, TShiftState Shift) {
     default:
         break;
     }
+}
+
+void TspSkinCustomOfficeComboBox::WndProc(TMessage& Message) {
+    // Before anything else sees them.
+    if (FListKeys.Takes(Message, [this] { return IsPopupVisible(); })) {
+        if (Message.Msg == win::WM_KEYDOWN) CloseUp(TListKeys::Accepts(Message));
+        return;
+    }
+    TspSkinCustomControl::WndProc(Message);
 }
 
 void TspSkinCustomOfficeComboBox::Dispatch(TMessage& Message) {

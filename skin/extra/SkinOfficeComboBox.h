@@ -6,6 +6,8 @@
 
 #include "skin/extra/SkinOfficeListBox.h"
 
+#include "platform/gui/ListKeys.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -97,6 +99,7 @@ public:
     void ChangeSkinData() override;
 
 protected:
+    void WndProc(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void GetSkinData() override;
     void CalcSize(int& AWidth, int& AHeight) override;
@@ -149,6 +152,7 @@ private:
     bool FTracking = false, FListEntered = false;
     int FAutoScrollMode = 0;
     int FOldItemIndex = -1;
+    int FOpenedIndex = -1; // the item chosen when the list last opened
     bool FPaintingTo = false;
     TRect FItemRect{}, FButtonRect{};
 
@@ -162,6 +166,7 @@ private:
     TRect SButtonRect{}, ActiveButtonRect{}, DownButtonRect{}, UnEnabledButtonRect{};
     bool ItemStretchEffect = false, FocusItemStretchEffect = false, ShowFocus = false;
     std::string ListBoxName;
+    TListKeys FListKeys;
 };
 
 class TspSkinOfficeComboBox : public TspSkinCustomOfficeComboBox {

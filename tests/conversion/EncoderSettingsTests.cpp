@@ -4,6 +4,7 @@
 // tools' help and the plug-ins read it (PluginSettingsTests, ToolMessagesTests).
 #include "engine/plugins/EncoderSettings.h"
 
+#include "tests/support/BuiltPlugins.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -50,15 +51,11 @@ std::string Dll(const PluginSettings& P) {
 }
 
 TEST(EncoderSettings, EveryValueOfEveryTableIsTakenOrRefusedNamingTheSetting) {
-    // Every plug-in built beside the programs has its table.
-    std::size_t Built = 0;
-    for (const auto& Entry : std::filesystem::directory_iterator(testing_support::BinDir())) {
-        const std::string Name = Entry.path().filename().string();
-        if (!Name.starts_with("Encoder_") || !Name.ends_with(".so")) continue;
-        ++Built;
-        EXPECT_NE(encoder_settings::SettingsOf(Name), nullptr) << Name << " has no table of settings";
-    }
-    EXPECT_EQ(Built, encoder_settings::AllPlugins().size());
+    // Every plug-in the build makes has its table, and every table is a plug-in's the build makes.
+    std::vector<std::string> Tables;
+    for (const PluginSettings& P : encoder_settings::AllPlugins())
+        Tables.push_back(P.Plugin);
+    testing_support::ExpectEveryBuiltPlugin(Tables, "the table of every plug-in's settings");
     for (const PluginSettings& P : encoder_settings::AllPlugins()) {
         SCOPED_TRACE(P.Plugin);
         for (const std::string& Name : {Dll(P), std::string(P.Plugin) + ".so", "/opt/bin/" + Dll(P)})

@@ -9,6 +9,7 @@
 
 #include "tests/conversion/ToolProcess.h"
 #include "tests/engine/plugins/AudioProbe.h"
+#include "tests/support/BuiltPlugins.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HeldReads.h"
 #include "tests/support/TempFolder.h"
@@ -145,6 +146,13 @@ std::vector<Target> Targets() {
     for (const auto& [profile, extension] : videos)
         targets.push_back({"dvdvideoconvert", profiles + profile, extension, kVideoSizeSpread});
     return targets;
+}
+
+TEST(FullDiskTargets, HoldEveryPluginBuilt) {
+    std::vector<std::string> Plugins;
+    for (const Target& T : Targets())
+        if (std::string(T.Tool) == "dvdconvert") Plugins.push_back(T.Encoder);
+    testing_support::ExpectEveryBuiltPlugin(Plugins, "the full disk's tool runs");
 }
 
 // One case per target, so that a parallel run spreads them; each converts its title whole once, for

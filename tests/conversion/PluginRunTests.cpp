@@ -16,6 +16,7 @@
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/engine/plugins/PluginFolder.h"
 #include "tests/engine/plugins/ToneConversion.h"
+#include "tests/support/BuiltPlugins.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +351,14 @@ INSTANTIATE_TEST_SUITE_P(MultiDvd, EveryFormatTest, testing::ValuesIn(kFormatCas
                          [](const testing::TestParamInfo<FormatCase>& I) {
                              return std::string(I.param.Name);
                          });
+
+TEST(EveryFormatCases, HoldEveryPluginBuilt) {
+    PluginFolder Folder;
+    std::vector<std::string> Plugins;
+    for (const FormatCase& C : kFormatCases)
+        Plugins.push_back(C.Preset()->GetPluginPath());
+    ExpectEveryBuiltPlugin(Plugins, "the formats converted from the DVD");
+}
 
 // ---- Split modes and names -----------------------------------------------------------------------
 

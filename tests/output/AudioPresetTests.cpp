@@ -5,6 +5,7 @@
 #include "app/Multilang.h"
 #include "engine/plugins/EncoderSettings.h"
 #include "tests/app/AppFolder.h"
+#include "tests/support/BuiltPlugins.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,13 @@ const std::vector<FormatFacts> kFormats = {
     {"MPC", [] { return std::make_unique<MpcPreset>(); }, "Encoder_Musepack.dll", "mpc", 7, true},
     {"FLAC", [] { return std::make_unique<FlacPreset>(); }, "Encoder_FLAC.dll", "flac", 1, false},
 };
+
+TEST_F(PresetTest, EveryPluginBuiltWritesAFormat) {
+    std::vector<std::string> Plugins;
+    for (const auto& f : kFormats)
+        Plugins.push_back(f.PluginFile);
+    testing_support::ExpectEveryBuiltPlugin(Plugins, "the formats' table");
+}
 
 TEST_F(PresetTest, EachFormatNamesItsPluginExtensionAndCount) {
     for (const auto& f : kFormats) {

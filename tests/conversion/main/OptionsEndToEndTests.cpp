@@ -1,6 +1,6 @@
-// The options dialog through the real forms with the real engine: a naming pattern and an output
-// folder chosen there name the next conversion's file exactly as the dialog's preview showed, on the
-// first title of the test DVD "multi".
+// The options dialog through the real forms with the real engine: a naming pattern (chosen from its
+// list with the keys) and an output folder chosen there name the next conversion's file exactly as the
+// dialog's preview showed, on the first title of the test DVD "multi".
 #include "app/VantlorSettings.h"
 #include "app/dialogs/OptionFrm.h"
 #include "conversion/Dvdconverttask.h"
@@ -44,7 +44,25 @@ TEST(OptionsEndToEnd, APatternChosenInTheOptionsNamesTheNextOutput) {
             auto* Options = dynamic_cast<TOptionForm*>(Form);
             ASSERT_NE(Options, nullptr);
             Options->edtOutputFolder->SetText(Out.Path() + "/");
-            Options->cbSingleFile->SetItemIndex(FolderPerTitleAndAngle);
+            // The pattern chosen by hand: the list opened from its button, Down to the entry, Enter,
+            // which closes the list and leaves the dialog open.
+            TspSkinComboBox* Patterns = Options->cbSingleFile;
+            const TRect B = Patterns->ButtonRect();
+            const TPoint P = Patterns->ClientToScreen(TPoint{(B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2});
+            H.Display().Click(P.X, P.Y);
+            H.Pump();
+            ASSERT_TRUE(Patterns->IsPopupVisible());
+            for (int Down = 0;
+                 Down < Patterns->Items()->Count() && Patterns->ItemIndex() < FolderPerTitleAndAngle;
+                 ++Down) {
+                H.Display().KeyPress(win::VK_DOWN);
+                H.Pump();
+            }
+            H.Display().KeyPress(win::VK_RETURN);
+            H.Pump();
+            EXPECT_FALSE(Patterns->IsPopupVisible());
+            EXPECT_EQ(Options->ModalResult(), mrNone) << "Enter in the open list is not the dialog's OK";
+            EXPECT_EQ(Patterns->Text(), Patterns->Items()->Get(FolderPerTitleAndAngle));
             H.ClickCentre(Options->btnPreviewSymbols);
             H.Pump();
             Preview = Options->lblPreviewSymbols->Caption();

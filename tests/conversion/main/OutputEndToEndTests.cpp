@@ -53,25 +53,15 @@ class OutputEndToEnd : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(OutputEndToEnd, TheChoiceConvertsTheTitle) {
     const ChoiceCase& C = GetParam();
     AppHarness H;
-    InsertCellsDvd(H);
     TempFolder Out;
-    std::vector<std::string> Statuses;
     std::string FormatName;
-    H.Run([&] {
-        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
-        ASSERT_NE(F, nullptr);
-        OpenSampleDvd(H, F, [&](TOutputSettingsForm* D) { C.Choose(H, D); });
-        ASSERT_EQ(F->TaskList.size(), 2u);
-        for (DVDConvertTask* T : F->TaskList)
-            T->Checked = T->TitleIndex == 1;
-        FormatName = F->TaskList[1]->OutputFormatName;
-        Statuses = ConvertChecked(H, F, Out.Path());
-    });
+    const std::vector<std::string> Statuses = ConvertShortTitle(
+        H, Out.Path(), [&](TOutputSettingsForm* D) { C.Choose(H, D); },
+        [&](const DVDConvertTask& T) { FormatName = T.OutputFormatName; });
     EXPECT_EQ(Statuses, (std::vector<std::string>{"Completed"})) << FormatName;
-    const std::vector<std::string> Files = FilesIn(Out.Path());
-    ASSERT_EQ(Files.size(), 1u);
-    EXPECT_EQ(std::filesystem::path(Files[0]).extension(), std::string(".") + C.Ext);
-    const AudioProbe P = ProbeAudio(Files[0]);
+    const std::string File = TheOnlyFile(Out.Path(), C.Ext);
+    ASSERT_FALSE(File.empty());
+    const AudioProbe P = ProbeAudio(File);
     ASSERT_EQ(P.Error, "");
     EXPECT_EQ(P.Codec, C.Codec);
     EXPECT_EQ(P.Channels, 2);

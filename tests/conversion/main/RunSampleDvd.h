@@ -124,6 +124,36 @@ inline std::vector<std::string> FilesIn(const std::string& Folder) {
     return Files;
 }
 
+// The cells DVD opened with the choice Choose makes in the output settings dialog, and its short
+// title alone converted into Out; Look sees that title's task before the run. The run's statuses.
+inline std::vector<std::string>
+ConvertShortTitle(AppHarness& H, const std::string& Out,
+                  const std::function<void(TOutputSettingsForm*)>& Choose,
+                  const std::function<void(const DVDConvertTask&)>& Look = {}) {
+    InsertCellsDvd(H);
+    std::vector<std::string> Statuses;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvd(H, F, Choose);
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        for (DVDConvertTask* T : F->TaskList)
+            T->Checked = T->TitleIndex == 1;
+        if (Look) Look(*F->TaskList[1]);
+        Statuses = ConvertChecked(H, F, Out);
+    });
+    return Statuses;
+}
+
+// The one file below Folder, which must have the extension Ext; empty where there is not one such.
+inline std::string TheOnlyFile(const std::string& Folder, const std::string& Ext) {
+    const std::vector<std::string> Files = FilesIn(Folder);
+    EXPECT_EQ(Files.size(), 1u);
+    if (Files.size() != 1) return "";
+    EXPECT_EQ(std::filesystem::path(Files[0]).extension(), "." + Ext);
+    return Files[0];
+}
+
 // The title list's row of Task, or of its chapter of that index (null: not listed).
 inline TListItem* TitleRow(TMainForm* F, const DVDConvertTask* Task, int Chapter = -1) {
     TListItems* Items = F->lvTitles->Items();

@@ -5,6 +5,7 @@
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/engine/plugins/PluginFolder.h"
 #include "tests/engine/plugins/ToneConversion.h"
+#include "tests/support/BuiltPlugins.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,15 @@ const std::vector<SettingsCase> kSettings = {
     {"ApeExtraHighId3", "Encoder_APE", "ape", {{0, 1}, {1, 4000}}, "ape", "ape", 48000, 2},
     {"ApeNoPairs", "Encoder_APE", "ape", {}, "ape", "ape", 48000, 2},
     {"MpcNoPairs", "Encoder_Musepack", "mpc", {}, "mpc8", "musepack8", 48000, 2},
+    {"FlacNoPairs", "Encoder_FLAC", "flac", {}, "flac", "flac", 48000, 2},
 };
+
+TEST(PluginSettingsTables, HoldEveryPluginBuilt) {
+    std::vector<std::string> Named;
+    for (const SettingsCase& C : kSettings)
+        Named.push_back(C.Plugin);
+    ExpectEveryBuiltPlugin(Named, "the table of settings honoured");
+}
 
 class PluginSettings : public ::testing::TestWithParam<SettingsCase> {
 protected:
@@ -180,6 +189,10 @@ TEST(RefusedSettings, FailTheOpenNamingTheSettingAndLeaveNoFile) {
         {"Encoder_lame", "mp3"},      {"Encoder_WindowsMediaV9", "wma"}, {"Encoder_WAVE", "wav"},
         {"Encoder_OggVorbis", "ogg"}, {"Encoder_RealMedia", "ra"},       {"Encoder_AacMp4", "aac"},
         {"Encoder_APE", "ape"},       {"Encoder_Musepack", "mpc"},       {"Encoder_FLAC", "flac"}};
+    std::vector<std::string> named;
+    for (const auto& [plugin, extension] : extensions)
+        named.push_back(plugin);
+    ExpectEveryBuiltPlugin(named, "the table of refused settings");
     for (const auto& [plugin, extension] : extensions) {
         SCOPED_TRACE(plugin);
         const encoder_settings::PluginSettings* table = encoder_settings::SettingsOf(plugin);
@@ -207,14 +220,10 @@ TEST(RefusedSettings, FailTheOpenNamingTheSettingAndLeaveNoFile) {
     }
 }
 
-const char* const kPlugins[] = {"Encoder_lame",      "Encoder_OggVorbis", "Encoder_FLAC",
-                                "Encoder_WAVE",      "Encoder_AacMp4",    "Encoder_WindowsMediaV9",
-                                "Encoder_RealMedia", "Encoder_Musepack",  "Encoder_APE"};
-
 TEST(PluginFailures, AnUnwritableOutputFailsTheOpenOfEveryPlugin) {
     PluginFolder folder;
     std::filesystem::create_directories(folder.Output("taken.mp4"));
-    for (const char* plugin : kPlugins) {
+    for (const std::string& plugin : BuiltPlugins()) {
         SCOPED_TRACE(plugin);
         for (const std::string& path :
              {folder.Output("no such folder/out.mp4"), folder.Output("taken.mp4")}) {
@@ -238,7 +247,7 @@ TEST(PluginFailures, AModuleWithoutTheExportIsNoPlugin) {
 
 TEST(PluginFailures, CallsOutOfOrderAreRefused) {
     PluginFolder folder;
-    for (const char* plugin : kPlugins) {
+    for (const std::string& plugin : BuiltPlugins()) {
         SCOPED_TRACE(plugin);
         EncoderPlugin host(folder.Bin() + plugin + ".dll");
         ASSERT_TRUE(host.Loaded());

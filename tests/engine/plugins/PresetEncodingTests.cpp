@@ -5,6 +5,7 @@
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/engine/plugins/PluginFolder.h"
 #include "tests/engine/plugins/ToneConversion.h"
+#include "tests/support/BuiltPlugins.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,14 @@ std::string TagValue(const ToneTags& Tags, const std::string& Key) {
     if (Key == "album") return Tags.Album;
     if (Key == "date" || Key == "year") return Tags.Year;
     return Tags.Genre;
+}
+
+TEST(PresetEncodingFormats, HoldEveryPluginBuilt) {
+    AppFolder Folder;
+    std::vector<std::string> Plugins;
+    for (const Format& F : Formats())
+        Plugins.push_back(F.Make()->GetPluginPath());
+    ExpectEveryBuiltPlugin(Plugins, "the formats whose presets are encoded");
 }
 
 class EveryPreset : public ::testing::TestWithParam<PresetCase> {

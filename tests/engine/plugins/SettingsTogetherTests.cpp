@@ -6,6 +6,7 @@
 #include "engine/plugins/EncoderSettings.h"
 #include "engine/plugins/SettingsTogether.h"
 #include "tests/engine/plugins/AudioProbe.h"
+#include "tests/engine/plugins/HeaderFields.h"
 #include "tests/engine/plugins/LameDecode.h"
 #include "tests/engine/plugins/PluginFolder.h"
 #include "tests/engine/plugins/ToneConversion.h"
@@ -16,12 +17,17 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <set>
 
 using namespace testing_support;
 
 namespace settings_together {
 
 constexpr double kTogetherSeconds = 1.0;
+constexpr int kAacChannels = 2;
+// How far above its bitrate a stream may lie: the encoder's rate control follows a second of a tone
+// no closer.
+constexpr double kBitrateShare = 1.15;
 
 enum class Outcome { Written, Told, Refused };
 
@@ -191,6 +197,45 @@ const std::vector<TogetherCase> kCases = {
      "setting 0",
      48000,
      8000},
+    // ...and at least what the encoder keeps for the bands of its rate and bandwidth.
+    {"AacLeastAChannelCarries", "Encoder_AacMp4", "aac", {{0, 11500}}, 48000, Written, "", 0, 48000},
+    {"AacBelowWhatAChannelCarries",
+     "Encoder_AacMp4",
+     "aac",
+     {{0, 8000}},
+     48000,
+     Told,
+     "setting 0",
+     11500,
+     48000},
+    {"AacBelowWhatAChannelCarriesAt96000",
+     "Encoder_AacMp4",
+     "aac",
+     {{0, 16000}},
+     96000,
+     Told,
+     "setting 0",
+     24500,
+     96000},
+    {"AacLeastOfAWideBand", "Encoder_AacMp4", "aac", {{0, 21000}, {2, 16000}}, 48000, Written, "", 0, 48000},
+    {"AacBelowTheLeastOfAWideBand",
+     "Encoder_AacMp4",
+     "aac",
+     {{0, 20000}, {2, 16000}},
+     48000,
+     Told,
+     "setting 0",
+     21000,
+     48000},
+    {"AacBelowTheLeastOfANarrowBand",
+     "Encoder_AacMp4",
+     "aac",
+     {{0, 8000}, {2, 1000}},
+     48000,
+     Told,
+     "setting 0",
+     9500,
+     48000},
     {"AacMpeg2LowComplexity",
      "Encoder_AacMp4",
      "aac",
@@ -240,6 +285,17 @@ const std::vector<TogetherCase> kCases = {
     {"WavSourceRate7999", "Encoder_WAVE", "wav", {{1, -1}}, 7999, Refused, "setting 1"},
 };
 
+// Every plug-in whose settings go only together (its table's words say what they take) has its cases
+// here, and only those.
+TEST(SettingsTogetherTables, HoldEveryPluginWithRulesTogether) {
+    std::set<std::string> WithRules, Cased;
+    for (const encoder_settings::PluginSettings& P : encoder_settings::AllPlugins())
+        if (P.Together) WithRules.insert(P.Plugin);
+    for (const TogetherCase& C : kCases)
+        Cased.insert(C.Plugin);
+    EXPECT_EQ(Cased, WithRules);
+}
+
 class SettingsTogether : public ::testing::TestWithParam<TogetherCase> {
 protected:
     PluginFolder FFolder;
@@ -288,6 +344,11 @@ TEST_P(SettingsTogether, AreWrittenAsTakenToldOrRefusedBeforeAnythingIsWritten) 
     if (C.AdtsId >= 0) EXPECT_EQ(AdtsMpegId(Path), C.AdtsId);
     const double High = std::min(4000.0, Probe.SampleRate / 2.0 - 200);
     EXPECT_NEAR(DominantFrequency(Probe.Left, Probe.SampleRate, 200, High, 2), kToneHz, 10.0);
+    // An AAC stream carries no more than the bitrate its channels were written with (asked or told).
+    if (const int32_t Asked = encoder_settings::ValueOf(Table, C.Pairs.data(), int32_t(C.Pairs.size()), 0);
+        std::string(C.Plugin) == "Encoder_AacMp4" && std::string(C.Extension) == "aac" && Asked > 0)
+        EXPECT_LE(AdtsPayloadBitRate(Path),
+                  kAacChannels * (C.Result == Told ? C.Used : Asked) * kBitrateShare);
     if (C.Result != Told) return;
     // The file is the one the value told writes when asked for.
     Scheme.Params.Pairs[Scheme.Params.PairCount++] = {Verdict.Told[0].Ids[0], C.Used};

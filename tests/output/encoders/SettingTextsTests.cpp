@@ -9,6 +9,7 @@
 #include "output/encoders/OggSettingFrm.h"
 #include "output/encoders/SettingForms.h"
 #include "output/encoders/WaveSettingFrm.h"
+#include "output/settings/OutputSettingsFrm.h"
 #include "platform/core/IniFiles.h"
 #include "platform/gui/ComCtrls.h"
 #include "platform/gui/StdCtrls.h"
@@ -29,11 +30,27 @@ const char* const kProbedSections[] = {TSettingBaseForm::kSection, TAACSettingFo
                                        TWaveSettingForm::kSection, TLameSettingForm::kSection,
                                        TOggSettingForm::kSection,  kAudioPresetSection};
 constexpr const char* kProbeMark = "@";
-constexpr int kLastPresetKey = 799;
+// The keys a language file holds: two digits in the dialogs' sections, three for the presets (and
+// "00", the one-preset formats' name); every section is probed with both.
+constexpr int kTwoDigitKeys = 100;
+constexpr int kThreeDigitKeys = 1000;
+// The language's name and author, which the language manager reads itself.
+const char* const kGeneralSection = "GENERAL";
 
-const TSettingFormKind kDialogs[] = {TSettingFormKind::Lame, TSettingFormKind::Ogg,
-                                     TSettingFormKind::Wave, TSettingFormKind::AAC,
-                                     TSettingFormKind::APE,  TSettingFormKind::MusePack};
+std::string Shipped() {
+    return testing_support::BinDir() + "/Lang/English.ini";
+}
+
+// The shipped language file's sections, the general one left out.
+std::vector<std::string> ShippedSections() {
+    TIniFile Ini(Shipped());
+    TStringList Sections;
+    Ini.ReadSections(Sections);
+    std::vector<std::string> Names;
+    for (int I = 0; I < Sections.Count(); ++I)
+        if (Sections.Strings(I) != kGeneralSection) Names.push_back(Sections.Strings(I));
+    return Names;
+}
 
 // One looked-up text: where it was found and the English text the code gives without a language.
 struct LookedUp {
@@ -58,36 +75,42 @@ protected:
         }
         return T;
     }
-    // The texts of the six dialogs and the names of every table preset.
+    // The texts of every setting dialog the output formats open and the names of every preset.
     static std::vector<std::string> AllTexts() {
         std::vector<std::string> All;
-        for (TSettingFormKind K : kDialogs) {
-            std::unique_ptr<TSettingBaseForm> F(CreateAudioSettingForm(K, kNoFixedMpegVersion));
+        RegisterSettingForms();
+        for (int Code = kFirstAudioFormat; Code < kOutputFormatCount; ++Code) {
+            std::unique_ptr<PresetBase> P = MakeAudioPreset(Code);
+            if (!P) continue;
+            for (int I = 0; I < P->GetPresetCount(); ++I)
+                All.push_back(P->GetPresetName(I));
+            if (!P->HasCustomSettings()) continue;
+            SettingFormPtr F = P->CreateSettingForm();
+            EXPECT_NE(F, nullptr) << "format " << Code << " has custom settings and no dialog";
+            if (!F) continue;
             auto T = Texts(F.get());
             All.insert(All.end(), T.begin(), T.end());
         }
-        std::unique_ptr<PresetBase> Presets[] = {
-            std::make_unique<LamePreset>(), std::make_unique<WavPreset>(), std::make_unique<OggPreset>(),
-            std::make_unique<AacPreset>(),  std::make_unique<Mp4Preset>(), std::make_unique<ApePreset>(),
-            std::make_unique<MpcPreset>(),  std::make_unique<FlacPreset>()};
-        for (auto& P : Presets)
-            for (int I = 0; I < P->GetPresetCount(); ++I)
-                All.push_back(P->GetPresetName(I));
         return All;
     }
+    // A language whose every key of two and three digits, in every section the code or the shipped
+    // file has, answers with its own section and name.
     void WriteProbeLanguage() {
         FreeLangManager(); // it writes its own choice back as it goes
+        std::set<std::string> Sections(std::begin(kProbedSections), std::end(kProbedSections));
+        for (const std::string& S : ShippedSections())
+            Sections.insert(S);
         std::ostringstream Probe;
         Probe << "[GENERAL]\nname=Probe\n";
-        for (const char* Section : kProbedSections) {
+        for (const std::string& Section : Sections) {
             Probe << "[" << Section << "]\n";
-            // Two-digit keys everywhere, and the presets' three-digit ones.
-            const bool Presets = std::string(Section) == kAudioPresetSection;
-            for (int Key = 0; Key < (Presets ? kLastPresetKey + 1 : 100);
-                 Key = Presets && Key == 0 ? 100 : Key + 1) {
+            for (int Key = 0; Key < kThreeDigitKeys; ++Key) {
                 char Name[4];
-                std::snprintf(Name, sizeof Name, Key < 100 ? "%02d" : "%03d", Key);
-                Probe << Name << "=" << kProbeMark << Section << "/" << Name << "\n";
+                for (const char* Format : {"%03d", "%02d"}) {
+                    if (Format[2] == '2' && Key >= kTwoDigitKeys) continue;
+                    std::snprintf(Name, sizeof Name, Format, Key);
+                    Probe << Name << "=" << kProbeMark << Section << "/" << Name << "\n";
+                }
             }
         }
         FFolder->Write("Lang/Probe.ini", Probe.str());
@@ -114,15 +137,24 @@ TEST_F(SettingTextsTest, EveryLookedUpTextIsShippedAsItsEnglishDefault) {
     // The output settings dialog's entry for the setting dialogs.
     Keys.insert({"SELECTOUTFORMAT_FORM", "07", "Custom..."});
 
-    TIniFile Shipped(testing_support::BinDir() + "/Lang/English.ini");
+    TIniFile File(Shipped());
     const std::string Missing = "(missing)";
     for (const LookedUp& K : Keys) {
-        const std::string Value = Shipped.ReadString(K.Section, K.Key, Missing);
+        const std::string Value = File.ReadString(K.Section, K.Key, Missing);
         // A file line cannot hold a line break: such texts stay built in.
         if (K.Default.find('\n') != std::string::npos)
             EXPECT_EQ(Value, Missing) << K.Section << " " << K.Key;
         else
             EXPECT_EQ(Value, K.Default) << K.Section << " " << K.Key;
+    }
+    // Every text the file ships is one the code looks up: none is left over from a text since gone or
+    // moved, and a new section or key range is probed like the rest.
+    for (const std::string& Section : ShippedSections()) {
+        TStringList Names;
+        File.ReadSection(Section, Names);
+        for (int I = 0; I < Names.Count(); ++I)
+            EXPECT_EQ(Keys.count({Section, Names.Strings(I), ""}), 1u)
+                << Section << " " << Names.Strings(I) << " is shipped and never looked up";
     }
     // Spot checks that the probe reached the keys it should.
     EXPECT_EQ(Keys.count({"OGGSETTINGS_FORM", "05", ""}), 1u);

@@ -4,6 +4,7 @@
 // refuses for a DVD's 48000 Hz sound; what it tells, the plug-in writes.
 #include "output/encoders/AACSettingFrm.h"
 #include "output/encoders/LameSettingFrm.h"
+#include "output/encoders/OggSettingFrm.h"
 #include "output/encoders/SettingForms.h"
 #include "platform/gui/StdCtrls.h"
 #include "rz/base/RzGlyphButton.h"
@@ -131,6 +132,26 @@ TEST_F(SettingsTogetherDialogTest, OkRefusesOrTellsWhatThePluginDoes) {
                                          StereoTone(kToneSeconds), {}, encoder_settings::kDvdAudioRate);
         EXPECT_EQ(Written, C.Expected == Verdict::Told) << Run.LastOpenError;
     }
+}
+
+// Settings for the sound of several titles are judged at each of their rates: a refusal at any one is
+// the dialog's, and each value written in place of the one chosen is told once for each rate it differs
+// at.
+TEST_F(SettingsTogetherDialogTest, EveryRateOfTheTitlesIsJudged) {
+    std::unique_ptr<TSettingBaseForm> A(CreateAudioSettingForm(TSettingFormKind::AAC, kNoFixedMpegVersion));
+    Aac(A.get())->cbBitrate->SetItemIndex(12); // 320000
+    A->SetSourceRates({48000, 44100, 48000});
+    EXPECT_EQ(
+        A->VerdictText(A->JudgeSettings()),
+        "Bitrate is 320000, written as 264600: at 44100 Hz an AAC channel carries at most 264600 bit/s.\n"
+        "Bitrate is 320000, written as 288000: at 48000 Hz an AAC channel carries at most 288000 bit/s.");
+
+    std::unique_ptr<TSettingBaseForm> O(CreateAudioSettingForm(TSettingFormKind::Ogg, kNoFixedMpegVersion));
+    dynamic_cast<TOggSettingForm*>(O.get())->rbABR->SetChecked(true); // at 128 kbit/s
+    EXPECT_TRUE(O->JudgeSettings().Takes());
+    O->SetSourceRates({48000, 96000});
+    EXPECT_EQ(O->VerdictText(O->JudgeSettings()),
+              "Nominal Bitrate cannot be 128: at 96000 Hz the encoder manages no bitrate, only a quality.");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/gui/ListCtrls.h"
 #include "platform/gui/NativeComboBox.h"
 #include "tests/support/HeadlessGuiTest.h"
+#include "tests/support/ListKeysCheck.h"
 #include "tests/support/TestPaths.h"
 
 #include "platform/win/Windows.h"
@@ -698,6 +699,15 @@ TEST_F(ComboBoxTest, TheWindowReportsAcceptAndCancelThroughCnCommand) {
     EXPECT_EQ(C->Codes, (std::vector<WORD>{CBN_DROPDOWN, CBN_SELENDOK, CBN_SELCHANGE, CBN_CLOSEUP,
                                            CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}));
     EXPECT_EQ(C->ItemIndex(), 2);
+}
+
+// On a dialog, Enter and Escape of an open list are the list's in every style that drops one down,
+// the edit part's style too; with the list closed they are the dialog's buttons'.
+TEST_F(ComboBoxTest, EnterAndEscapeOfAnOpenListAreTheListsAlone) {
+    for (TComboBoxStyle Style : {csDropDownList, csOwnerDrawFixed, csDropDown}) {
+        SCOPED_TRACE(Style);
+        testing_support::CheckComboBoxListKeys<TComboBox>(Display(), FOwner.get(), Style);
+    }
 }
 
 } // namespace

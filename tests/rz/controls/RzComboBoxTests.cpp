@@ -4,6 +4,7 @@
 #include "rz/controls/RzComboBox.h"
 #include "rz/controls/RzEdit.h"
 #include "tests/rz/controls/RzEditFixture.h"
+#include "tests/support/ListKeysCheck.h"
 
 #include "platform/gui/Messages.h"
 #include "platform/gui/NativeComboBox.h"
@@ -102,6 +103,15 @@ TEST_F(RzComboBoxTest, EscSelectsTheFirstItemOnlyWhenItDidNotCloseTheList) {
     Key(VK_ESCAPE, "\x1b");
     EXPECT_EQ(C->ItemIndex(), 0);
     EXPECT_EQ(Log, (Strings{"click 0", "change 0"}));
+}
+
+// On a dialog, Enter and Escape of the open list are the list's alone, in both styles, whatever the
+// search and completion make of other keys; closed, they are the buttons'.
+TEST_F(RzComboBoxTest, EnterAndEscapeOfAnOpenListAreTheListsAlone) {
+    for (TComboBoxStyle Style : {csDropDownList, csDropDown}) {
+        SCOPED_TRACE(Style);
+        testing_support::CheckComboBoxListKeys<TRzComboBox>(Display(), FOwner.get(), Style);
+    }
 }
 
 // The typed-prefix search runs first and the list then drops down; a character no item matches goes

@@ -340,11 +340,15 @@ TEST_F(ComboTest, Keys) {
     EXPECT_EQ(C->ItemIndex(), 11) << "Down selects also while open";
     EXPECT_EQ(C->ListBox()->ItemIndex(), 11);
     EXPECT_EQ(Log.Events, (Strings{"OnChange", "OnClick"}));
+    Log.Clear();
     C->CloseUp(false);
+    EXPECT_EQ(C->ItemIndex(), 10) << "a cancelled list goes back to the item it opened on";
+    EXPECT_EQ(C->Text(), C->Items()->Get(10));
+    EXPECT_EQ(Log.Events, (Strings{"OnChange", "OnClick"}));
 
     // Both page keys move one row short of a page, and stop at the ends.
     const std::pair<unsigned, int> Pages[] = {
-        {win::VK_NEXT, 18}, {win::VK_PRIOR, 11}, {win::VK_PRIOR, 4}, {win::VK_PRIOR, 0}};
+        {win::VK_NEXT, 17}, {win::VK_PRIOR, 10}, {win::VK_PRIOR, 3}, {win::VK_PRIOR, 0}};
     for (auto [Vk, Expected] : Pages) {
         Key(Vk);
         EXPECT_EQ(C->ItemIndex(), Expected);

@@ -4,6 +4,7 @@
 
 #include "skin/controls/SkinScrollBar.h"
 #include "skin/extra/SkinOfficeComboBox.h"
+#include "tests/support/ListKeysCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,21 @@ TEST_F(OfficeComboTest, AltDownOpensAltUpClosesWithoutAcceptingAndPlainArrowsCho
     EXPECT_FALSE(C->IsPopupVisible());
     EXPECT_EQ(C->ItemIndex(), 2);
     EXPECT_TRUE(Events.empty());
+}
+
+// On a dialog, Enter and Escape of the open list are the list's alone; closed, the buttons'.
+TEST_F(OfficeComboTest, EnterAndEscapeOfAnOpenListAreTheListsAlone) {
+    testing_support::ListKeysForm F(FOwner.get());
+    auto* C = new TspSkinOfficeComboBox(F.Form);
+    C->SetBounds(10, 10, 120, 41);
+    C->SetParent(F.Form);
+    for (int I = 0; I < 4; ++I)
+        C->Items()->Add()->SetCaption("item " + std::to_string(I));
+    C->SetItemIndex(1);
+    C->SetFocus();
+    Pump();
+    testing_support::CheckListKeys(Display(), F,
+                                   {[C] { return C->IsPopupVisible(); }, [C] { return C->ItemIndex(); }});
 }
 
 TEST_F(OfficeComboTest, TheWheelChoosesWhenClosedAndOnlyMovesTheHighlightWhenOpen) {
