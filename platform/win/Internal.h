@@ -56,6 +56,20 @@ struct ScrollBarState {
     ScrollPart Pressed = ScrollPart::None;
 };
 
+// The places of a top-level window's child windows at one size of it, in the top-level's window
+// coordinates, each child after its parent and siblings topmost first.
+struct ShownLayout {
+    struct Child {
+        HWND Handle = nullptr;
+        HWND Parent = nullptr;
+        RECT Rect;   // the child's window
+        RECT Client; // its client area, where its own children lie
+    };
+    SIZE Size{0, 0};
+    RECT Client; // the top-level's client area
+    std::vector<Child> Children;
+};
+
 struct Window {
     HWND Handle = nullptr;
     std::shared_ptr<WindowClass> Class;
@@ -110,6 +124,10 @@ struct Window {
     HMENU Menu = nullptr;
     std::array<ScrollBarState, 2> Scroll; // SB_HORZ, SB_VERT
     HWND MdiActive = nullptr;             // MDI clients: the active child
+    // Top-level windows: the last layout of each size it had lately. A display whose window manager has
+    // yet to give the window its new size still shows the picture of an older one, and a click made
+    // there acts on what that picture showed.
+    std::vector<ShownLayout> Layouts;
     bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent != nullptr; }
 };
 
@@ -390,6 +408,11 @@ void CancelCapture(HWND within = nullptr);
 bool CanActivate(const Window* w);
 // The window under a screen point (top-level windows by stacking, then the deepest child).
 Window* HitWindow(POINT screen, const std::set<HWND>* skip, bool skipDisabled);
+// Keeps the layout of a shown top-level window before it takes another size.
+void KeepShownLayout(Window* top);
+// Where a click made at inWindow on the display's picture of the window at an earlier size (shown) lands
+// now, on the screen as the window system has it; none where no layout of that size is kept.
+std::optional<POINT> PointOnShownLayout(const Window* top, SIZE shown, POINT inWindow);
 void CaretWindowGone(HWND h);
 // Turns the next raw input event into a message; false when it gave none.
 bool CookInput(const backend::Event& e, MSG& out);

@@ -27,6 +27,8 @@ enum class EventType {
     Iconified,     // the window manager turned the window into an icon
     Deiconified,   // and back
     ScreenChanged, // monitors or the work area changed
+    // The manager's own states of the window changed (its _NET_WM_STATE): maximized, fullScreen
+    ManagerStates,
 };
 
 enum class Button { NoButton, Left, Middle, Right };
@@ -70,6 +72,9 @@ struct Event {
     // Configure: the bounds read of the server as the window came on the screen, not a notice of a
     // change (bounds asked for and not yet given may still be on their way).
     bool boundsRead = false;
+    // ManagerStates: the window maximized both ways, and full-screen, as the manager holds it now.
+    bool maximized = false;
+    bool fullScreen = false;
 };
 
 } // namespace x11

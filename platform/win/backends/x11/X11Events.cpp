@@ -227,6 +227,20 @@ bool Connection::Translate(void* raw, Event& out) {
             out.type = EventType::ScreenChanged;
             return true;
         }
+        if (e.atom == Intern("_NET_WM_STATE")) {
+            if (!FWindows.count(e.window)) return false;
+            // Read as it is now, which answers the notices queued before the read as well.
+            const unsigned long read = NextRequest(FDisplay);
+            const ManagerStates states = ReadManagerStates(e.window);
+            PropertyNotice wanted{e.window, e.atom, read};
+            for (XEvent later;
+                 XCheckIfEvent(FDisplay, &later, IsPropertyNotice, reinterpret_cast<XPointer>(&wanted));)
+                out.serial = later.xproperty.serial;
+            out.type = EventType::ManagerStates;
+            out.maximized = states.maximized;
+            out.fullScreen = states.fullScreen;
+            return true;
+        }
         if (e.atom != Intern("WM_STATE") || e.state != PropertyNewValue) return false;
         // A notice still queued for a window we have destroyed: asking the server about that window
         // would only fail, with an error of its own.

@@ -47,6 +47,18 @@ inline TPoint CaptionButton(TspSkinForm* Skin, TStdCommand Command) {
     return TPoint{-1, -1};
 }
 
+// A point of the form's caption away from its buttons, on the screen; (-1, -1) where the frame shows
+// none within the depth looked at.
+inline TPoint CaptionPoint(TCustomForm* F) {
+    constexpr int kDepth = 20, kStep = 4;
+    for (int X = F->Width() / 3; X < F->Width(); X += kStep)
+        for (int Y = 2; Y < kDepth; ++Y)
+            if (win::SendMessage(F->Handle(), win::WM_NCHITTEST, 0,
+                                 win::MAKELPARAM(F->Left() + X, F->Top() + Y)) == win::HTCAPTION)
+                return TPoint{F->Left() + X, F->Top() + Y};
+    return TPoint{-1, -1};
+}
+
 class AppUnderManagerTest : public WindowManagerTest, public ::testing::WithParamInterface<ManagerCase> {
 protected:
     void SetUp() override {
@@ -67,6 +79,14 @@ protected:
         FPointer->MoveTo(P.X, P.Y);
         FPointer->Button(true);
         FPointer->Button(false);
+    }
+    // A double-click of the user's at a screen point.
+    void DoubleClickAt(TPoint P) {
+        FPointer->MoveTo(P.X, P.Y);
+        for (int Click = 0; Click < 2; ++Click) {
+            FPointer->Button(true);
+            FPointer->Button(false);
+        }
     }
     // A click of the user's at P that reaches the program. A manager may take a press for itself, as
     // metacity does now and then while it gives a window back the focus: the press reaches no window of

@@ -1,0 +1,109 @@
+// The main window's state agrees with the window manager's whoever changes it: the caption's maximize
+// button, the manager's maximize toggled as another program asks it (a pager, a tool bound to the
+// manager's key), and a double-click on the caption, each after each, under each manager. After every
+// act the form is in the state the act gave, the manager holds the window maximized only where it
+// maximized it itself (and the form is maximized then too), never full-screen, and the server has the
+// window where the form has it; a restore gives back the bounds the window had before.
+#include "conversion/main/MainFrm.h"
+#include "platform/win/Windows.h"
+#include "tests/app/start/x11/AppUnderManagerTest.h"
+#include "tests/support/app/AppHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using namespace testing_support;
+
+namespace {
+
+enum class StateAct { Button, ManagerToggle, DoubleClick };
+const char* const kActNames[] = {"caption button", "manager's toggle", "caption double-click"};
+// Every ordered pair of the three acts, walked one after another.
+constexpr StateAct kWalk[] = {StateAct::Button,        StateAct::Button,      StateAct::ManagerToggle,
+                              StateAct::ManagerToggle, StateAct::DoubleClick, StateAct::DoubleClick,
+                              StateAct::Button,        StateAct::DoubleClick, StateAct::ManagerToggle,
+                              StateAct::Button};
+
+class AppX11WindowStateTest : public AppUnderManagerTest {
+protected:
+    bool HasState(unsigned long Window, const char* Name) {
+        const std::vector<std::string> States = FProbe->AtomList(Window, "_NET_WM_STATE");
+        return std::find(States.begin(), States.end(), Name) != States.end();
+    }
+    bool ManagerMaximized(unsigned long Window) {
+        return HasState(Window, "_NET_WM_STATE_MAXIMIZED_VERT") &&
+               HasState(Window, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    }
+};
+
+TEST_P(AppX11WindowStateTest, TheFormAndTheManagerAgreeOnTheStateWhoeverChangesIt) {
+    AppHarness H(AppHarness::OnRunningWindowSystem);
+    const int Status = H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        TspSkinForm* Skin = GetSkinFormComponent(F);
+        ASSERT_NE(Skin, nullptr);
+        auto Bounds = [&] {
+            win::RECT R;
+            win::GetWindowRect(F->Handle(), &R);
+            return R;
+        };
+        unsigned long Main = 0;
+        auto OnServer = [&] {
+            return (Main = Client(F->Caption())) && FProbe->Viewable(Main) &&
+                   FProbe->Geometry(Main) == Bounds();
+        };
+        ASSERT_TRUE(
+            SettleUntil([&] { return OnServer() && FProbe->ButtonsUp() && FProbe->CanGrabPointer(); }));
+        const win::RECT Normal = Bounds();
+        TWindowState Expected = wsNormal;
+        bool ManagerHolds = false; // the manager holds the window maximized
+        int Step = 0;
+        for (const StateAct A : kWalk) {
+            SCOPED_TRACE(std::to_string(++Step) + ": " + kActNames[static_cast<int>(A)]);
+            switch (A) {
+            case StateAct::Button:
+                ASSERT_TRUE(ClickHeardAt(CaptionButton(Skin, cmMaximize)));
+                Expected = Expected == wsMaximized ? wsNormal : wsMaximized;
+                ManagerHolds = false;
+                break;
+            case StateAct::DoubleClick: {
+                const TPoint At = CaptionPoint(F);
+                ASSERT_GE(At.X, 0) << "no caption on the main window's frame";
+                DoubleClickAt(At);
+                Expected = Expected == wsMaximized ? wsNormal : wsMaximized;
+                ManagerHolds = false;
+                break;
+            }
+            case StateAct::ManagerToggle:
+                FProbe->AskState(Main, x11test::Probe::StateChange::Toggle, "_NET_WM_STATE_MAXIMIZED_VERT",
+                                 "_NET_WM_STATE_MAXIMIZED_HORZ");
+                // The manager maximizes what it did not hold maximized, whatever the form's own state.
+                Expected = ManagerHolds ? wsNormal : wsMaximized;
+                ManagerHolds = !ManagerHolds;
+                break;
+            }
+            auto Agree = [&] {
+                return Skin->WindowState == Expected && OnServer() &&
+                       ManagerMaximized(Main) == ManagerHolds &&
+                       !HasState(Main, "_NET_WM_STATE_FULLSCREEN") && FProbe->ButtonsUp();
+            };
+            ASSERT_TRUE(SettleUntil([&] { return Agree() && ActRanItsCourse(); }))
+                << "form " << (Skin->WindowState == wsMaximized ? "maximized" : "normal") << ", manager "
+                << (Main && ManagerMaximized(Main) ? "maximized" : "not maximized")
+                << (Main && HasState(Main, "_NET_WM_STATE_FULLSCREEN") ? ", full-screen" : "");
+            EXPECT_TRUE(Agree()) << "the manager kept it so";
+            if (Expected == wsNormal)
+                EXPECT_EQ(Bounds(), Normal)
+                    << "the restore gave back the bounds; the manager's states: "
+                    << ::testing::PrintToString(FProbe->AtomList(Main, "_NET_WM_STATE"));
+        }
+    });
+    EXPECT_EQ(Status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, AppX11WindowStateTest, EveryManager(), ManagerName);
+
+} // namespace
