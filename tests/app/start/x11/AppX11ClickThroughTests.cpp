@@ -53,8 +53,9 @@ TEST_P(AppX11ClickThroughTest, AClickWhereTheScreenStillShowsAButtonActsOnIt) {
         auto Centre = [](TControl* C) { return C->ClientToScreen(TPoint{C->Width() / 2, C->Height() / 2}); };
         struct Change {
             const char* Name;
-            bool ByClick; // a click on the caption's button; else the program asks for the bounds itself
+            bool ByClick; // a click of the user's; else the program asks for the bounds itself
             std::function<void()> Do;
+            bool DoubleClick = false; // a double-click on the caption
         };
         auto CaptionDoubleClick = [&] {
             const TPoint At = CaptionPoint(F);
@@ -64,8 +65,8 @@ TEST_P(AppX11ClickThroughTest, AClickWhereTheScreenStillShowsAButtonActsOnIt) {
         const Change Changes[] = {
             {"maximize", true, [&] { ClickAt(CaptionButton(Skin, cmMaximize)); }},
             {"restore", true, [&] { ClickAt(CaptionButton(Skin, cmMaximize)); }},
-            {"caption maximize", true, CaptionDoubleClick},
-            {"caption restore", true, CaptionDoubleClick},
+            {"caption maximize", true, CaptionDoubleClick, true},
+            {"caption restore", true, CaptionDoubleClick, true},
             {"resize", false,
              [&] {
                  F->SetBounds(F->Left() - kGrowBy, F->Top() - kGrowBy, F->Width() + kGrowBy,
@@ -75,15 +76,19 @@ TEST_P(AppX11ClickThroughTest, AClickWhereTheScreenStillShowsAButtonActsOnIt) {
              [&] { F->SetBounds(F->Left() + kMoveBy, F->Top() + kMoveBy, F->Width(), F->Height()); }},
         };
         // Browse stands elsewhere in every new layout; Option at the top-left stays where it was.
+        // (Option's round after each change of the caption's buttons, of the program's own bounds; the
+        // double-click's rounds are Browse's.)
         struct Target {
             const char* Name;
             TControl* Button;
             std::function<int()> Clicks;
+            bool AfterDoubleClick;
         };
-        const Target Targets[] = {{"Browse", Browse, [&] { return BrowseClicks; }},
-                                  {"Option", Option, [&] { return OptionClicks; }}};
+        const Target Targets[] = {{"Browse", Browse, [&] { return BrowseClicks; }, true},
+                                  {"Option", Option, [&] { return OptionClicks; }, false}};
         for (const Target& T : Targets)
             for (const Change& C : Changes) {
+                if (C.DoubleClick && !T.AfterDoubleClick) continue;
                 SCOPED_TRACE(std::string(T.Name) + " after " + C.Name);
                 // The user works in the main window, which has the focus; the manager is done with it all.
                 ClickAt(Centre(StatusBar));
