@@ -112,7 +112,7 @@ tsan_left_out+="|ClockTitleTest\\..*/NtscDisc\$"
 # so a thread waiting in read() or write() is restarted in the kernel and never comes back to run the
 # handler: the process, and the test waiting for it, waited for ever. The address-sanitizer build
 # runs them.
-tsan_left_out+="|^SessionSignalTest\\.|^EndedToolTest\\."
+tsan_left_out+="|^SessionSignalTest\\.|^EndedToolTest\\.|^FinishEnd\\.NoCompleteResult"
 # So is the table of outputs refused over the source: each of its rows is a tool refused before it
 # converts, and its one conversion takes the path the other tool tests take here; the
 # address-sanitizer build runs it.

@@ -179,6 +179,8 @@ function(vantlor_test)
   vantlor_test_options(${T_NAME} ${bodies})
   # Every test program has the core: the shared test folders are the core's private folders.
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} vantlor_core GTest::gtest GTest::gtest_main GTest::gmock)
+  # The files a test finishes apart are finished by the finisher of the build's bin folder.
+  add_dependencies(${T_NAME} vantlor-finish)
   if(VANTLOR_TEST_SHARDS GREATER 1)
     set(T_ALL_LABELS ${T_LABEL} ${T_ALSO_LABELS})
     vantlor_add_test_shards(${T_NAME} "${T_ALL_LABELS}" COST ${T_COST})

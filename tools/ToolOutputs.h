@@ -31,6 +31,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -61,9 +62,12 @@ public:
     // Where the name is too long for a file, the part of it from KeepFrom on (a clip's number) stays.
     std::string Begin(const std::string& Path, std::size_t KeepFrom = std::string::npos) {
         if (!MayWrite(Path)) return "";
+        TellEarlierResults(Path);
         FOpen = {Path, KeepFrom,
-                 std::make_unique<TWholeFileWriter>(
-                     Path, TWholeFileOptions{.KeepExtension = true, .SyncBehind = true})};
+                 std::make_unique<TWholeFileWriter>(Path, TWholeFileOptions{.KeepExtension = true,
+                                                                            .SyncBehind = true,
+                                                                            .FinishApart = true,
+                                                                            .KeepFrom = KeepFrom})};
         // As the window decides it: anything under the name, a link too, is an earlier file.
         struct stat Standing;
         FOpen.Earlier = ::lstat(Path.c_str(), &Standing) == 0;
@@ -187,12 +191,8 @@ private:
         FCut.clear();
     }
     void Keep(TFile& File) {
-        TKeptFile Kept;
-        {
-            // The record first: a signal is answered for the file from the moment it is complete.
-            const TFinishing Finishing(File.Asked, *File.Writer);
-            FinishUnderHold([&] { Kept = KeepFinishedFileApart(*File.Writer, File.Asked, File.KeepFrom); });
-        }
+        // The proof first, right after the last byte; the flush and the name after it.
+        const TKeptFile Kept = FinishCompleteFile(*File.Writer, File.Asked, File.KeepFrom);
         switch (Kept.Place) {
         case TKeptFile::Named:
             FNamed.push_back(File.Asked);
@@ -212,6 +212,15 @@ private:
             return;
         }
     }
+    // Says once for the folder of Path that complete results of earlier runs lie there under hidden
+    // names (their runs could not name them), touching none.
+    void TellEarlierResults(const std::string& Path) {
+        std::string Folder = ExtractFilePath(NormalizePath(Path));
+        if (Folder.empty()) Folder = "./";
+        if (!FLooked.insert(Folder).second) return;
+        const std::string Note = EarlierResultsNote(CompleteResultsIn(Folder));
+        if (!Note.empty()) std::fprintf(stderr, "%s: %s\n", FTool, Note.c_str());
+    }
     void Tell(const std::string& Path, int Error, const std::string& KeptIn = "") {
         const std::string Where = KeptIn.empty() ? "" : "; what was written is in " + KeptIn;
         std::fprintf(stderr, "%s: cannot write %s: %s%s\n", FTool, Path.c_str(),
@@ -230,4 +239,5 @@ private:
     bool FLost = false;                // a file could not be written, or a finished one was lost
     bool FElsewhere = false;           // a finished file is kept under another name than asked
     bool FTold = false;                // a cause of the run's failure was told
+    std::set<std::string> FLooked;     // the folders whose earlier results were looked for
 };

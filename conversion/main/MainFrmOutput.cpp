@@ -359,8 +359,11 @@ bool TMainForm::CloseOutput() {
     }
     // A file whose folder was removed meanwhile was written to no name.
     if (CurrentTask && !WritingPath.empty() && !FileExists(WritingPath)) Failed(SysErrorMessage(ENOENT));
-    // A whole piece is kept however the task ends.
-    if (Finished && !WritingPath.empty()) TaskOutputs.Closed(WritingPath);
+    // A whole piece is kept however the task ends: at once where its piece ended as it should (nothing
+    // stopped or failed the run), else once the run goes on or the task completes.
+    const char* EngineFailure = TheDVDEngine()->GetLastFailure();
+    const bool Whole = !Stopped && !SessionEnded && RunFailure.empty() && !(EngineFailure && *EngineFailure);
+    if (Finished && !WritingPath.empty()) TaskOutputs.Closed(WritingPath, Whole);
     WritingPath.clear();
     delete AudioPlugin;
     AudioPlugin = nullptr;

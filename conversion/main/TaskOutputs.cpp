@@ -1,5 +1,6 @@
 #include "conversion/main/TaskOutputs.h"
 
+#include "platform/core/EndingSignals.h"
 #include "platform/core/Files.h"
 #include "platform/core/FinishingFile.h"
 
@@ -41,14 +42,11 @@ std::string ForeseenReplaceFailure(const std::string& FinalPath) {
 TTaskOutputs::~TTaskOutputs() = default;
 
 void TTaskOutputs::Keep(TOutput& Output) {
-    TKeptFile Kept;
-    // The record first: a signal is answered for the file from the moment it is complete.
-    const TFinishing Finishing(Output.Final, *Output.Writer);
-    const auto Flush = [&] { Kept = KeepFinishedFileApart(*Output.Writer, Output.Final, Output.KeepFrom); };
-    if (FRunFlush)
-        FRunFlush(Flush);
-    else
-        Flush();
+    // The proof first, at once; the flush and the name after it, through the runner.
+    TKeptFile Kept = FinishCompleteFile(
+        *Output.Writer, Output.Final, Output.KeepFrom,
+        FRunFlush ? FRunFlush : [](const std::function<void()>& Rest) { Rest(); });
+    Output.Record.reset();
     if (Kept.Place == TKeptFile::Lost) {
         if (FLost.empty()) FLost = SysErrorMessage(Kept.Error);
         FNotWritten.push_back(ExtractFileName(Output.Final));
@@ -96,7 +94,11 @@ std::string TTaskOutputs::Begin(std::string& FinalPath, std::string& Cause, std:
     const std::string Asked = NormalizePath(FinalPath);
     FinalPath = ShortenFileName(Asked, kMaxFileNameBytes, KeepFrom);
     const std::string Folder = ExtractFilePath(FinalPath);
-    if (FSwept.insert(Folder).second) RemoveDeadTemporaries(Folder);
+    if (FSwept.insert(Folder).second) {
+        RemoveDeadTemporaries(Folder);
+        // Said once: complete results of earlier runs lie there under hidden names.
+        if (FLooked.insert(Folder).second) AddNote(FNote, EarlierResultsNote(CompleteResultsIn(Folder)));
+    }
     struct stat Earlier;
     const bool Replaces = ::lstat(FinalPath.c_str(), &Earlier) == 0;
     TWholeFileOptions Options;
@@ -105,6 +107,9 @@ std::string TTaskOutputs::Begin(std::string& FinalPath, std::string& Cause, std:
     Options.SweepFolder = false; // swept above, once for the task
     // A conversion's output is large: taken to the disk as it grows, its end waits for little.
     Options.SyncBehind = true;
+    // Finished by a finisher of its own, which holds it from now on: the proof comes at once.
+    Options.FinishApart = true;
+    Options.KeepFrom = KeepFrom;
     auto Writer = std::make_unique<TWholeFileWriter>(FinalPath, Options);
     if (Writer->Failed()) {
         Cause = SysErrorMessage(Writer->Error());
@@ -123,9 +128,18 @@ void TTaskOutputs::Drop(const std::string& TemporaryPath) {
         }
 }
 
-void TTaskOutputs::Closed(const std::string& TemporaryPath) {
+void TTaskOutputs::Closed(const std::string& TemporaryPath, bool Whole) {
     for (TOutput& Output : FOutputs)
-        if (Output.Writer->Path() == TemporaryPath) Output.Closed = true;
+        if (Output.Writer->Path() == TemporaryPath) {
+            Output.Closed = true;
+            // Whole: the proof at once, right after its last byte (its finisher takes the complete name
+            // and finishes it while the run goes on); where it has no finisher, once the run goes on.
+            if (!Whole || !Output.Writer->FinishedApart()) return;
+            Output.Record = std::make_unique<TFinishing>(Output.Final, *Output.Writer);
+            HoldForFinishing();
+            Output.Proven = Output.Writer->Complete();
+            ReleaseFinishing();
+        }
 }
 
 void TTaskOutputs::Took(bool Written) {
@@ -141,7 +155,8 @@ bool TTaskOutputs::Finish(TTaskEnd End, std::string& Note, std::string& Cause, T
     Outputs.swap(FOutputs);
     std::string Unfinished; // what the program's end cut short, told as it ends
     for (TOutput& Output : Outputs) {
-        if (End == TTaskEnd::Completed) {
+        // A whole piece proven complete is kept however the task ends.
+        if (End == TTaskEnd::Completed || Output.Proven) {
             Keep(Output);
             continue;
         }

@@ -13,19 +13,25 @@
 //   holds the result;
 // - a file the disk refuses when it is flushed (a full disk or quota, a failing device) is not whole:
 //   the task fails with that cause, which says whether the file was removed;
-// - a piece is complete once the run goes on to its next piece: it takes its name then, before
-//   anything of the next piece can fail, so that a task killed or failing later keeps it;
+// - a piece its encoder closed at its end, nothing having stopped or failed the run, is complete: its
+//   finisher (FinishingFile.h) is told so at once and takes the complete name right after the last
+//   byte, so that a task killed or failing later keeps it; the flush and the name follow while the run
+//   goes on, and the run waits for them once it goes on to its next piece or the task ends. A piece
+//   closed as the run was cut short is complete only once the run goes on to its next piece;
 // - two writers of one name (two instances of the program) never mix their bytes in one file: each
 //   writes a temporary file of its own, and the later to complete replaces the earlier whole;
 // - the temporary files of processes that have ended (killed while they wrote) go when the task
 //   first begins writing in their folder; a complete file never does, by its name (WholeFile.h);
 // - a complete file that could not take a name of its own (left under its temporary name) is whole all
 //   the same: nothing of the conversion failed, and the note says where the result is;
-// - taking a complete file to the disk may take long (a slow stick, a network share): the flush runs
-//   through a runner the window gives, which keeps the window answering meanwhile, in a process of its
-//   own (FinishingFile.h); a signal meanwhile is told of it.
+// - taking a complete file to the disk may take long (a slow stick, a network share): the wait for it
+//   runs through a runner the window gives, which keeps the window answering meanwhile, and the flush
+//   runs in the file's finisher (FinishingFile.h); a signal meanwhile is told of it;
+// - the first time a task writes into a folder, complete results of earlier runs lying there under
+//   hidden names (their runs could not name them) are told in its note, and left as they are.
 #pragma once
 
+#include "platform/core/FinishingFile.h"
 #include "platform/core/WholeFile.h"
 
 #include <functional>
@@ -75,11 +81,12 @@ public:
                       int Piece = -1);
     // The temporary file of an output that could not be opened: removed and forgotten.
     void Drop(const std::string& TemporaryPath);
-    // The encoder closed the output written to TemporaryPath without an error. A run closes its open
-    // output when it ends early too, so the output counts as whole once the run goes on to its next
-    // output (a piece ends where the next begins) or the task completes; whole, it is kept however the
-    // task ends.
-    void Closed(const std::string& TemporaryPath);
+    // The encoder closed the output written to TemporaryPath without an error. Whole (its piece ended
+    // as it should, nothing cut the run short), it is kept at once, however the task ends: the proof
+    // first, then its flush and its name. A run closes its open output when it ends early too: such an
+    // output counts as whole only once the run goes on to its next output (a piece ends where the next
+    // begins) or the task completes.
+    void Closed(const std::string& TemporaryPath, bool Whole = false);
     // The encoder took (Written) or could not take what the run gave it for the output being written.
     void Took(bool Written);
     // Ends the task; true when it completed and every file is kept whole.
@@ -106,10 +113,12 @@ private:
         std::size_t KeepFrom = std::string::npos;
         int Piece = -1;
         std::unique_ptr<TWholeFileWriter> Writer;
-        bool Replaces = false; // something stood under the final name when the output began
-        bool Closed = false;   // its encoder closed it without an error
-        bool Content = false;  // its encoder took some of the title
-        bool Refused = false;  // its encoder could not take all it was given
+        bool Replaces = false;              // something stood under the final name when the output began
+        bool Closed = false;                // its encoder closed it without an error
+        bool Content = false;               // its encoder took some of the title
+        bool Refused = false;               // its encoder could not take all it was given
+        bool Proven = false;                // whole, and its finisher told so: kept however the task ends
+        std::unique_ptr<TFinishing> Record; // what a signal tells of it from its proof on
     };
     // Keeps a complete output, or tells why it was lost.
     void Keep(TOutput& Output);
@@ -121,6 +130,7 @@ private:
     std::string FNote;                    // what became of the files kept
     std::string FLost;                    // why a complete file was lost or may be incomplete
     std::set<std::string> FSwept;         // the folders whose leftovers this task removed
+    std::set<std::string> FLooked;        // the folders whose earlier results were told
     // The complete files left under their hidden temporary names, by piece.
     std::vector<std::pair<int, std::string>> FHidden;
     TFlushRunner FRunFlush;

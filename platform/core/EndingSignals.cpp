@@ -81,8 +81,8 @@ sigset_t EndingSignalsMask() noexcept {
 }
 
 void HoldForFinishing() noexcept {
-    HoldsTaken.fetch_add(1);
-    if (SignalsNoted.load() > 0) WriteFinishingHeard();
+    // A signal under a hold was answered by its handler: only the first hold answers the ones before.
+    if (HoldsTaken.fetch_add(1) == 0 && SignalsNoted.load() > 0) WriteFinishingHeard();
 }
 
 void ReleaseFinishing() noexcept {

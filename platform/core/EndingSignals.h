@@ -39,8 +39,8 @@ void SetFinishingHoldLimit(long long Ms) noexcept;
 // one at a time.
 sigset_t EndingSignalsMask() noexcept;
 
-// Holds nest; any thread may take and release one. Where a signal came before, taking one says which
-// files are being finished. Where the last one goes, Released (when given) runs on that thread: the
+// Holds nest; any thread may take and release one. Where a signal came before, taking the first says
+// which files are being finished (one that came under a hold was answered by its handler). Where the last one goes, Released (when given) runs on that thread: the
 // window ends then, where a further signal came meanwhile.
 void HoldForFinishing() noexcept;
 void ReleaseFinishing() noexcept;

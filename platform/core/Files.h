@@ -51,8 +51,7 @@ bool RenameFile(const std::string& OldName, const std::string& NewName);
 // Gives OldName the name NewName in one step, replacing a file of that name; errno as RenameFile.
 bool RenameFileReplacing(const std::string& OldName, const std::string& NewName);
 // RenameFile (or, with Replace, RenameFileReplacing) of names in the system's form already
-// (NormalizePath): nothing is allocated, so that a process forked from the program's threads may call
-// it.
+// (NormalizePath), with nothing allocated.
 bool RenamePath(const char* OldName, const char* NewName, bool Replace);
 // The system's text for an error code (an errno value): "No space left on device".
 std::string SysErrorMessage(int ErrorCode);

@@ -1,10 +1,12 @@
 #include "platform/core/FinishingFile.h"
 
+#include "platform/core/EndingSignals.h"
 #include "platform/core/Files.h"
-#include "platform/core/WholeFile.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -12,11 +14,20 @@
 #include <exception>
 #include <fcntl.h>
 #include <iterator>
+#include <mutex>
 #include <new>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -28,14 +39,31 @@ constexpr unsigned kStageBits = kCut - 1;
 constexpr long kLookAgainNs = 1000000;
 constexpr std::string_view kUnnamed =
     " had not taken its name when the program ended: the complete result is in ";
+// The word "complete" says which record the program took for the file; this one says none.
+constexpr unsigned char kNoRecord = 0xFF;
+// The descriptors the finisher is handed: the file, the socket to the program, the records' memory.
+constexpr int kFinisherFile = 3;
+constexpr int kFinisherSocket = 4;
+constexpr int kFinisherRecords = 5;
+// What the finisher says once the file has its complete name (or was refused it), before its report.
+constexpr unsigned char kProven = 'p';
+// How long the program gives its processor to the finisher right after its word, until the finisher
+// says the complete name is taken: the finisher, woken on the program's processor, runs at once, also
+// on a busy machine. Bounded: a file system that stopped answering holds the finisher, not the program.
+constexpr int kProofWaitMs = 5;
+// Above every descriptor the finisher is handed, where they are put on their way.
+constexpr int kHandedAbove = 10;
+// The finisher takes the file to the disk each time it has grown by this much, looking this often.
+constexpr off_t kSyncBehindBytes = off_t{4} << 20;
+constexpr auto kSyncBehindLook = std::chrono::milliseconds(20);
+constexpr const char* kFinisherName = "vantlor-finish";
 
 } // namespace
 
-// What the program and its finishing processes share: plain data in memory mapped shared.
+// What the program and its finishers share: plain data in memory mapped shared.
 struct TFinishingFile::TShared {
     std::atomic<unsigned> Stage{kIdle};
-    std::atomic<int> Fd{-1};
-    std::atomic<bool> Complete{false}; // the file has its complete name
+    std::atomic<int> Word{-1}; // the program's socket while the word is not said (the program's alone)
     TSignalNote Heard;
     TSignalNote Notes[kStages];
 };
@@ -48,32 +76,53 @@ struct TSlot {
     TFinishingFile File;
 };
 // More than the files finished at once: a tool's one, the window's one, a hold of a test's own.
-TSlot Slots[4];
+TSlot Slots[8];
+static_assert(std::size(Slots) < kNoRecord);
+constexpr std::size_t kSharedBytes = sizeof(TFinishingFile::TShared) * std::size(Slots);
 // The process that mapped the memory the slots' notes lie in: a process forked since (not to finish a
 // file) maps its own, as what it finishes is no business of the process it was forked from.
 std::atomic<pid_t> MappedBy{0};
+// The memory file the notes lie in, which each finisher is handed (-1: none; the memory is then this
+// process's alone, and a finisher finishes without a record).
+int SharedFile = -1;
 
 // The first handler that ends the program tells the notes; a later signal's handler, on another
 // thread, waits until it has.
 std::atomic<pid_t> Cutter{0};
 std::atomic<bool> CutDone{false};
 
-// Set in a finishing process: a step refused there ends it.
+// Set in a finisher: a step refused there ends it.
 bool InFinishingProcess = false;
 
-TFinishingFile* TakeSlot() noexcept {
-    // The notes lie where the finishing processes write them too; made once a process, never let go.
-    if (MappedBy.load() != ::getpid()) {
-        void* Memory = ::mmap(nullptr, sizeof(TFinishingFile::TShared) * std::size(Slots),
-                              PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        if (Memory == MAP_FAILED) return nullptr;
-        auto* Each = static_cast<TFinishingFile::TShared*>(Memory);
-        for (TSlot& Slot : Slots) {
-            Slot.Taken = false;
-            Slot.File.Share(new (Each++) TFinishingFile::TShared);
-        }
-        MappedBy = ::getpid();
+void ShareSlots(void* Memory) {
+    auto* Each = static_cast<TFinishingFile::TShared*>(Memory);
+    unsigned char Index = 0;
+    for (TSlot& Slot : Slots) {
+        Slot.Taken = false;
+        Slot.File.Share(Each++, Index++);
     }
+}
+
+// The slots' memory, made once a process and never let go: in a memory file where the system makes one.
+bool MapSlots() noexcept {
+    if (MappedBy.load() == ::getpid()) return true;
+    SharedFile = ::memfd_create("vantlor-finishing", MFD_CLOEXEC);
+    if (SharedFile >= 0 && ::ftruncate(SharedFile, kSharedBytes) != 0) {
+        ::close(SharedFile);
+        SharedFile = -1;
+    }
+    void* Memory = ::mmap(nullptr, kSharedBytes, PROT_READ | PROT_WRITE,
+                          SharedFile >= 0 ? MAP_SHARED : MAP_SHARED | MAP_ANONYMOUS, SharedFile, 0);
+    if (Memory == MAP_FAILED) return false;
+    for (std::size_t I = 0; I < std::size(Slots); ++I)
+        new (static_cast<TFinishingFile::TShared*>(Memory) + I) TFinishingFile::TShared;
+    ShareSlots(Memory);
+    MappedBy = ::getpid();
+    return true;
+}
+
+TFinishingFile* TakeSlot() noexcept {
+    if (!MapSlots()) return nullptr;
     for (TSlot& Slot : Slots) {
         bool Free = false;
         if (Slot.Taken.compare_exchange_strong(Free, true)) return &Slot.File;
@@ -81,8 +130,7 @@ TFinishingFile* TakeSlot() noexcept {
     return nullptr;
 }
 
-// Sets Note to "PROGRAM: " and the parts, as a line, with nothing allocated: the finishing process
-// takes its steps, and makes their notes, where nothing may be (KeepFinishedFileInRoom).
+// Sets Note to "PROGRAM: " and the parts, as a line.
 void Say(TSignalNote& Note, std::initializer_list<std::string_view> Parts) noexcept {
     char Line[TSignalNote::kMaxBytes];
     std::size_t Size = 0;
@@ -100,7 +148,7 @@ void Say(TSignalNote& Note, std::initializer_list<std::string_view> Parts) noexc
     Note.Set(std::string_view(Line, Size));
 }
 
-// What the finishing process reports of where the file ended.
+// What the finisher reports of where the file ended.
 struct TReport {
     int Place = 0;
     int Error = 0;
@@ -108,39 +156,57 @@ struct TReport {
     char Path[PATH_MAX] = {};
 };
 
-// In a finishing process: closes every descriptor but Keep's, so that nothing of the program's (its
-// standard error, a pipe a caller waits on) stays open for as long as a call of it hangs.
-void CloseAllBut(int A, int B) {
-    const int Low = std::min(A, B), High = std::max(A, B);
-    if (Low > 0) ::close_range(0, unsigned(Low - 1), 0);
-    if (High > Low + 1) ::close_range(unsigned(Low + 1), unsigned(High - 1), 0);
-    ::close_range(unsigned(High + 1), ~0u, 0);
+// Sends every byte of Bytes over Socket; a peer that is gone is no signal. Safe in a signal handler.
+bool SendAll(int Socket, const void* Bytes, std::size_t Size) noexcept {
+    const char* At = static_cast<const char*>(Bytes);
+    while (Size > 0) {
+        const ssize_t N = ::send(Socket, At, Size, MSG_NOSIGNAL);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) return false;
+        At += N;
+        Size -= std::size_t(N);
+    }
+    return true;
 }
 
-// Whether the name Path stands for the file Held.
-bool Holds(const std::string& Path, const struct stat& Held) {
-    struct stat Named;
-    return ::lstat(Path.c_str(), &Named) == 0 && Held.st_dev == Named.st_dev && Held.st_ino == Named.st_ino;
+// Receives Size bytes from Socket: how many came before it closed.
+std::size_t ReceiveAll(int Socket, void* Bytes, std::size_t Size) noexcept {
+    char* At = static_cast<char*>(Bytes);
+    std::size_t Got = 0;
+    while (Got < Size) {
+        const ssize_t N = ::recv(Socket, At + Got, Size - Got, 0);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) break;
+        Got += std::size_t(N);
+    }
+    return Got;
 }
 
-void CloseBoth(const int (&Pipe)[2]) {
-    for (const int End : Pipe)
-        if (End >= 0) ::close(End);
+std::mutex FinishersLock;
+std::vector<pid_t> Finishers; // started, not yet waited for
+
+std::string FolderOfProgram() {
+    char Self[PATH_MAX] = {};
+    const ssize_t N = ::readlink("/proc/self/exe", Self, sizeof Self - 1);
+    if (N <= 0) return "";
+    const std::string Path(Self, std::size_t(N));
+    return Path.substr(0, Path.rfind('/'));
+}
+
+// A descriptor of the same file above the ones the finisher is handed (closed on exec), so that putting
+// them in their places overwrites none of them; -1 where Fd is -1 or none can be made.
+int Lifted(int Fd) {
+    return Fd < 0 ? -1 : ::fcntl(Fd, F_DUPFD_CLOEXEC, kHandedAbove);
 }
 
 } // namespace
 
-void TFinishingFile::Begin(const std::string& Final, const std::string& Temporary, int Fd,
-                           bool Done) noexcept {
+void TFinishingFile::Begin(const std::string& Final, const std::string& Temporary, int Fd, bool Done,
+                           int Word) noexcept {
     if (!FShared) return;
     try {
         FFinal = Final;
         FAt = Temporary;
-        // Room for every name the file may be at or take (a link's target is read into PATH_MAX
-        // bytes): the steps that follow note them where nothing may be allocated.
-        const std::size_t Room = 2 * PATH_MAX + Final.size() + Temporary.size();
-        FAt.reserve(Room);
-        FTo.reserve(Room);
         const std::string Complete = Done ? Temporary : CompleteFileName(Temporary);
         Say(FShared->Heard,
             {"finishing ", Final, ": it is complete, and takes its name once it is on the disk"});
@@ -150,8 +216,9 @@ void TFinishingFile::Begin(const std::string& Final, const std::string& Temporar
     } catch (const std::exception&) {
         // Out of memory: the notes stay as they were made for the file before, or empty.
     }
-    FShared->Fd = Fd;
-    FShared->Complete = Done;
+    FFd = Fd;
+    FDone = Done;
+    FShared->Word = Done ? -1 : Word;
     Enter(Done ? kComplete : kCompleting);
 }
 
@@ -159,17 +226,42 @@ void TFinishingFile::BeginNotes(std::string_view Heard, std::string_view Cut) no
     if (!FShared) return;
     FShared->Heard.Set(Heard);
     FShared->Notes[kComplete].Set(Cut);
-    FShared->Fd = -1;
-    FShared->Complete = true;
+    FShared->Word = -1;
+    FFd = -1;
+    FDone = true;
     Enter(kComplete);
 }
 
-// The steps below are taken in the finishing process: nothing is allocated there (Begin made room).
+void TFinishingFile::Attach(const std::string& Final, const std::string& Temporary, int Fd) noexcept {
+    if (!FShared) return;
+    try {
+        FFinal = Final;
+        FAt = Temporary;
+    } catch (const std::exception&) {
+        // Out of memory: the notes name what they can.
+    }
+    FFd = Fd;
+    FDone = false;
+}
+
+void TFinishingFile::Reopened(int Fd) noexcept {
+    FFd = Fd;
+    if (FShared) FShared->Word = -1;
+}
+
+bool TFinishingFile::TellComplete() noexcept {
+    if (!FShared) return false;
+    const int Socket = FShared->Word.exchange(-1);
+    // Said already by the handler of a signal that ended the program, which is ending now.
+    if (Socket < 0) return true;
+    return SendAll(Socket, &FIndex, 1);
+}
+
 void TFinishingFile::Completed(const std::string& Path, bool Done) noexcept {
     if (!FShared) return;
     FAt = Path;
     if (!Done) Say(FShared->Notes[kComplete], {FFinal, kUnnamed, Path});
-    FShared->Complete = Done;
+    FDone = Done;
     Enter(kComplete);
 }
 
@@ -200,10 +292,11 @@ void TFinishingFile::Enter(unsigned Stage) noexcept {
     while (!(Now & kCut))
         if (FShared->Stage.compare_exchange_weak(Now, Stage)) return;
     // The program ended at the step before: nothing more is done. A file the folder refused its
-    // complete name keeps the sticky bit, which keeps it from the sweep where its medium holds it.
-    if (const int Fd = FShared->Fd.load(); Fd >= 0 && !FShared->Complete.load()) {
+    // complete name is complete all the same: it no longer carries the mark of a file being written,
+    // which keeps it from every sweep where its medium let the mark go.
+    if (FFd >= 0 && !FDone) {
         struct stat Info;
-        if (::fstat(Fd, &Info) == 0) (void)::fchmod(Fd, (Info.st_mode & 07777) | S_ISVTX);
+        if (::fstat(FFd, &Info) == 0) (void)::fchmod(FFd, Info.st_mode & 07777 & ~S_ISVTX);
     }
     if (InFinishingProcess) ::_exit(0);
     for (;;)
@@ -217,12 +310,15 @@ void TFinishingFile::WriteHeard() const noexcept {
 void TFinishingFile::Cut() noexcept {
     if (!FShared) return;
     const unsigned Stage = FShared->Stage.fetch_or(kCut) & kStageBits;
+    // The file is complete: its finisher hears so before the program ends, and takes the complete
+    // name, the step the note tells.
+    if (const int Socket = FShared->Word.exchange(-1); Socket >= 0) (void)SendAll(Socket, &FIndex, 1);
     if (Stage != kIdle && Stage < kStages) FShared->Notes[Stage].Write();
 }
 
 TFinishing::TFinishing(const std::string& Final, TWholeFileWriter& Writer) noexcept : FFile(TakeSlot()) {
     if (!FFile) return;
-    FFile->Begin(Final, Writer.Path(), Writer.Handle(), Writer.IsComplete());
+    FFile->Begin(Final, Writer.Path(), Writer.Handle(), Writer.IsComplete(), Writer.Finisher().Socket);
     FWriter = &Writer;
     Writer.FinishWith(FFile);
 }
@@ -239,98 +335,240 @@ TFinishing::~TFinishing() {
         if (&Slot.File == FFile) Slot.Taken = false;
 }
 
+const std::string& FinisherProgram() {
+    static const std::string Found = [] {
+        const std::string Folder = FolderOfProgram();
+        if (Folder.empty()) return std::string();
+        const std::size_t Up = Folder.rfind('/');
+        for (const std::string& Path :
+             {Folder + "/" + kFinisherName,
+              (Up == std::string::npos ? std::string(".") : Folder.substr(0, Up)) + "/bin/" + kFinisherName})
+            if (::access(Path.c_str(), X_OK) == 0) return Path;
+        return std::string();
+    }();
+    return Found;
+}
+
+void ReapFinishers() noexcept {
+    const std::lock_guard Guard(FinishersLock);
+    std::erase_if(Finishers, [](pid_t Pid) {
+        const pid_t Ended = ::waitpid(Pid, nullptr, WNOHANG);
+        return Ended == Pid || (Ended < 0 && errno == ECHILD);
+    });
+}
+
+TWholeFileWriter::TFinisher StartFinisher(int Fd, const std::string& Temporary, const std::string& Target,
+                                          const std::string& Final, std::size_t KeepFrom, bool SyncBehind) {
+    ReapFinishers();
+    const std::string& Program = FinisherProgram();
+    if (Program.empty() || !MapSlots()) return {};
+    int Pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pair) != 0) return {};
+    const int Handed[] = {Lifted(Fd), Lifted(Pair[1]), Lifted(SharedFile)};
+    ::close(Pair[1]);
+    const std::string From = KeepFrom == std::string::npos ? "-" : std::to_string(KeepFrom);
+    const char* Sync = SyncBehind ? "1" : "0";
+    // The notes it makes are the program's: they name it.
+    char* const Argv[] = {const_cast<char*>(kFinisherName),  const_cast<char*>(Temporary.c_str()),
+                          const_cast<char*>(Target.c_str()), const_cast<char*>(Final.c_str()),
+                          const_cast<char*>(From.c_str()),   const_cast<char*>(Sync),
+                          program_invocation_short_name,     nullptr};
+    posix_spawn_file_actions_t Actions;
+    posix_spawnattr_t Attributes;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawnattr_init(&Attributes);
+    // Nothing of the program's stays open in it (its standard error, a pipe a caller waits on): only
+    // the file, its end of the socket and the records' memory.
+    posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&Actions, STDIN_FILENO, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&Actions, STDIN_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&Actions, Handed[0], kFinisherFile);
+    posix_spawn_file_actions_adddup2(&Actions, Handed[1], kFinisherSocket);
+    if (Handed[2] >= 0) posix_spawn_file_actions_adddup2(&Actions, Handed[2], kFinisherRecords);
+    // In a session of its own, every signal as by default (it sets its own), none blocked.
+    sigset_t None, Defaults;
+    sigemptyset(&None);
+    sigemptyset(&Defaults);
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT})
+        sigaddset(&Defaults, Signal);
+    posix_spawnattr_setsigmask(&Attributes, &None);
+    posix_spawnattr_setsigdefault(&Attributes, &Defaults);
+    posix_spawnattr_setflags(&Attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t Pid = 0;
+    const bool Started = Handed[0] >= 0 && Handed[1] >= 0 &&
+                         ::posix_spawn(&Pid, Program.c_str(), &Actions, &Attributes, Argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&Actions);
+    posix_spawnattr_destroy(&Attributes);
+    for (const int Each : Handed)
+        if (Each >= 0) ::close(Each);
+    if (!Started) {
+        ::close(Pair[0]);
+        return {};
+    }
+    {
+        const std::lock_guard Guard(FinishersLock);
+        Finishers.push_back(Pid);
+    }
+    return {Pid, Pair[0]};
+}
+
+bool TellFinisherComplete(int Socket, TFinishingFile* Record) noexcept {
+    if (!(Record ? Record->TellComplete() : SendAll(Socket, &kNoRecord, 1))) return false;
+    pollfd Proven{Socket, POLLIN, 0};
+    while (::poll(&Proven, 1, kProofWaitMs) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
 TKeptFile KeepFinishedFileApart(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
-    // Nothing writes the file any more; what synced behind its writing has let go of it, so that
-    // nothing of this process holds it open once its finishing begins: a process that holds a file of a
-    // file system whose daemon stopped answering cannot end (its last close waits for the daemon).
-    Writer.EndSyncBehind(true);
-    int Report[2] = {-1, -1}, Go[2] = {-1, -1};
-    struct stat Held;
-    if (Writer.Failed() || Writer.InPlace() || ::fstat(Writer.Handle(), &Held) != 0 ||
-        ::pipe2(Report, O_CLOEXEC) != 0 || ::pipe2(Go, O_CLOEXEC) != 0) {
-        CloseBoth(Report);
-        return KeepFinishedFile(Writer, Final, KeepFrom);
-    }
+    if (Writer.FinishedApart() && !Writer.IsComplete()) (void)Writer.Complete();
+    if (!Writer.FinishedApart()) return KeepFinishedFile(Writer, Final, KeepFrom);
     const std::string Temporary = Writer.Path();
-    // Everything the finishing process needs is made here: it is forked from the program's threads,
-    // and another of them may hold an allocator's lock at the fork, which no one lets go of there.
-    TFinishingRoom Room = MakeFinishingRoom(Writer, Final, KeepFrom);
-    const pid_t Child = ::fork();
-    if (Child < 0) {
-        CloseBoth(Report);
-        CloseBoth(Go);
-        return KeepFinishedFile(Writer, Final, KeepFrom);
-    }
-    if (Child == 0) {
-        // The finishing is the child's child, which the program does not wait for once it has its
-        // report: its end too may wait for the file system (the last close of the file).
-        if (::fork() != 0) ::_exit(0);
-        InFinishingProcess = true;
-        // Only the program may hold the word's end: a program killed before it let go of the file
-        // (SIGKILL, a crash) then ends the wait below, and the finishing goes on alone, rather than
-        // waiting for ever with the complete file under the name of a file being written.
-        ::close(Go[1]);
-        ::close(Report[0]);
-        // The program answers the signals; the finishing ends what it began.
-        for (const int Signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-            std::signal(Signal, SIG_IGN);
-        // Once the program let go of the file (or ended).
-        char Word = 0;
-        while (::read(Go[0], &Word, 1) < 0 && errno == EINTR) {
-        }
-        CloseAllBut(Writer.Handle(), Report[1]);
-        KeepFinishedFileInRoom(Writer, Room);
-        const TKeptFile& Kept = Room.Kept;
-        TReport Told;
-        Told.Place = Kept.Place;
-        Told.Error = Kept.Error;
-        Told.Marked = Kept.Marked;
-        std::strncpy(Told.Path, Kept.Path.c_str(), sizeof Told.Path - 1);
-        for (std::size_t Done = 0; Done < sizeof Told;) {
-            const ssize_t N =
-                ::write(Report[1], reinterpret_cast<const char*>(&Told) + Done, sizeof Told - Done);
-            if (N <= 0 && errno != EINTR) break;
-            if (N > 0) Done += std::size_t(N);
-        }
-        ::_exit(0);
-    }
-    ::close(Report[1]);
-    ::close(Go[0]);
-    while (::waitpid(Child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    Writer.LetGoOfHandle();
-    const char Word = 'g';
-    while (::write(Go[1], &Word, 1) < 0 && errno == EINTR) {
-    }
-    ::close(Go[1]);
     TReport Told;
-    std::size_t Got = 0;
-    while (Got < sizeof Told) {
-        const ssize_t N = ::read(Report[0], reinterpret_cast<char*>(&Told) + Got, sizeof Told - Got);
-        if (N < 0 && errno == EINTR) continue;
-        if (N <= 0) break;
-        Got += std::size_t(N);
-    }
-    ::close(Report[0]);
+    unsigned char Proven = 0;
+    const std::size_t Got = ReceiveAll(Writer.Finisher().Socket, &Proven, 1) == 1
+                                ? ReceiveAll(Writer.Finisher().Socket, &Told, sizeof Told)
+                                : 0;
+    Writer.EndFinisher();
     TKeptFile Kept;
     if (Got == sizeof Told) {
+        Told.Path[sizeof Told.Path - 1] = '\0';
         Kept.Place = static_cast<TKeptFile::TPlace>(Told.Place);
         Kept.Error = Told.Error;
         Kept.Marked = Told.Marked != 0;
         Kept.Path = Told.Path;
     } else {
-        // The finishing process was ended (killed) before it said: the file is where a name of it
-        // stands for it, if anywhere.
+        // The finisher was ended (killed) before it said: the file is where a name of it stands for
+        // it, if anywhere.
         Kept.Error = ECHILD;
-        for (const std::string& Name : {NormalizePath(Final), CompleteFileName(Temporary), Temporary})
-            if (Holds(Name, Held)) {
-                Kept.Place = Name == NormalizePath(Final) ? TKeptFile::Named : TKeptFile::Left;
+        const std::string Asked = NormalizePath(Final);
+        const std::string Complete = CompleteFileName(Temporary);
+        for (const std::string& Name : {Asked, Complete, Temporary})
+            if (Writer.IsFileAt(Name)) {
+                Kept.Place = Name == Asked ? TKeptFile::Named : TKeptFile::Left;
                 Kept.Path = Name;
                 break;
             }
+        // Still under the name of a file being written: it is complete all the same, and told as kept
+        // only where it is (its complete name given first, or else the mark taken off it).
+        if (Kept.Path == Temporary && !Temporary.empty()) {
+            struct stat Info;
+            if (RenamePath(Temporary.c_str(), Complete.c_str(), false)) {
+                Kept.Path = Complete;
+            } else if (::stat(Temporary.c_str(), &Info) == 0) {
+                (void)::chmod(Temporary.c_str(), Info.st_mode & 07777 & ~S_ISVTX);
+                Kept.Marked = ::stat(Temporary.c_str(), &Info) == 0 && !(Info.st_mode & S_ISVTX);
+            }
+        }
     }
     Writer.FinishedAt(Kept.Path);
     return Kept;
+}
+
+TKeptFile FinishCompleteFile(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom,
+                             const TFinishRunner& Run) {
+    TKeptFile Kept;
+    // The record first, where the file has none yet: a signal is answered for the file from then on.
+    std::optional<TFinishing> Record;
+    if (!Writer.Finishing()) Record.emplace(Final, Writer);
+    HoldForFinishing();
+    try {
+        // The proof first, at once: the finisher takes the complete name. Finished here, the file
+        // takes it first thing on the finishing's thread, which a file system that stopped answering
+        // may hold.
+        if (Writer.FinishedApart()) (void)Writer.Complete();
+        const auto Rest = [&] { Kept = KeepFinishedFileApart(Writer, Final, KeepFrom); };
+        if (Run)
+            Run(Rest);
+        else
+            FinishUnderHold(Rest);
+    } catch (...) {
+        ReleaseFinishing();
+        throw;
+    }
+    ReleaseFinishing();
+    return Kept;
+}
+
+namespace {
+
+// The finisher's thread that takes the file to the disk as it grows (without the inode's lock a
+// file system's flush may take, so that the complete name is never kept waiting by it).
+class TFinisherSync {
+public:
+    explicit TFinisherSync(bool On) {
+        if (!On) return;
+        try {
+            std::thread([this] { Run(); }).detach();
+        } catch (const std::exception&) {
+        }
+    }
+    void Stop() { FEnding = true; }
+
+private:
+    void Run() {
+        off_t Synced = 0;
+        while (!FEnding.load()) {
+            struct stat Info;
+            if (::fstat(kFinisherFile, &Info) == 0 && Info.st_size - Synced >= kSyncBehindBytes) {
+                if (::sync_file_range(kFinisherFile, Synced, Info.st_size - Synced,
+                                      SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                          SYNC_FILE_RANGE_WAIT_AFTER) != 0)
+                    return;
+                Synced = Info.st_size;
+                continue;
+            }
+            std::this_thread::sleep_for(kSyncBehindLook);
+        }
+    }
+    std::atomic<bool> FEnding{false};
+};
+
+} // namespace
+
+int RunFinisher(int Argc, char** Argv) {
+    constexpr int kArguments = 7;
+    if (Argc != kArguments) return 2;
+    InFinishingProcess = true;
+    program_invocation_short_name = Argv[6];
+    // The program answers the signals; the finisher ends what it began.
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT})
+        std::signal(Signal, SIG_IGN);
+    const std::string Temporary = Argv[1], Target = Argv[2], Final = Argv[3];
+    std::size_t KeepFrom = std::string::npos;
+    if (std::string_view(Argv[4]) != "-") std::from_chars(Argv[4], Argv[4] + std::strlen(Argv[4]), KeepFrom);
+    TFinisherSync Sync(std::string_view(Argv[5]) == "1");
+    // The word, or the program's end without it: the file is not known complete, and this process lets
+    // go of it (and of its lock); the next sweep there takes it.
+    unsigned char Word = kNoRecord;
+    if (ReceiveAll(kFinisherSocket, &Word, 1) != 1) ::_exit(0);
+    Sync.Stop();
+    TFinishingFile* Record = nullptr;
+    struct stat Shared;
+    if (Word < std::size(Slots) && ::fstat(kFinisherRecords, &Shared) == 0 &&
+        std::size_t(Shared.st_size) >= kSharedBytes) {
+        void* Memory = ::mmap(nullptr, kSharedBytes, PROT_READ | PROT_WRITE, MAP_SHARED, kFinisherRecords, 0);
+        if (Memory != MAP_FAILED) {
+            ShareSlots(Memory);
+            Record = &Slots[Word].File;
+            Record->Attach(Final, Temporary, kFinisherFile);
+        }
+    }
+    TWholeFileWriter Writer(kFinisherFile, Temporary, Target);
+    Writer.FinishWith(Record);
+    // The complete name first, said at once; every slow thing after.
+    (void)Writer.Complete();
+    (void)SendAll(kFinisherSocket, &kProven, 1);
+    const TKeptFile Kept = KeepFinishedFile(Writer, Final, KeepFrom);
+    TReport Told;
+    Told.Place = Kept.Place;
+    Told.Error = Kept.Error;
+    Told.Marked = Kept.Marked;
+    std::strncpy(Told.Path, Kept.Path.c_str(), sizeof Told.Path - 1);
+    (void)SendAll(kFinisherSocket, &Told, sizeof Told);
+    // Its last close of the file may wait for a file system: nobody waits for it.
+    ::_exit(0);
 }
 
 void WriteFinishingHeard() noexcept {

@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <pthread.h>
 #include <set>
@@ -32,10 +32,11 @@ namespace {
 constexpr int kMaxLinks = 40;
 // The program's own part of every temporary's name, before its process and serial.
 constexpr std::string_view kProgramMark = ".~vantlor-";
-// What follows the writer's process and serial: a file being written, or complete. Neither is what an
-// earlier release ended its temporaries with (".part", ".new"), so that no earlier release's sweep
-// takes a complete result of this one, and no earlier release's result is taken for one being written;
-// both are as long, so that a name that fits a folder entry while written still fits when complete.
+// What follows the writer's process, serial and place: a file being written, or complete. Neither is
+// what an earlier release ended its temporaries with (".part", ".new"), so that no earlier release's
+// sweep takes a complete result of this one, and no earlier release's result is taken for one being
+// written; both are as long, so that a name that fits a folder entry while written still fits when
+// complete.
 constexpr std::string_view kWritingMark = ".writing";
 constexpr std::string_view kCompleteMark = ".written";
 static_assert(kWritingMark.size() == kCompleteMark.size());
@@ -44,12 +45,18 @@ constexpr int kMaxBesideNumber = 9999;
 // What numbering adds to a name at most: " (9999)".
 constexpr std::size_t kNumberDigits = 4;
 constexpr std::size_t kNumberBytes = kNumberDigits + 3;
-// The last resort of a result whose folder refused even its complete name: a mode bit that means
-// nothing else for a file, which keeps it from the sweep.
-constexpr mode_t kKeptMark = S_ISVTX;
+// The mark of a file being written, on the file itself: a mode bit that means nothing else for a file.
+// Only a file that carries it is ever swept; it goes the moment the file is complete. A medium that
+// holds no such bit, or a file rewritten by another program (a tag editor), carries none: kept.
+constexpr mode_t kWritingBit = S_ISVTX;
 constexpr mode_t kPermissionBits = 07777;
 constexpr mode_t kAccessBits = 0777;
 constexpr mode_t kAnyWriteBits = 0222;
+// The place word: 64 bits in lower-case letters and digits (base 32), 13 of them.
+constexpr int kPlaceChars = 13;
+constexpr int kPlaceBitsPerChar = 5;
+constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+constexpr std::uint64_t kHashStep = 1099511628211ull;
 
 std::atomic<unsigned> NextSerial{1};
 
@@ -105,14 +112,92 @@ bool AllDigits(std::string_view Text) {
     return true;
 }
 
-// "PID-N" with both numbers in digits; the process in Pid.
-bool ParseSerial(std::string_view Serial, pid_t& Pid) {
-    const std::size_t Dash = Serial.find('-');
-    if (Dash == std::string_view::npos || !AllDigits(Serial.substr(0, Dash)) ||
-        !AllDigits(Serial.substr(Dash + 1)) || Dash > 9)
-        return false;
-    Pid = static_cast<pid_t>(std::stol(std::string(Serial.substr(0, Dash))));
+bool PlaceWord(std::string_view Text) {
+    if (Text.empty()) return false;
+    for (char C : Text)
+        if (!((C >= '0' && C <= '9') || (C >= 'a' && C <= 'z'))) return false;
     return true;
+}
+
+// "PID-N" or "PID-N-WHERE", both numbers in digits; the process in Pid, WHERE in Place.
+bool ParseSerial(std::string_view Serial, pid_t& Pid, std::string_view& Place) {
+    const std::size_t Dash = Serial.find('-');
+    if (Dash == std::string_view::npos || Dash > 9 || !AllDigits(Serial.substr(0, Dash))) return false;
+    std::string_view Rest = Serial.substr(Dash + 1);
+    const std::size_t Second = Rest.find('-');
+    Place = Second == std::string_view::npos ? std::string_view() : Rest.substr(Second + 1);
+    if (Second != std::string_view::npos && !PlaceWord(Place)) return false;
+    if (!AllDigits(Rest.substr(0, Second))) return false;
+    long Number = 0;
+    std::from_chars(Serial.data(), Serial.data() + Dash, Number);
+    Pid = static_cast<pid_t>(Number);
+    return true;
+}
+
+// Where a name read as a temporary has its mark (".writing" or ".written"): npos where it is none.
+std::size_t MarkOf(std::string_view Name, TTemporaryName& Read) {
+    if (Name.size() < 2 || Name.front() != '.') return std::string_view::npos;
+    // The name ends in the mark, or in the mark and one extension: read from the end, so that whatever
+    // the user's part of the name holds (".writing", "~vantlor-", dots) is taken for none of it.
+    const std::size_t LastDot = Name.rfind('.');
+    const std::size_t Ends[] = {Name.size(), LastDot};
+    for (const std::size_t End : Ends) {
+        if (End == std::string_view::npos || End < kWritingMark.size()) continue;
+        const std::string_view Core = Name.substr(0, End);
+        const bool Writing = Core.ends_with(kWritingMark);
+        if (!Writing && !Core.ends_with(kCompleteMark)) continue;
+        const std::string_view Serial = Core.substr(0, Core.size() - kWritingMark.size());
+        const std::size_t Program = Serial.rfind(kProgramMark);
+        if (Program == std::string_view::npos || Program == 0) continue;
+        if (!ParseSerial(Serial.substr(Program + kProgramMark.size()), Read.Pid, Read.Place)) continue;
+        Read.Complete = !Writing;
+        return Serial.size();
+    }
+    return std::string_view::npos;
+}
+
+std::uint64_t Hashed(std::uint64_t Hash, std::string_view Text) {
+    for (const char C : Text)
+        Hash = (Hash ^ static_cast<unsigned char>(C)) * kHashStep;
+    return (Hash ^ 0xFF) * kHashStep; // a part's end, so that "ab"+"c" differs from "a"+"bc"
+}
+
+// The first line of a small file of the system ("": it cannot be read).
+std::string FirstLineOf(const char* Path) {
+    const int Fd = ::open(Path, O_RDONLY | O_CLOEXEC);
+    if (Fd < 0) return "";
+    char Text[256];
+    const ssize_t N = ::read(Fd, Text, sizeof Text);
+    ::close(Fd);
+    if (N <= 0) return "";
+    const std::string_view Line(Text, static_cast<std::size_t>(N));
+    return std::string(Line.substr(0, Line.find('\n')));
+}
+
+std::string MakeWriterPlace() {
+    char Host[256] = {};
+    const bool Named = ::gethostname(Host, sizeof Host - 1) == 0;
+    const std::string Machine = FirstLineOf("/etc/machine-id");
+    const std::string Boot = FirstLineOf("/proc/sys/kernel/random/boot_id");
+    struct stat Space {};
+    const bool Spaced = ::stat("/proc/self/ns/pid", &Space) == 0;
+    std::uint64_t Hash = Hashed(kHashStart, Host);
+    Hash = Hashed(Hash, Machine);
+    Hash = Hashed(Hash, Boot);
+    Hash = Hashed(Hash, std::to_string(Space.st_dev) + ":" + std::to_string(Space.st_ino));
+    // What cannot be told makes the word this process's own: what it leaves is never swept.
+    if (!Named || Boot.empty() || !Spaced) {
+        timespec Now{};
+        ::clock_gettime(CLOCK_REALTIME, &Now);
+        Hash = Hashed(Hash, std::to_string(::getpid()) + "/" + std::to_string(Now.tv_nsec) + "/" +
+                                std::to_string(Now.tv_sec) + "/unknown");
+    }
+    std::string Word;
+    for (int I = 0; I < kPlaceChars; ++I) {
+        const unsigned Digit = static_cast<unsigned>(Hash >> (I * kPlaceBitsPerChar)) & 31u;
+        Word += static_cast<char>(Digit < 26 ? 'a' + Digit : '2' + (Digit - 26));
+    }
+    return Word;
 }
 
 std::atomic<TFileSync> SyncBehindSync{nullptr};
@@ -123,36 +208,49 @@ bool SameFile(const struct stat& A, const struct stat& B) {
 }
 
 // Removes the entry Name of the open folder Dir when it is a file being written that nobody holds and
-// that carries no sticky bit: the file is opened without following a link, locked, and removed only
+// that carries the mark of one: the file is opened without following a link, locked, and removed only
 // while the name still stands for it.
 void RemoveIfDead(int Dir, const std::string& Name) {
     const int Fd = ::openat(Dir, Name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (Fd < 0) return;
     struct stat Held, Named;
-    if (::fstat(Fd, &Held) == 0 && S_ISREG(Held.st_mode) && !(Held.st_mode & kKeptMark) &&
+    if (::fstat(Fd, &Held) == 0 && S_ISREG(Held.st_mode) && (Held.st_mode & kWritingBit) &&
         ::flock(Fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::fstatat(Dir, Name.c_str(), &Named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(Held, Named))
+        ::fstatat(Dir, Name.c_str(), &Named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(Held, Named) &&
+        (Named.st_mode & kWritingBit))
         ::unlinkat(Dir, Name.c_str(), 0);
     ::close(Fd);
 }
 
-// Removes the files being written in Folder whose process has ended.
-void Sweep(const std::string& Folder) {
+// Calls Each with the name of every entry of Folder.
+template <typename TEach> void ForEachEntry(const std::string& Folder, TEach&& Each) {
     const std::string Path = NormalizePath(Folder.empty() ? "." : Folder);
     const std::unique_ptr<DIR, int (*)(DIR*)> Listing(::opendir(Path.c_str()), ::closedir);
     if (!Listing) return;
     try {
-        std::vector<std::string> Dead;
-        while (const dirent* Entry = ::readdir(Listing.get())) {
-            pid_t Pid = 0;
-            if (IsTemporaryFileName(Entry->d_name, Pid) && ProcessEnded(Pid))
-                Dead.emplace_back(Entry->d_name);
-        }
-        for (const std::string& Name : Dead)
-            RemoveIfDead(::dirfd(Listing.get()), Name);
+        while (const dirent* Entry = ::readdir(Listing.get()))
+            Each(::dirfd(Listing.get()), std::string_view(Entry->d_name));
     } catch (const std::exception&) {
         // Out of memory: what was not looked at stays.
     }
+}
+
+// Removes the files being written in Folder whose process, of this place, has ended.
+void Sweep(const std::string& Folder) {
+    std::vector<std::string> Dead;
+    ForEachEntry(Folder, [&](int, std::string_view Name) {
+        TTemporaryName Read;
+        if (MarkOf(Name, Read) != std::string_view::npos && !Read.Complete && Read.Place == WriterPlace() &&
+            ProcessEnded(Read.Pid))
+            Dead.emplace_back(Name);
+    });
+    if (Dead.empty()) return;
+    const int Fd =
+        ::open(NormalizePath(Folder.empty() ? "." : Folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Fd < 0) return;
+    for (const std::string& Name : Dead)
+        RemoveIfDead(Fd, Name);
+    ::close(Fd);
 }
 
 // The folder of each file is swept once per process by the writers of settings and lists, which
@@ -178,12 +276,25 @@ bool ProcessEnded(pid_t Pid) {
     return Pid > 0 && ::kill(Pid, 0) != 0 && errno == ESRCH;
 }
 
+const std::string& WriterPlace() {
+    // Made again in a process forked since: its namespace may be another.
+    static std::mutex Lock;
+    static pid_t MadeIn = 0;
+    static std::string Place;
+    const std::lock_guard Guard(Lock);
+    if (MadeIn != ::getpid()) {
+        Place = MakeWriterPlace();
+        MadeIn = ::getpid();
+    }
+    return Place;
+}
+
 std::string TemporaryFileName(const std::string& Target, unsigned N, bool KeepExtension) {
     const std::string Name = ExtractFileName(Target);
     const std::string Ext = KeepExtension ? ExtractFileExt(Name) : std::string();
     std::string Stem = Name.substr(0, Name.size() - Ext.size());
     const std::string Serial = std::string(kProgramMark) + std::to_string(::getpid()) + "-" +
-                               std::to_string(N) + std::string(kWritingMark);
+                               std::to_string(N) + "-" + WriterPlace() + std::string(kWritingMark);
     const std::size_t Fixed = 1 + Serial.size() + Ext.size();
     CutUtf8(Stem, Fixed < kMaxFileNameBytes ? kMaxFileNameBytes - Fixed : 0);
     return ExtractFilePath(Target) + "." + Stem + Serial + Ext;
@@ -191,27 +302,53 @@ std::string TemporaryFileName(const std::string& Target, unsigned N, bool KeepEx
 
 std::string CompleteFileName(const std::string& Temporary) {
     std::string Complete = Temporary;
-    const std::size_t Mark = Complete.rfind(kWritingMark);
-    if (Mark != std::string::npos && Complete.rfind(kProgramMark) < Mark)
-        Complete.replace(Mark, kWritingMark.size(), kCompleteMark);
+    const std::size_t Start = NameStartOf(Complete);
+    TTemporaryName Read;
+    const std::size_t Mark = MarkOf(std::string_view(Complete).substr(Start), Read);
+    if (Mark != std::string_view::npos && !Read.Complete)
+        Complete.replace(Start + Mark, kWritingMark.size(), kCompleteMark);
     return Complete;
 }
 
+bool ReadTemporaryFileName(std::string_view Name, TTemporaryName& Read) {
+    return MarkOf(Name, Read) != std::string_view::npos;
+}
+
 bool IsTemporaryFileName(const std::string& Name, pid_t& Pid) {
-    if (Name.size() < 2 || Name.front() != '.') return false;
-    const std::size_t Mark = Name.rfind(kProgramMark);
-    if (Mark == std::string::npos) return false;
-    const std::string_view Rest = std::string_view(Name).substr(Mark + kProgramMark.size());
-    const std::size_t End = Rest.find(kWritingMark);
-    if (End == std::string_view::npos) return false;
-    const std::string_view Ext = Rest.substr(End + kWritingMark.size());
-    if (!Ext.empty() && (Ext.front() != '.' || Ext.size() < 2 || Ext.find('.', 1) != std::string_view::npos))
-        return false;
-    return ParseSerial(Rest.substr(0, End), Pid);
+    TTemporaryName Read;
+    if (!ReadTemporaryFileName(Name, Read) || Read.Complete) return false;
+    Pid = Read.Pid;
+    return true;
 }
 
 void RemoveDeadTemporaries(const std::string& Folder) {
     Sweep(Folder);
+}
+
+std::vector<std::string> CompleteResultsIn(const std::string& Folder) {
+    std::vector<std::string> Found;
+    const std::string Path = NormalizePath(Folder.empty() ? "." : Folder);
+    const std::string Prefix = Path.ends_with('/') ? Path : Path + "/";
+    ForEachEntry(Folder, [&](int Dir, std::string_view Name) {
+        TTemporaryName Read;
+        struct stat Info;
+        if (ReadTemporaryFileName(Name, Read) && Read.Complete &&
+            ::fstatat(Dir, std::string(Name).c_str(), &Info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(Info.st_mode))
+            Found.push_back(Prefix + std::string(Name));
+    });
+    std::sort(Found.begin(), Found.end());
+    return Found;
+}
+
+std::string EarlierResultsNote(const std::vector<std::string>& Results) {
+    if (Results.empty()) return "";
+    std::string Note = Results.size() == 1
+                           ? "an earlier complete result lies here under a hidden name, kept: "
+                           : "earlier complete results lie here under hidden names, kept: ";
+    for (std::size_t I = 0; I < Results.size(); ++I)
+        Note += (I == 0 ? "" : ", ") + Results[I];
+    return Note + " (rename or move it to keep it where you look for it)";
 }
 
 bool StickyFolderBars(const struct stat& Folder, uid_t Owner) {
@@ -221,8 +358,7 @@ bool StickyFolderBars(const struct stat& Folder, uid_t Owner) {
 
 namespace {
 
-// Both shorten and number a name where it stands, within the room the string has: a finishing makes
-// them in a process where nothing may be allocated (TFinishingRoom).
+// Both shorten and number a name where it stands.
 void ShortenFileNameIn(std::string& Path, std::size_t MaxBytes, std::size_t KeepFrom) {
     const std::size_t Start = NameStartOf(Path);
     if (Path.size() - Start <= MaxBytes) return;
@@ -450,7 +586,24 @@ private:
 
 TWholeFileWriter::TWholeFileWriter(const std::string& FileName, const TWholeFileOptions& Options) {
     Open(FileName, Options);
-    if (FFd >= 0 && Options.SyncBehind) FBehind = TSyncBehind::Start(FFd);
+    if (FFd < 0) return;
+    // A test's stand-in for the flushes lives in this process only: the file is finished here then.
+    const bool StandIn = SyncBehindSync.load() || FileFlush.load();
+    if (Options.FinishApart && !FInPlace && FPending && !StandIn)
+        FFinisher =
+            StartFinisher(FFd, FPath, FTarget, NormalizePath(FileName), Options.KeepFrom, Options.SyncBehind);
+    if (Options.SyncBehind && FFinisher.Pid <= 0) FBehind = TSyncBehind::Start(FFd);
+}
+
+TWholeFileWriter::TWholeFileWriter(int Fd, const std::string& Temporary, const std::string& Target)
+    : FTarget(Target), FPath(Temporary), FCompletePath(CompleteFileName(Temporary)), FPending(true), FFd(Fd),
+      FMarked(true) {}
+
+void TWholeFileWriter::EndFinisher() {
+    if (FFinisher.Socket >= 0) ::close(FFinisher.Socket);
+    FFinisher.Socket = -1;
+    if (FFinisher.Pid > 0) ReapFinishers();
+    FFinisher.Pid = 0;
 }
 
 void TWholeFileWriter::Open(const std::string& FileName, const TWholeFileOptions& Options) {
@@ -499,12 +652,35 @@ void TWholeFileWriter::Open(const std::string& FileName, const TWholeFileOptions
     }
     // Held while the writer lives: no other process takes it for one whose writer has ended.
     (void)::flock(FFd, LOCK_EX | LOCK_NB);
-    if (!Replaces || !Writable) return;
-    if (Earlier.st_uid != ::geteuid() || Earlier.st_gid != ::getegid())
+    if (Replaces && Writable && (Earlier.st_uid != ::geteuid() || Earlier.st_gid != ::getegid()))
         (void)::fchown(FFd, Earlier.st_uid, Earlier.st_gid); // the owner stays where the system allows
-    // After the owner: a change of owner clears the set-id bits. A sticky bit is the earlier file's
-    // own: a temporary left by a killed writer must not carry it, or no sweep would take it.
-    (void)::fchmod(FFd, Earlier.st_mode & kPermissionBits & ~kKeptMark);
+    // After the owner: a change of owner clears the set-id bits. The mark of a file being written,
+    // where the medium holds it: only a file that carries it is ever swept. A sticky bit of the earlier
+    // file is not taken over: it would mean a file being written.
+    struct stat Made {};
+    (void)::fstat(FFd, &Made);
+    const mode_t Bits =
+        (Replaces && Writable ? Earlier.st_mode : Made.st_mode) & kPermissionBits & ~kWritingBit;
+    FMarked =
+        ::fchmod(FFd, Bits | kWritingBit) == 0 && ::fstat(FFd, &Made) == 0 && (Made.st_mode & kWritingBit);
+    FDevice = Made.st_dev;
+    FInode = Made.st_ino;
+}
+
+bool TWholeFileWriter::IsFileAt(const std::string& Path) const {
+    struct stat Named;
+    return FInode != 0 && ::lstat(Path.c_str(), &Named) == 0 && Named.st_dev == FDevice &&
+           Named.st_ino == FInode;
+}
+
+bool TWholeFileWriter::Unmark() {
+    if (!FMarked) return true;
+    struct stat Info;
+    if (FFd < 0 || ::fstat(FFd, &Info) != 0) return false;
+    if (!(Info.st_mode & kWritingBit)) return !(FMarked = false);
+    if (::fchmod(FFd, Info.st_mode & kPermissionBits & ~kWritingBit) != 0) return false;
+    FMarked = ::fstat(FFd, &Info) != 0 || (Info.st_mode & kWritingBit);
+    return !FMarked;
 }
 
 bool TWholeFileWriter::OpenInPlace() {
@@ -520,6 +696,8 @@ TWholeFileWriter::~TWholeFileWriter() {
     EndSyncBehind();
     if (FFd >= 0) ::close(FFd);
     if (FPending) ::unlink(FPath.c_str());
+    // Not told the file is complete, the finisher lets go of it and ends.
+    EndFinisher();
     errno = Error;
 }
 
@@ -616,6 +794,23 @@ bool TWholeFileWriter::CommitInPlace(bool Durable) {
 }
 
 bool TWholeFileWriter::Complete() {
+    if (FFinisher.Pid > 0 && !FComplete && FPending) {
+        // This process lets go of the file (the finisher holds it, and its lock), and tells the
+        // finisher, which takes the complete name at once: nothing of this process touches the file
+        // again, so that nothing of the finish may hang it.
+        if (FFd >= 0) ::close(FFd);
+        FFd = -1;
+        if (TellFinisherComplete(FFinisher.Socket, FFinishing)) {
+            FComplete = true;
+            return true;
+        }
+        // The finisher ended before it heard (killed): the file is finished here, open again.
+        EndFinisher();
+        FFd = ::open(FPath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (FFd < 0) return Fail(errno);
+        (void)::flock(FFd, LOCK_EX | LOCK_NB);
+        if (FFinishing) FFinishing->Reopened(FFd);
+    }
     EndSyncBehind();
     if (FFd < 0 || !FPending || FInPlace) return Fail(FFd < 0 ? EBADF : ENOENT);
     if (FComplete) return true;
@@ -623,6 +818,8 @@ bool TWholeFileWriter::Complete() {
     FComplete = RenamePath(FPath.c_str(), FCompletePath.c_str(), false);
     const int Error = errno;
     if (FComplete) FPath = FCompletePath;
+    // Complete, by its name or, where the folder refused that, by the mark it no longer carries.
+    (void)Unmark();
     if (FFinishing) FFinishing->Completed(FPath, FComplete);
     return FComplete || Fail(Error);
 }
@@ -637,6 +834,8 @@ bool TWholeFileWriter::Commit(bool Durable) {
     if (::stat(FTarget.c_str(), &Earlier) == 0 &&
         (!S_ISREG(Earlier.st_mode) || !MayWritePath(FTarget.c_str())))
         return Fail(S_ISDIR(Earlier.st_mode) ? EISDIR : EACCES);
+    // Whole: no file under a name of the user's carries the mark of one being written.
+    (void)Unmark();
     Renaming(FTarget);
     if (!Renamed(::rename(FPath.c_str(), FTarget.c_str()) == 0, FTarget)) return Fail(errno);
     FCommitted = true;
@@ -646,10 +845,11 @@ bool TWholeFileWriter::Commit(bool Durable) {
 bool TWholeFileWriter::CommitBeside(const std::string& Name, bool Durable) {
     EndSyncBehind();
     if (FFd < 0 || !FPending) return Fail(FFd < 0 ? EBADF : ENOENT);
-    // A name in the system's form already is taken as it stands: a finishing allocates nothing.
+    // A name in the system's form already is taken as it stands.
     const bool Plain = Name.find('\\') == std::string::npos;
     const std::string Converted = Plain ? std::string() : NormalizePath(Name);
     const std::string& To = Plain ? Name : Converted;
+    (void)Unmark();
     Renaming(To);
     if (!Renamed(RenamePath(FPath.c_str(), To.c_str(), false), To)) return Fail(errno);
     return Committed(Durable);
@@ -672,13 +872,9 @@ bool TWholeFileWriter::Leave() {
     EndSyncBehind();
     if (!FPending) return true;
     FPending = false;
-    if (FComplete) return true;
-    // The folder refused the complete name as it refused every other (made read-only meanwhile): the
-    // file itself carries what keeps it from the sweep, where its file system holds that.
-    struct stat Info;
-    if (::fstat(FFd, &Info) != 0) return false;
-    (void)::fchmod(FFd, (Info.st_mode & kPermissionBits) | kKeptMark);
-    return ::fstat(FFd, &Info) == 0 && (Info.st_mode & kKeptMark);
+    // The folder refused every name (made read-only meanwhile): kept by its complete name, or else by
+    // the mark of a file being written it no longer carries, where the medium let it go.
+    return Unmark() || FComplete;
 }
 
 void TWholeFileWriter::Abandon() {
@@ -711,40 +907,18 @@ void SetFileFlushForTesting(TFileSync Flush) {
     FileFlush = Flush;
 }
 
-void TWholeFileWriter::MakeRoomForNames(std::size_t Bytes) {
-    FPath.reserve(Bytes);
-}
-
-TFinishingRoom MakeFinishingRoom(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
-    TFinishingRoom Room;
-    Room.Asked = NormalizePath(Final);
-    Room.KeepFrom = KeepFrom;
-    // The longest name the file may take or the result name: a numbered one, the target a link
-    // stands for, or where it was written.
-    const std::size_t Longest =
-        std::max({Room.Asked.size() + kNumberBytes, Writer.Target().size(), Writer.Path().size()}) + 1;
-    Room.Beside.reserve(Longest);
-    Room.Kept.Path.reserve(Longest);
-    Writer.MakeRoomForNames(Longest);
-    return Room;
-}
-
 TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
-    TFinishingRoom Room = MakeFinishingRoom(Writer, Final, KeepFrom);
-    KeepFinishedFileInRoom(Writer, Room);
-    return std::move(Room.Kept);
-}
-
-void KeepFinishedFileInRoom(TWholeFileWriter& Writer, TFinishingRoom& Room) {
-    TKeptFile& Kept = Room.Kept;
+    TKeptFile Kept;
+    const std::string Asked = NormalizePath(Final);
+    std::string Beside; // a shortened or numbered name, made where it is tried
     // Kept from every sweep by its name from now on, before it is taken to the disk, which may not
     // return (a share gone away): the program may end meanwhile.
     (void)Writer.Complete();
     // It must still be there, and on the disk, before it replaces an earlier file.
     if (Writer.Commit(true)) {
         Kept.Place = TKeptFile::Named;
-        Kept.Path = Room.Asked;
-        return;
+        Kept.Path = Asked;
+        return Kept;
     }
     // What the disk refused (a flush failed: a full disk or quota, a failing device) is not whole
     // there, and no other name is tried for it, as if the name were the trouble. It goes, unless it
@@ -761,12 +935,15 @@ void KeepFinishedFileInRoom(TWholeFileWriter& Writer, TFinishingRoom& Room) {
     // Gone with its folder: there is nothing whole to keep.
     if (Kept.Error == ENOENT || Writer.InPlace()) {
         Writer.Abandon();
-        return;
+        return Kept;
     }
-    if (Writer.DiskRefused()) return Refused();
-    // Whether the file took the name Room.Beside, or the disk refused it there: its place is settled.
+    if (Writer.DiskRefused()) {
+        Refused();
+        return Kept;
+    }
+    // Whether the file took the name Beside, or the disk refused it there: its place is settled.
     const auto TriedBeside = [&] {
-        if (!Writer.CommitBeside(Room.Beside)) return Writer.DiskRefused();
+        if (!Writer.CommitBeside(Beside)) return Writer.DiskRefused();
         Kept.Place = TKeptFile::Renamed;
         Kept.Path = Writer.Path();
         return true;
@@ -775,25 +952,33 @@ void KeepFinishedFileInRoom(TWholeFileWriter& Writer, TFinishingRoom& Room) {
         if (Kept.Place != TKeptFile::Renamed) Refused();
     };
     if (Kept.Error == ENAMETOOLONG) {
-        Room.Beside = Room.Asked;
-        ShortenFileNameIn(Room.Beside, kMaxFileNameBytes, Room.KeepFrom);
-        if (TriedBeside()) return Settle();
+        Beside = Asked;
+        ShortenFileNameIn(Beside, kMaxFileNameBytes, KeepFrom);
+        if (TriedBeside()) {
+            Settle();
+            return Kept;
+        }
     }
     for (int N = 2; N <= kMaxBesideNumber; ++N) {
-        std::size_t From = Room.KeepFrom;
-        NumberFileNameIn(Room.Beside, Room.Asked, N, From);
-        ShortenFileNameIn(Room.Beside, kMaxFileNameBytes, From);
-        if (TriedBeside()) return Settle();
+        std::size_t From = KeepFrom;
+        NumberFileNameIn(Beside, Asked, N, From);
+        ShortenFileNameIn(Beside, kMaxFileNameBytes, From);
+        if (TriedBeside()) {
+            Settle();
+            return Kept;
+        }
         if (Writer.Error() != EEXIST) break;
     }
     // The folder takes no new name (it became read-only, say): the result stays where it was written.
     Kept.Place = TKeptFile::Left;
     Kept.Marked = Writer.Leave();
     Kept.Path = Writer.Path();
+    return Kept;
 }
 
 std::string UnmarkedResultNote() {
-    return ", which could not be marked as kept: move it before the next run there";
+    return ", which still carries the mark of a file being written (its medium refused to take it off): "
+           "the next run in the folder it lies in takes it under this name; rename it to keep it";
 }
 
 std::string UnfinishedFileNote(const std::string& Name, bool Earlier) {

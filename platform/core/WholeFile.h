@@ -6,26 +6,33 @@
 // Every writer of a whole file in the program goes through TWholeFileWriter, so that there is one
 // naming rule for temporaries, one write loop, one sweep of what killed writers left behind and one
 // policy for a finished file that cannot take its name (KeepFinishedFile). A temporary says by its own
-// name what it holds, on whatever medium it lies and whoever looks at it:
-// - while it is written it is ".NAME.~vantlor-PID-N.writing" (or, where the extension must stay last
-//   because the writer chooses its format by it, ".STEM.~vantlor-PID-N.writing.EXT"); the "~vantlor-"
-//   part is the program's own, so no name a user gives a file is taken for one; its writer holds a
-//   lock on it for as long as it lives;
-// - a finished result, the moment its last byte is written, becomes ".NAME.~vantlor-PID-N.written"
-//   (".STEM.~vantlor-PID-N.written.EXT"), before it is flushed and given its name: a complete result,
-//   which no sweep of any release takes, wherever it is moved with its name;
-// - a temporary takes the permission bits of the file it replaces, never the sticky bit;
-// - a sweep removes only a temporary being written whose process has ended, whose lock no one holds
-//   and that carries no sticky bit (the last resort of a result whose folder refused every name), and
-//   only where the entry removed is the very file that was checked. What the name cannot prove
-//   incomplete stays: the temporaries of earlier releases (".NAME.~vantlor-PID-N.part[.EXT]",
-//   ".NAME.PID-N.new"), which only their lost records could tell from results, are never swept.
+// name what it holds and where its writer ran, on whatever medium it lies and whoever looks at it:
+// - while it is written it is ".NAME.~vantlor-PID-N-WHERE.writing" (or, where the extension must stay
+//   last because the writer chooses its format by it, ".STEM.~vantlor-PID-N-WHERE.writing.EXT"); the
+//   "~vantlor-" part is the program's own, and a name is read only from its end, so that no name a user
+//   gives a file is taken for one; WHERE tells the host, its boot and the process namespace the writer
+//   ran in (WriterPlace); its writer holds a lock on it for as long as it lives; and the file itself
+//   carries the mark of a file being written (the sticky bit, where its medium holds it);
+// - a finished result, the moment its last byte is written, becomes ".NAME.~vantlor-PID-N-WHERE.written"
+//   (".STEM.~vantlor-PID-N-WHERE.written.EXT") and loses the mark, before it is flushed and given its
+//   name: a complete result, which no sweep of any release takes, wherever it is moved with its name;
+// - a sweep removes only what it can tell is a dead writer's: a temporary being written, written by a
+//   process of its own host, boot and process namespace that has ended, whose lock no one holds, that
+//   carries the mark, and only where the entry removed is the very file that was checked. Whatever it
+//   cannot tell stays: another host's, another boot's or another namespace's temporaries (a process
+//   number there says nothing here; a share may keep its locks to itself), a file without the mark (a
+//   medium that holds no such bit, a result nothing could name, a file a tag editor rewrote), the
+//   temporaries of this form without WHERE (".NAME.~vantlor-PID-N.writing") and of earlier releases
+//   (".NAME.~vantlor-PID-N.part[.EXT]", ".NAME.PID-N.new"), which only their lost records could tell
+//   from results. A leftover of an earlier boot of this host stays too: its boot is not this one, and
+//   nothing tells an earlier boot from another machine that shares the folder.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 struct stat;
 class TFinishingFile;
@@ -59,6 +66,12 @@ int FlushFileToDisk(int Fd);
 // (for the superuser, some write bit is set: a file made read-only stays so for everyone).
 bool MayWriteFile(const std::string& FileName);
 
+// Where this process runs, as a temporary's name tells it: a short word made from the host's name and
+// machine identity, its boot's identity and this process's namespace, in letters and digits. Where one
+// of them cannot be read, the word is this process's own alone (no other matches it), so that what it
+// leaves is never swept.
+const std::string& WriterPlace();
+
 // The temporary name a writer of Target tries with serial N of this process (see above): the name
 // of a file being written; the name part is shortened, never by half a character, to what a folder
 // entry may hold.
@@ -66,18 +79,34 @@ std::string TemporaryFileName(const std::string& Target, unsigned N, bool KeepEx
 // The name the temporary Temporary (a path) takes once its content is complete: as long as it is.
 std::string CompleteFileName(const std::string& Temporary);
 
+// A folder entry's name read as one of this program's temporaries, from its end: ".STEM" (the name
+// asked for, or its stem), ".~vantlor-PID-N[-WHERE]", ".writing" or ".written", and at most one
+// extension after. False where the name is none.
+struct TTemporaryName {
+    pid_t Pid = 0;
+    std::string_view Place; // WHERE ("": a temporary of the form without it)
+    bool Complete = false;  // ".written": a complete result
+};
+bool ReadTemporaryFileName(std::string_view Name, TTemporaryName& Read);
+
 // Whether a folder entry's name is that of a file being written, in this program's form; its
 // writer's process in Pid. A complete result's name is none.
 bool IsTemporaryFileName(const std::string& Name, pid_t& Pid);
 
-// Whether the process Pid has ended. What a process leaves behind is named with its number and locked by
-// it as long as it lives: an entry is taken for left behind only when its process has ended and no one
-// holds its lock (a process of that number in another process namespace still does).
+// Whether the process Pid (of this process's namespace) has ended. What a process leaves behind is named
+// with its number and place and locked by it as long as it lives: an entry is taken for left behind only
+// where its place is this one, its process has ended and no one holds its lock.
 bool ProcessEnded(pid_t Pid);
 
 // Removes the files being written in Folder that processes which have ended left behind, and nothing
 // else (see above).
 void RemoveDeadTemporaries(const std::string& Folder);
+
+// The complete results in Folder that nothing named yet (".NAME.~vantlor-...written[.EXT]"), of any run
+// and any place, as paths: read only, for a later run to tell the user once that they lie there.
+std::vector<std::string> CompleteResultsIn(const std::string& Folder);
+// What the user is told of them: "" when there are none.
+std::string EarlierResultsNote(const std::vector<std::string>& Results);
 
 // "Name" shortened to fit MaxBytes bytes (the name part only; the folder is kept): its extension stays,
 // and so does the end of its stem from offset KeepFrom of the name on (a piece's counter, " (n)"); the
@@ -115,6 +144,16 @@ struct TWholeFileOptions {
     // The folder's temporaries of ended processes are removed first (once per file in a process);
     // a writer of many files sweeps their folders itself.
     bool SweepFolder = true;
+    // The file is finished by a small program of its own (FinishingFile.h), started as the temporary is
+    // made, which holds the file (and its lock) from then on and, with SyncBehind, takes it to the
+    // disk as it grows: Complete only tells it so, and it takes the complete name at once and does
+    // every slow thing after, on its own, so that nothing of the finish may hang this process (a
+    // share gone away), and a kill of this process once Complete told it loses nothing. Where it cannot
+    // be started (a limit on processes), this process finishes the file itself.
+    bool FinishApart = false;
+    // Where the finished file's name may be shortened or numbered, the part of it from here on stays
+    // (KeepFinishedFile).
+    std::size_t KeepFrom = std::string::npos;
 };
 
 class TWholeFileWriter {
@@ -149,10 +188,15 @@ public:
     bool Write(std::string_view Bytes);
     // The bytes written so far (by Write or by another writer of Path) on the disk; false with errno.
     bool Sync();
-    // The content is complete: nothing more is written, and the temporary takes its complete name,
-    // which no sweep takes (see above). False with errno where the folder refused the name: it keeps
-    // the name of a file being written.
+    // The content is complete: nothing more is written, and the temporary takes its complete name and
+    // loses the mark of a file being written, so that no sweep takes it (see above); with a finisher
+    // (TWholeFileOptions::FinishApart) this process lets go of the file and the finisher is told,
+    // which takes the name at once. False with errno where the folder refused the name (it keeps the
+    // name of a file being written, without the mark), or where the finisher could not be told (it
+    // ended): the file is then finished here.
     bool Complete();
+    // Whether a finisher holds the file and finishes it (FinishingFile.h).
+    bool FinishedApart() const { return FFinisher.Pid > 0; }
     // Gives the temporary file the name, replacing the earlier file with the earlier file's permission
     // bits (and owner, where the system allows); with Durable the bytes reach the disk before (the
     // temporary's name still standing for the file) and the folder's entry after. False with errno,
@@ -165,9 +209,9 @@ public:
     // Gives the temporary file the name Name, which must hold nothing (errno EEXIST when it does).
     bool CommitBeside(const std::string& Name, bool Durable = true);
     // Leaves the temporary file where it is, as a result: the writer no longer removes it, and no
-    // sweep does, by its complete name, or where the folder refused that name too, by the sticky bit.
-    // False where it has neither (a medium that holds no such bit): a later sweep may take it. Its
-    // path is in Path().
+    // sweep does, by its complete name, or where the folder refused that name too, as it carries no
+    // mark of a file being written. False where it still carries the mark (the medium refused its
+    // removal): a later sweep may take it. Its path is in Path().
     bool Leave();
     // Removes the temporary file now.
     void Abandon();
@@ -180,14 +224,27 @@ public:
     // The file was finished elsewhere (FinishingFile.h): it lies at Path, or is gone (""); the writer
     // no longer owns it.
     void FinishedAt(const std::string& Path);
+    // Whether the name Path stands for the file this writer made.
+    bool IsFileAt(const std::string& Path) const;
     // Whether the temporary took a name (Commit, CommitBeside).
     bool TookName() const { return FNamed; }
-    // Room for the names the file may take, as long as Bytes, so that taking them allocates nothing
-    // (TFinishingRoom).
-    void MakeRoomForNames(std::size_t Bytes);
     // The record a signal's handler reads while the file is finished (FinishingFile.h), told here how
     // far naming it got; null: none.
     void FinishWith(TFinishingFile* Finishing) { FFinishing = Finishing; }
+    TFinishingFile* Finishing() const { return FFinishing; }
+
+    // The finisher of the file (FinishingFile.h): its process, and this process's end of the socket
+    // they talk over (-1 once let go of). A pid of 0: none.
+    struct TFinisher {
+        pid_t Pid = 0;
+        int Socket = -1;
+    };
+    const TFinisher& Finisher() const { return FFinisher; }
+    // The finisher told where the file ended, or ended: this process no longer talks to it.
+    void EndFinisher();
+    // In the finisher: the file open at Fd, written at Temporary for Target, as the program's writer
+    // made it; it is finished here.
+    TWholeFileWriter(int Fd, const std::string& Temporary, const std::string& Target);
 
 private:
     class TSyncBehind;
@@ -201,6 +258,8 @@ private:
     // The temporary is about to take the name Name (told to the finishing record); it did, or not.
     void Renaming(const std::string& Name);
     bool Renamed(bool Done, const std::string& Name);
+    // The file no longer carries the mark of a file being written: true where it carries none now.
+    bool Unmark();
 
     std::string FTarget;       // the file replaced, links followed
     std::string FPath;         // the temporary, or the target written in place
@@ -218,6 +277,10 @@ private:
     TFinishingFile* FFinishing = nullptr;
     std::unique_ptr<TSyncBehind> FBehind; // with TWholeFileOptions::SyncBehind, until the writing ends
     std::string FInPlaceBytes;            // the new content of a file written in place, until Commit
+    TFinisher FFinisher;                  // with TWholeFileOptions::FinishApart, where one started
+    bool FMarked = false;                 // the file carries the mark of a file being written
+    dev_t FDevice = 0;                    // the file made, as the system knows it
+    ino_t FInode = 0;
 };
 
 // Where a finished file ended up.
@@ -233,7 +296,7 @@ struct TKeptFile {
     TPlace Place = Lost;
     std::string Path;   // the file that holds the result ("" when lost or removed)
     int Error = 0;      // why the name asked for was not taken, or why the file was not kept whole
-    bool Marked = true; // Left: the sweep knows it for a kept result
+    bool Marked = true; // Left: no sweep takes it (it has its complete name, or lost the mark)
 
     // What the user is told of it ("" when it took its name, or was lost): the name asked for, why
     // it could not take it or could not be written, and where the result is, or that it was removed.
@@ -245,7 +308,7 @@ struct TKeptFile {
 std::string UnfinishedFileNote(const std::string& Name, bool Earlier);
 
 // What the user is told of a result left where it was written that the sweep cannot know for one
-// (Leave): the next sweep there may take it.
+// (Leave): the next sweep there may take it, under this name wherever it lies; another name keeps it.
 std::string UnmarkedResultNote();
 
 // The one policy for a file whose content is complete: it takes its complete name at once, is taken to
@@ -259,27 +322,13 @@ std::string UnmarkedResultNote();
 TKeptFile KeepFinishedFile(TWholeFileWriter& Writer, const std::string& Final,
                            std::size_t KeepFrom = std::string::npos);
 
-// KeepFinishedFile made ready beforehand, on an ordinary thread: the name asked for and room for every
-// other name the file may take, and for the result's, so that KeepFinishedFileInRoom allocates
-// nothing. It then runs in a process forked from the program's threads (KeepFinishedFileApart), where
-// another thread may have held an allocator's lock at the fork, which no one lets go of there.
-struct TFinishingRoom {
-    std::string Asked; // the name asked for, in the system's form
-    std::size_t KeepFrom = std::string::npos;
-    std::string Beside; // a shortened or numbered name, made where it is tried
-    TKeptFile Kept;     // where the file ended up
-};
-TFinishingRoom MakeFinishingRoom(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom);
-void KeepFinishedFileInRoom(TWholeFileWriter& Writer, TFinishingRoom& Room);
-
 // For tests: the thread of TWholeFileOptions::SyncBehind takes a file to the disk with Sync (which
 // returns as fdatasync does) instead of fdatasync; null goes back to fdatasync.
 using TFileSync = int (*)(int Fd);
 void SetSyncBehindForTesting(TFileSync Sync);
 
 // For tests: a writer flushes the file it keeps (Sync, a durable Commit) with Flush (which returns as
-// fsync does) instead of fsync; null goes back to fsync. Flush runs in the finishing process too
-// (KeepFinishedFileApart), which is forked from the program's threads: like the finishing itself, it
-// must allocate nothing there, nor call what does (an allocator's lock another thread held at the
-// fork is never let go in that process).
+// fsync does) instead of fsync; null goes back to fsync. A stand-in lives in this process alone: while
+// one is set (this one or SetSyncBehindForTesting's), a writer starts no finisher and finishes its
+// file here.
 void SetFileFlushForTesting(TFileSync Flush);

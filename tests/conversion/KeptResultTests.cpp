@@ -3,6 +3,7 @@
 // is looked at: the next run in its folder keeps it in every environment a run can have, after whatever the
 // user does with it, and a tool ended while the file system it writes to stopped answering ends at once and
 // says truly where the result is. The tools run as a shell starts them.
+#include "platform/core/WholeFile.h"
 #include "tests/conversion/ToolProcess.h"
 #include "tests/engine/plugins/AudioProbe.h"
 #include "tests/support/ChildProcess.h"
@@ -25,6 +26,7 @@
 #include <map>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -87,12 +89,14 @@ std::string KeptByTheTool(const TempFolder& Logs, const std::string& Folder) {
 
 // Runs the tool into Folder as Prepare sets its process up (its environment, its user), writing Name;
 // it completes.
+// Where complete results of earlier runs lie there, it says so once, naming them, and nothing else.
 void RunThere(const TempFolder& Logs, const std::string& Folder, const std::function<void()>& Prepare = {},
               const std::string& Name = "other.wav") {
     const std::string Log = Logs / "next.txt";
+    const std::string Earlier = EarlierResultsNote(CompleteResultsIn(Folder));
     const auto [Status, Told] = testing_support::RunTool(Tool, WaveInto(Folder + "/" + Name), Log, Prepare);
     EXPECT_EQ(Status, 0) << Told;
-    EXPECT_EQ(Told, "");
+    EXPECT_EQ(Told, Earlier.empty() ? "" : Tool + ": " + Earlier + "\n");
     EXPECT_TRUE(WholeResult(Folder + "/" + Name));
 }
 
@@ -101,7 +105,9 @@ void RunThere(const TempFolder& Logs, const std::string& Folder, const std::func
 // earlier release's temporary (kept: only its lost records could tell it from a result).
 void LeftBeside(const std::string& Folder, pid_t Ended) {
     const std::string Serial = std::to_string(Ended);
-    std::ofstream(Folder + "/.title.~vantlor-" + Serial + "-7.writing.wav") << "cut short";
+    const std::string Cut = Folder + "/.title.~vantlor-" + Serial + "-7-" + WriterPlace() + ".writing.wav";
+    std::ofstream(Cut) << "cut short";
+    ::chmod(Cut.c_str(), 0644 | S_ISVTX); // the mark of a file being written
     std::ofstream(Folder + "/.title.~vantlor-" + Serial + "-8.part.wav") << "an earlier release's";
 }
 

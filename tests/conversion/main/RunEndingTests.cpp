@@ -11,6 +11,7 @@
 #include "platform/core/WholeFile.h"
 #include "platform/win/WindowSystem.h"
 #include "skin/controls/SkinStatusBar.h"
+#include "tests/conversion/EndSteps.h"
 #include "tests/conversion/ToolProcess.h"
 #include "tests/conversion/main/RunFaultSupport.h"
 #include "tests/conversion/main/RunSampleDvd.h"
@@ -37,6 +38,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <map>
@@ -80,6 +82,10 @@ constexpr const char* kEndingOutVariable = "VANTLOR_ENDING_OUT";
 constexpr const char* kEndingCaseVariable = "VANTLOR_ENDING_CASE";
 constexpr const char* kEndingMarkVariable = "VANTLOR_ENDING_MARK";
 constexpr const char* kEndingNameVariable = "VANTLOR_ENDING_NAME";
+constexpr const char* kEndingClipVariable = "VANTLOR_ENDING_CLIP";
+// A clip whose WAV file passes the 4 MiB that start a background flush, and the steps across its end.
+constexpr int kLargeClipSeconds = 25;
+constexpr int kWindowSteps = 1;
 // The state in memory mapped shared: File's where one is named (made the state's size), else of no file.
 THeldState* MapHeldState(const char* File) {
     const int Fd = File ? ::open(File, O_RDWR | O_CREAT | O_CLOEXEC, 0644) : -1;
@@ -518,6 +524,7 @@ TEST(RunEndings, UnderAFlushThatNeverReturnsTheThirdSignalEndsTheProgramKeepingT
 TEST(RunEndings, DISABLED_ConvertsIntoAServedFolder) {
     const char* Out = std::getenv(kEndingOutVariable);
     const char* Name = std::getenv(kEndingNameVariable);
+    const char* Seconds = std::getenv(kEndingClipVariable);
     ASSERT_TRUE(Out && Name) << "run by the case below alone";
     win::EndSessionOnSignals(TestGraceMs);
     AppHarness H;
@@ -525,9 +532,39 @@ TEST(RunEndings, DISABLED_ConvertsIntoAServedFolder) {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
         DVDConvertTask& Task = OpenForWav(H, F, std::string(Out) + "/" + Name);
-        Task.Clips.push_back(std::make_unique<SplitClip>(SplitClip{0.0, ClipSeconds}));
+        Task.Clips.push_back(
+            std::make_unique<SplitClip>(SplitClip{0.0, Seconds ? std::atof(Seconds) : ClipSeconds}));
         ConvertStriking(H, F, Out, {});
     });
+}
+
+// The window's run ended by a kill or one to three SIGTERMs at steps across the end of its file (a
+// clip whose WAV file passes the 4 MiB that start a background flush), with and without slow flushes:
+// whatever had its complete name is kept after the next sweep there, and every place the program told
+// holds the result (EndSteps.h). The window runs in the test program started afresh.
+TEST(RunEndings, NoCompleteResultIsLostWhereverASignalOrAKillFallsAcrossTheEnd) {
+    TempFolder Root;
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const TStartRun Start = [](const std::string& Final, const std::string& Log,
+                               const std::function<std::string()>& Prepare) {
+        return StartTestAgain("RunEndings.DISABLED_ConvertsIntoAServedFolder",
+                              {std::string(kEndingOutVariable) + "=" + fs::path(Final).parent_path().string(),
+                               std::string(kEndingNameVariable) + "=" + fs::path(Final).filename().string(),
+                               std::string(kEndingClipVariable) + "=" + std::to_string(kLargeClipSeconds)},
+                              Log, Prepare);
+    };
+    fs::create_directories(Root / "reference");
+    const std::string Reference = Root / "reference/title.wav";
+    const pid_t First = Start(Reference, Root / "log", {});
+    ASSERT_GT(First, 0);
+    ASSERT_EQ(::waitpid(First, nullptr, 0), First);
+    ASSERT_TRUE(AllChildrenEnded());
+    const std::string Whole = BytesOf(Reference);
+    ASSERT_TRUE(WholeWav(Reference)) << ReadLog(Root / "log");
+    ASSERT_GT(Whole.size(), std::size_t{4} << 20) << "the output must pass the background flush's threshold";
+    const int Runs = StepAcrossTheEnd(Start, Root.Path(), "title.wav", Whole, kWindowSteps);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    std::cout << Runs << " window runs ended across the end\n";
 }
 
 // The window's output on a file system served by a daemon (a share, a folder shown through a FUSE

@@ -203,17 +203,18 @@ TEST(TaskOutputs, DISABLED_FinishesInAFolderMadeReadOnly) {
     Append(Temporary, "new whole");
     ASSERT_EQ(::chmod(Out.c_str(), 0555), 0);
     EXPECT_TRUE(Outputs.Finish(TTaskEnd::Completed, Note, Cause));
-    EXPECT_EQ(Note, "Title.mp3 could not be given its name (Permission denied): the result is in " +
-                        Temporary + (BitHolds ? "" : UnmarkedResultNote()));
+    // Kept whether the medium held the mark of a file being written (taken off now) or never held it.
+    EXPECT_EQ(Note,
+              "Title.mp3 could not be given its name (Permission denied): the result is in " + Temporary);
     EXPECT_EQ(Cause, "");
     std::ofstream(Dir + "/kept") << Temporary;
 }
 
 // A finished file whose folder takes no new name when the task ends (made read-only meanwhile) stays
 // where it was written; the task completes all the same (nothing of the conversion failed), and its
-// note names where the result is. The folder refused its complete name too: it carries the sticky bit,
-// and no later task sweeps it away once the folder is writable again; on a medium that holds no such
-// bit, the note tells the user to move it. Permission bits do not stop the superuser: the task is an
+// note names where the result is. The folder refused its complete name too: it no longer carries the
+// mark of a file being written (on a medium that holds no such bit it never did), and no later task
+// sweeps it away once the folder is writable again. Permission bits do not stop the superuser: the task is an
 // ordinary user's, in a process of its own (the test program started afresh, whose threads, those
 // that sync its files among them, are all its own).
 TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
@@ -230,7 +231,6 @@ TEST(TaskOutputs, AFinishedFileIsKeptWhereItsFolderTakesNoNewName) {
         const std::string Kept = Dir.Read("kept");
         ASSERT_NE(Kept, "");
         EXPECT_EQ(Dir.Read("out/Title.mp3"), "earlier file");
-        if (!BitHolds) continue;
         // The writer has ended: a later task in the folder leaves the result alone.
         TTaskOutputs Later;
         std::string Cause;
@@ -438,44 +438,53 @@ TEST(TaskOutputs, AFileReplacingAnotherKeepsItsOwnerAndMode) {
     EXPECT_EQ(Dir.Read("Theirs.mp3"), "new whole");
 }
 
-// A task that begins writing in a folder removes the files being written there whose process has ended
-// (killed while it wrote), the settings writer's among them, and no other file: not one whose process
-// lives, not one a writer still holds (a process of that number elsewhere), not a complete result, not
-// an earlier release's temporary, not a user's own hidden file that merely looks like one (numbers and
-// ".writing" in its name), not a link.
+// A task that begins writing in a folder removes the files being written there whose process, of this
+// host, boot and process namespace, has ended (killed while it wrote), the settings writer's among
+// them, and no other file: not one whose process lives, not one a writer still holds (a process of
+// that number elsewhere), not a complete result, not one without the mark of a file being written, not
+// one of another place or of the form without a place, not an earlier release's temporary, not a
+// user's own hidden file that merely looks like one (numbers and ".writing" in its name), not a link.
 TEST(TaskOutputs, TemporaryFilesOfEndedProcessesGoWhenATaskBegins) {
     const pid_t Ended = testing_support::EndedProcess();
     ASSERT_GT(Ended, 0);
     const std::string Dead = std::to_string(Ended);
     const std::string Alive = std::to_string(::getpid());
+    const std::string Here = "-" + WriterPlace();
     TempFolder Dir;
     const std::vector<std::string> Gone = {
-        ".Title.~vantlor-" + Dead + "-1.writing.mp3",
-        ".Other name.with dots.~vantlor-" + Dead + "-12.writing.flac",
-        ".Vantlor.ini.~vantlor-" + Dead + "-3.writing",
+        ".Title.~vantlor-" + Dead + "-1" + Here + ".writing.mp3",
+        ".Other name.with dots.~vantlor-" + Dead + "-12" + Here + ".writing.flac",
+        ".Vantlor.ini.~vantlor-" + Dead + "-3" + Here + ".writing",
     };
     const std::vector<std::string> Kept = {
-        ".Title.~vantlor-" + Alive + "-1.writing.mp3", // its process lives
-        ".Held.~vantlor-" + Dead + "-2.writing.mp3",   // a writer holds it
-        ".Title.~vantlor-" + Dead + "-2.written.mp3",  // complete
-        ".Title.~vantlor-" + Dead + "-3.part.mp3",     // an earlier release's
-        "Title.~vantlor-" + Dead + "-1.writing.mp3",   // not hidden
+        ".Title.~vantlor-" + Alive + "-1" + Here + ".writing.mp3", // its process lives
+        ".Held.~vantlor-" + Dead + "-2" + Here + ".writing.mp3",   // a writer holds it
+        ".Title.~vantlor-" + Dead + "-2" + Here + ".written.mp3",  // complete
+        ".Title.~vantlor-" + Dead + "-4-another9.writing.mp3",     // of another place
+        ".Title.~vantlor-" + Dead + "-5.writing.mp3",              // of the form without a place
+        ".Title.~vantlor-" + Dead + "-3.part.mp3",                 // an earlier release's
+        "Title.~vantlor-" + Dead + "-1" + Here + ".writing.mp3",   // not hidden
         ".holiday.2023-1.writing.mp3",
         ".backup.99999-7.writing",
         "." + Dead + "-1.writing", // the user's own
         ".Title." + Dead + "-1.writing.mp3",
-        ".Title.~vantlor-" + Dead + "-1.writing.mp3.bak",
-        ".Title.~vantlor-" + Dead + "-x.writing.mp3",
+        ".Title.~vantlor-" + Dead + "-1" + Here + ".writing.mp3.bak",
+        ".Title.~vantlor-" + Dead + "-x" + Here + ".writing.mp3",
         ".Title.new",
     };
+    const std::string Unmarked = ".Title.~vantlor-" + Dead + "-6" + Here + ".writing.mp3";
     for (const std::string& Name : Gone)
         Append(Dir / Name, "left by a killed run");
     for (const std::string& Name : Kept)
         Append(Dir / Name, "kept");
+    // Each carries the mark of a file being written, but one.
+    for (const std::string& Name : Dir.Entries())
+        ASSERT_EQ(::chmod((Dir / Name).c_str(), 0644 | S_ISVTX), 0);
+    Append(Dir / Unmarked, "kept");
     // A link of the form to a file elsewhere: neither goes.
     TempFolder Elsewhere;
     const std::string Target = Elsewhere.Write("precious", "precious");
-    const std::string Link = ".Link.~vantlor-" + Dead + "-4.writing";
+    const std::string Link = ".Link.~vantlor-" + Dead + "-4" + Here + ".writing";
     std::filesystem::create_symlink(Target, Dir / Link);
     const int Held = ::open((Dir / Kept[1]).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(Held, 0);
@@ -496,10 +505,39 @@ TEST(TaskOutputs, TemporaryFilesOfEndedProcessesGoWhenATaskBegins) {
     ::waitpid(Holder, nullptr, 0);
     std::vector<std::string> Want = Kept;
     Want.push_back(Link);
+    Want.push_back(Unmarked);
     Want.push_back(std::filesystem::path(Temporary).filename().string());
     std::sort(Want.begin(), Want.end());
     EXPECT_EQ(Dir.Entries(), Want);
     EXPECT_EQ(Elsewhere.Read("precious"), "precious");
+}
+
+// The first time a task writes into a folder, the complete results of earlier runs lying there under
+// hidden names (their runs could not name them) are told once, in its note, and left as they are; a
+// piece the encoder closed whole is proven complete at once and kept, also when the task then stops.
+TEST(TaskOutputs, ATaskTellsOnceOfEarlierCompleteResultsAndKeepsAWholePieceAtOnce) {
+    TempFolder Dir;
+    const std::string Earlier = ".Title.~vantlor-" + std::to_string(testing_support::EndedProcess()) + "-1-" +
+                                WriterPlace() + ".written.mp3";
+    Append(Dir / Earlier, "an earlier result");
+    TTaskOutputs Outputs;
+    std::vector<std::string> Notes;
+    for (const char* Name : {"One.mp3", "Two.mp3"}) {
+        std::string Cause, Note;
+        const std::string Temporary = BeginAt(Outputs, Dir / Name, Cause);
+        ASSERT_NE(Temporary, "") << Cause;
+        Append(Temporary, "whole");
+        Outputs.Took(true);
+        Outputs.Closed(Temporary, true);
+        // Proven complete: the next sweep there keeps it, however the task ends now.
+        RemoveDeadTemporaries(Dir.Path());
+        Outputs.Finish(TTaskEnd::Stopped, Note, Cause);
+        Notes.push_back(Note);
+        EXPECT_EQ(Dir.Read(Name), "whole");
+    }
+    EXPECT_NE(Notes[0].find(EarlierResultsNote({Dir / Earlier})), std::string::npos) << Notes[0];
+    EXPECT_EQ(Notes[1].find("earlier complete result"), std::string::npos) << Notes[1];
+    EXPECT_EQ(Dir.Read(Earlier), "an earlier result");
 }
 
 // The threads of this process with the name Name.
@@ -524,17 +562,37 @@ int DescriptorsOn(const struct stat& Info) {
     return Count;
 }
 
-// Whether the threads that take files to the disk have ended, and let go of the file Info describes.
+// The descriptors the children of this process (the files' finishers) have open on the file Info
+// describes.
+int FinishersOn(const struct stat& Info) {
+    int Count = 0;
+    for (const pid_t Child : testing_support::ChildrenOf(::getpid())) {
+        std::error_code Gone;
+        for (const auto& Fd :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(Child) + "/fd", Gone)) {
+            struct stat Open {};
+            Count += ::stat(Fd.path().c_str(), &Open) == 0 && Open.st_dev == Info.st_dev &&
+                     Open.st_ino == Info.st_ino;
+        }
+    }
+    return Count;
+}
+
+// Whether the threads and finishers that take files to the disk have ended, and let go of the file Info
+// describes.
 bool SyncsBehindEnded(const struct stat& Info) {
     return testing_support::RunUntil(
-        [&] { return ThreadsNamed(kSyncBehindThreadName) == 0 && DescriptorsOn(Info) == 0; },
+        [&] {
+            return ThreadsNamed(kSyncBehindThreadName) == 0 && DescriptorsOn(Info) == 0 &&
+                   FinishersOn(Info) == 0;
+        },
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
 }
 
-// A task's file is large (a WAVE file grows by 11 MB a minute of sound): it is taken to the disk on a
-// thread of its writer's while the encoder writes it through a handle of its own, so that the flush
-// at the task's end waits for little. However the task ends, the file holds what the encoder wrote,
-// and the thread and whatever it held go once the writer has gone.
+// A task's file is large (a WAVE file grows by 11 MB a minute of sound): it is taken to the disk by its
+// finisher (a process of its own, FinishingFile.h) while the encoder writes it through a handle of its
+// own, so that the flush at the task's end waits for little. However the task ends, the file holds what
+// the encoder wrote, and the finisher and whatever it held go once the writer has gone.
 TEST(TaskOutputs, AFileTakenToTheDiskAsItGrowsEndsAsWrittenAndLeavesNothingBehind) {
     struct Case {
         const char* Name;
@@ -565,7 +623,9 @@ TEST(TaskOutputs, AFileTakenToTheDiskAsItGrowsEndsAsWrittenAndLeavesNothingBehin
             std::string Cause;
             const std::string Temporary = BeginAt(Outputs, Dir / "Title.wav", Cause);
             ASSERT_NE(Temporary, "") << Cause;
-            EXPECT_EQ(ThreadsNamed(kSyncBehindThreadName), 1);
+            struct stat Begun {};
+            ASSERT_EQ(::stat(Temporary.c_str(), &Begun), 0);
+            EXPECT_EQ(FinishersOn(Begun), 1) << "no finisher holds the file";
             for (std::size_t At = 0; At < Content.size(); At += 1 << 20)
                 Append(Temporary, Content.substr(At, 1 << 20));
             Encoded(Outputs, Temporary);
@@ -735,7 +795,8 @@ TEST(TaskOutputs, TheTemporaryNameOfALongNameIsShortenedByWholeCharacters) {
     }();
     const std::string Name = TemporaryFileName("/out/" + Stem + ".mp3", 3, true);
     const std::string Part = Name.substr(5);
-    const std::string Serial = ".~vantlor-" + std::to_string(::getpid()) + "-3.writing.mp3";
+    const std::string Serial =
+        ".~vantlor-" + std::to_string(::getpid()) + "-3-" + WriterPlace() + ".writing.mp3";
     EXPECT_LE(Part.size(), 255u);
     EXPECT_GT(Part.size(), 253u) << "no more is cut than must be";
     EXPECT_EQ(Part.front(), '.');

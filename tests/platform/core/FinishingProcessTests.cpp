@@ -1,31 +1,28 @@
-// A complete file is finished in a process forked from the program's threads (KeepFinishedFileApart).
-// Nothing may be allocated there: another thread may have held an allocator's lock at the fork (a
-// decoder's, the window's), and no one lets go of it in the forked process, whose first allocation
-// then waits for ever, and the program with it. This test program's operator new tells the
-// allocations of every process forked from the one a test watches from; each way a finishing can end
-// is taken while another thread allocates all along, as the program's do. A program killed as its
-// finishing process begins leaves that process to finish the file alone.
+// A complete file is finished by the finisher program (vantlor-finish), started as the temporary is made:
+// never by a fork of the program, so the program's size costs nothing and nothing constrains what the
+// finishing may do. Each way a finishing can end is taken there and told back; a program killed once it
+// said the file is complete loses nothing (the finisher names it alone), and a program killed before it
+// said so leaves no result and no finisher holding the file (the next sweep takes it).
+#include "platform/core/EndingSignals.h"
 #include "platform/core/FinishingFile.h"
 #include "platform/core/WholeFile.h"
 
 #include "tests/support/ChildProcess.h"
-#include "tests/support/ReplacedNew.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <new>
-#include <poll.h>
 #include <string>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -33,36 +30,7 @@
 
 namespace {
 
-// The process a test watches from (0: none), and the allocations made in the processes forked from
-// it, counted in memory they share.
-std::atomic<pid_t> Watcher{0};
-std::atomic<int>* AllocatedApart = nullptr;
-
-void NoteAllocation() {
-    const pid_t From = Watcher.load(std::memory_order_relaxed);
-    if (From != 0 && AllocatedApart && ::getpid() != From) AllocatedApart->fetch_add(1);
-}
-
-} // namespace
-
-void* TestNew(std::size_t Size) {
-    NoteAllocation();
-    if (void* P = std::malloc(Size ? Size : 1)) return P;
-    throw std::bad_alloc();
-}
-
-void TestDelete(void* P) noexcept {
-    std::free(P);
-}
-
-namespace {
-
 constexpr const char* kWhole = "the whole result";
-
-int RefusedFlush(int) {
-    errno = EIO;
-    return -1;
-}
 
 // How a finishing is led to end, and where it must end.
 struct TWay {
@@ -70,34 +38,10 @@ struct TWay {
     std::string Asked;                      // the name asked for, in the test's folder
     void (*Before)(const std::string& Dir); // what happens to the folder once the file is written
     TKeptFile::TPlace Place;
-    std::string EndsAs;    // the result's name ("": none)
-    bool Ordinary = false; // run as an ordinary user (a read-only folder holds for it)
+    std::string EndsAs;       // the result's name ("": none)
+    bool Ordinary = false;    // run as an ordinary user (a read-only folder holds for it)
+    bool FlushesFail = false; // every flush of the program and its finisher fails
 };
-
-// Finishes the file Asked in Dir from this process, while another thread allocates: where it ended,
-// and how many allocations the finishing process made.
-std::pair<TKeptFile, int> FinishWatched(const TWay& Way, const std::string& Dir) {
-    const std::string Final = Dir + "/" + Way.Asked;
-    TWholeFileWriter Writer(Final, TWholeFileOptions{.KeepExtension = true});
-    EXPECT_TRUE(!Writer.Failed() && Writer.Write(kWhole)) << Way.Name;
-    if (Way.Before) Way.Before(Dir);
-    std::atomic<bool> Done{false};
-    std::thread Busy([&] {
-        while (!Done.load())
-            delete new std::string(std::size_t{100}, 'x');
-    });
-    AllocatedApart->store(0);
-    Watcher = ::getpid();
-    TKeptFile Kept;
-    {
-        const TFinishing Finishing(Final, Writer);
-        Kept = KeepFinishedFileApart(Writer, Final);
-    }
-    Watcher = 0;
-    Done = true;
-    Busy.join();
-    return {Kept, AllocatedApart->load()};
-}
 
 // Every way a finishing can end.
 std::vector<TWay> FinishingWays() {
@@ -111,144 +55,160 @@ std::vector<TWay> FinishingWays() {
              std::ofstream(Dir + "/Title (2).mp3") << "another";
          },
          TKeptFile::Renamed, "Title (3).mp3"},
-        {"the disk refused it", "Title.mp3", [](const std::string&) { SetFileFlushForTesting(RefusedFlush); },
-         TKeptFile::Unwritten, ""},
+        {"the disk refused it", "Title.mp3", nullptr, TKeptFile::Unwritten, "", false, true},
         {"the folder refused every name: left where written", "Title.mp3",
          [](const std::string& Dir) { ::chmod(Dir.c_str(), 0555); }, TKeptFile::Left, "", true},
     };
 }
 
-// Counts the allocations of the processes forked from the watching one from now on.
-void CountAllocationsApart() {
-    void* Shared =
-        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(Shared, MAP_FAILED);
-    AllocatedApart = new (Shared) std::atomic<int>(0);
-}
-
-// What the case below hands the way it runs in the test program started afresh: its folder, and which
-// of the ways it is.
+// What the cases below hand the program they start afresh: its folder, and which way, or which moment.
 constexpr const char* kFinishingFolderVariable = "VANTLOR_FINISHING_FOLDER";
 constexpr const char* kFinishingWayVariable = "VANTLOR_FINISHING_WAY";
+constexpr const char* kFinishingWordVariable = "VANTLOR_FINISHING_WORD";
 
-// A way of the case below that an ordinary user takes, in the test program started afresh by it, in the
-// folder it is handed.
-TEST(FinishingProcess, DISABLED_FinishesAsAnOrdinaryUser) {
+// The program of the case below, started afresh by it: it finishes the file of one way in the folder it
+// is handed, as the programs do, and checks where it ended.
+TEST(FinishingProcess, DISABLED_FinishesOneWay) {
     const char* Folder = std::getenv(kFinishingFolderVariable);
     const char* Index = std::getenv(kFinishingWayVariable);
     ASSERT_TRUE(Folder && Index) << "run by the case below alone";
     const std::vector<TWay> Ways = FinishingWays();
     const TWay& Way = Ways.at(std::stoul(Index));
-    SCOPED_TRACE(Way.Name);
-    CountAllocationsApart();
-    testing_support::BecomeOrdinaryUser({Folder});
-    const auto [Kept, Allocated] = FinishWatched(Way, Folder);
-    EXPECT_EQ(Allocated, 0);
-    EXPECT_EQ(Kept.Place, Way.Place);
+    const std::string Dir = Folder;
+    if (Way.Ordinary) testing_support::BecomeOrdinaryUser({Dir});
+    if (Way.FlushesFail) ASSERT_EQ(testing_support::FailFileFlushes(EIO), "");
+    const std::string Final = Dir + "/" + Way.Asked;
+    TWholeFileWriter Writer(Final, TWholeFileOptions{.KeepExtension = true, .FinishApart = true});
+    ASSERT_TRUE(!Writer.Failed() && Writer.Write(kWhole));
+    ASSERT_TRUE(Writer.FinishedApart()) << "no finisher started";
+    // The finisher program itself, not a copy of this one.
+    const std::string Exe = "/proc/" + std::to_string(Writer.Finisher().Pid) + "/exe";
+    EXPECT_EQ(std::filesystem::read_symlink(Exe).string(), FinisherProgram());
+    if (Way.Before) Way.Before(Dir);
+    const TKeptFile Kept = FinishCompleteFile(Writer, Final, std::string::npos);
+    EXPECT_EQ(Kept.Place, Way.Place) << Kept.Note(Final);
+    if (!Way.EndsAs.empty()) EXPECT_EQ(Kept.Path, Dir + "/" + Way.EndsAs);
+    // Refused even its complete name, it is kept without the mark of a file being written.
+    if (Way.Place == TKeptFile::Left) {
+        EXPECT_TRUE(Kept.Marked);
+        struct stat Info {};
+        ASSERT_EQ(::stat(Kept.Path.c_str(), &Info), 0) << Kept.Path;
+        EXPECT_FALSE(Info.st_mode & S_ISVTX);
+    }
 }
 
-TEST(FinishingProcess, AllocatesNothingWhicheverWayTheFinishingEnds) {
-    CountAllocationsApart();
+TEST(FinishingProcess, EveryWayEndsInTheFinisherProgram) {
+    if (FinisherProgram().empty()) GTEST_SKIP() << "no finisher program beside the tests";
     const std::vector<TWay> Ways = FinishingWays();
     for (std::size_t I = 0; I < Ways.size(); ++I) {
         const TWay& Way = Ways[I];
         SCOPED_TRACE(Way.Name);
         testing_support::TempFolder Dir;
-        if (!Way.Ordinary) {
-            const auto [Kept, Allocated] = FinishWatched(Way, Dir.Path());
-            SetFileFlushForTesting(nullptr);
-            EXPECT_EQ(Allocated, 0);
-            EXPECT_EQ(Kept.Place, Way.Place);
-            if (!Way.EndsAs.empty()) {
-                EXPECT_EQ(Kept.Path, Dir / Way.EndsAs);
-                EXPECT_EQ(Dir.Read(Way.EndsAs), kWhole);
-            }
-            continue;
-        }
-        // Permission bits do not stop the superuser: the writer is an ordinary user's, in a process of
-        // its own (the test program started afresh, whose threads, those that sync the files of the
-        // ways before among them, are all its own).
-        testing_support::ExpectTestAgain("FinishingProcess.DISABLED_FinishesAsAnOrdinaryUser",
+        // Each in a process of its own (the test program started afresh): an ordinary user's, or one
+        // whose flushes fail, as the way asks.
+        testing_support::ExpectTestAgain("FinishingProcess.DISABLED_FinishesOneWay",
                                          {std::string(kFinishingFolderVariable) + "=" + Dir.Path(),
                                           std::string(kFinishingWayVariable) + "=" + std::to_string(I)});
         ::chmod(Dir.Path().c_str(), 0755);
+        if (!Way.EndsAs.empty()) EXPECT_EQ(Dir.Read(Way.EndsAs), kWhole);
+        if (Way.Place == TKeptFile::Unwritten)
+            EXPECT_EQ(Dir.Entries(), std::vector<std::string>{}) << "the refused file stays";
     }
 }
 
-// A program whose wait for the process that makes its finishing process is held until the test has
-// seen it there: the finishing process is made, and the program has not let go of the file yet.
-class THeldAtTheFork : public testing_support::SupervisedChild {
-public:
-    // In the program.
-    std::string HoldInChild() {
-        int Listener = -1;
-        const std::string Installed = testing_support::InstallSystemCallFilter(
-            testing_support::CallFilter({__NR_wait4}, {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF)}),
-            &Listener);
-        return HandOver(Installed, Listener);
-    }
-    // In the test: whether the program is held there; false where it ended first.
-    bool Arrived() {
-        return testing_support::RunUntilChildGetsThere(
-            FChild,
-            [&] {
-                pollfd Ready{FListener, POLLIN, 0};
-                return ::poll(&Ready, 1, 0) == 1 || ::waitpid(FChild, nullptr, WNOHANG) == FChild;
-            },
-            [] { std::this_thread::sleep_for(std::chrono::milliseconds(kLook)); }, "its wait at the fork");
-    }
-};
-
-// The case below, in the test program started afresh by it (the finishing processes that come to it
-// are none of an earlier case's), in the folder it is handed.
-TEST(FinishingProcess, DISABLED_KillsAProgramAsItsFinishingBegins) {
+// The program of the case below, started afresh by it: it writes a file larger than the finisher
+// takes to the disk at once, says it is complete where told to (or not), makes "said" in its folder
+// and waits to be killed.
+TEST(FinishingProcess, DISABLED_WritesAndWaitsToBeKilled) {
     const char* Folder = std::getenv(kFinishingFolderVariable);
-    ASSERT_TRUE(Folder) << "run by the case below alone";
-    const testing_support::TFolderNames Dir(Folder);
-    const std::string Final = Dir / "Title.mp3";
-    // The finishing process comes to this process once the program is gone.
-    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    THeldAtTheFork Held;
-    const pid_t Program = ::fork();
-    ASSERT_GE(Program, 0);
-    if (Program == 0) {
-        if (!Held.HoldInChild().empty()) ::_exit(3);
-        TWholeFileWriter Writer(Final, TWholeFileOptions{.KeepExtension = true});
-        if (Writer.Failed() || !Writer.Write(kWhole)) ::_exit(2);
-        const TFinishing Finishing(Final, Writer);
-        KeepFinishedFileApart(Writer, Final);
-        ::_exit(0);
-    }
-    ASSERT_TRUE(Held.Take(Program));
-    ASSERT_TRUE(Held.Arrived());
-    ::kill(Program, SIGKILL);
-    int Status = 0;
-    ASSERT_EQ(::waitpid(Program, &Status, 0), Program);
-    ASSERT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == SIGKILL) << "the program was not held: " << Status;
-    const bool Ended = testing_support::RunUntil(
-        [] {
-            while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-            }
-            return testing_support::ChildrenOf(::getpid()).empty();
-        },
-        [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
-    EXPECT_TRUE(Ended) << "the finishing process still waits for the program";
-    // Nor does it outlive the test (holding its output open).
-    for (const pid_t Left : testing_support::ChildrenOf(::getpid()))
-        ::kill(Left, SIGKILL);
-    EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Title.mp3"});
-    EXPECT_EQ(Dir.Read("Title.mp3"), kWhole);
+    const char* Word = std::getenv(kFinishingWordVariable);
+    ASSERT_TRUE(Folder && Word) << "run by the case below alone";
+    const std::string Dir = Folder;
+    TWholeFileWriter Writer(
+        Dir + "/Title.mp3",
+        TWholeFileOptions{.KeepExtension = true, .SyncBehind = true, .FinishApart = true});
+    ASSERT_TRUE(Writer.FinishedApart());
+    ASSERT_TRUE(Writer.Write(std::string(std::size_t{6} << 20, 'w')));
+    if (std::string(Word) == "1") ASSERT_TRUE(Writer.Complete());
+    std::ofstream(Dir + "/said") << "";
+    for (;;)
+        ::pause();
 }
 
-// A program killed (SIGKILL, a crash) once its finishing process is made, before it has let go of the
-// complete file: the finishing process, which holds the file and its lock, goes on alone, gives the
-// file its name and ends, rather than waiting for ever for a word from a program that is gone with the
-// file under the name of a file being written, which the next sweep after it would remove.
-TEST(FinishingProcess, AProgramKilledAsItsFinishingBeginsLeavesTheFileNamed) {
-    if (const std::string Why = testing_support::WhyCallsCannotBeHeld(); !Why.empty()) GTEST_SKIP() << Why;
+// A program killed (SIGKILL, a crash) right after it said the file is complete: the finisher, which
+// holds the file and its lock, gives it its complete name and its name alone, and ends. Killed before it
+// said so: the file is not known complete, the finisher lets go of it and ends at once, and the next
+// sweep there takes it; nothing stands under the name.
+TEST(FinishingProcess, AProgramKilledAfterItsWordLosesNothingAndBeforeItLeavesNoResult) {
+    if (FinisherProgram().empty()) GTEST_SKIP() << "no finisher program beside the tests";
+    // The finisher comes to this process once the program is gone.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    for (const bool Said : {true, false}) {
+        SCOPED_TRACE(Said ? "killed after its word" : "killed before its word");
+        testing_support::TempFolder Dir;
+        const pid_t Program =
+            testing_support::StartTestAgain("FinishingProcess.DISABLED_WritesAndWaitsToBeKilled",
+                                            {std::string(kFinishingFolderVariable) + "=" + Dir.Path(),
+                                             std::string(kFinishingWordVariable) + "=" + (Said ? "1" : "0")});
+        ASSERT_GT(Program, 0);
+        ASSERT_TRUE(testing_support::RunUntilChildGetsThere(
+            Program, [&] { return std::filesystem::exists(Dir / "said"); },
+            [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }, "its word"));
+        ::kill(Program, SIGKILL);
+        ASSERT_EQ(::waitpid(Program, nullptr, 0), Program);
+        const bool Ended = testing_support::RunUntil(
+            [] {
+                while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+                }
+                return testing_support::ChildrenOf(::getpid()).empty();
+            },
+            [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+        EXPECT_TRUE(Ended) << "the finisher still holds the file";
+        for (const pid_t Left : testing_support::ChildrenOf(::getpid()))
+            ::kill(Left, SIGKILL);
+        std::filesystem::remove(Dir / "said");
+        RemoveDeadTemporaries(Dir.Path());
+        if (Said) {
+            EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Title.mp3"});
+            EXPECT_EQ(std::filesystem::file_size(Dir / "Title.mp3"), std::size_t{6} << 20);
+        } else {
+            EXPECT_EQ(Dir.Entries(), std::vector<std::string>{}) << "a file not known complete was kept";
+        }
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// A finisher that ended before it heard the word (killed): the program finishes the file itself, in the
+// same order, and tells truly where it is; a broken pipe ends nothing. One killed once told, before it
+// said where the file ended: the program tells the place that holds the file (given its complete name
+// first where it had not taken it yet), which no sweep takes.
+TEST(FinishingProcess, AProgramWhoseFinisherEndedFinishesTheFileItself) {
+    if (FinisherProgram().empty()) GTEST_SKIP() << "no finisher program beside the tests";
     testing_support::TempFolder Dir;
-    testing_support::ExpectTestAgain("FinishingProcess.DISABLED_KillsAProgramAsItsFinishingBegins",
-                                     {std::string(kFinishingFolderVariable) + "=" + Dir.Path()});
+    const std::string Final = Dir / "Title.mp3";
+    TWholeFileWriter Writer(Final, TWholeFileOptions{.KeepExtension = true, .FinishApart = true});
+    ASSERT_TRUE(Writer.FinishedApart() && Writer.Write(kWhole));
+    const pid_t Finisher = Writer.Finisher().Pid;
+    ASSERT_EQ(::kill(Finisher, SIGKILL), 0);
+    ASSERT_TRUE(testing_support::RunUntil([&] { return ::waitpid(Finisher, nullptr, WNOHANG) == Finisher; },
+                                          [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }));
+    const TKeptFile Kept = FinishCompleteFile(Writer, Final, std::string::npos);
+    EXPECT_EQ(Kept.Place, TKeptFile::Named) << Kept.Note(Final);
+    EXPECT_EQ(Dir.Read("Title.mp3"), kWhole);
+    EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Title.mp3"});
+
+    // Killed once told: wherever it left the file, the program tells that place, and it is kept.
+    const std::string Other = Dir / "Other.mp3";
+    TWholeFileWriter Told(Other, TWholeFileOptions{.KeepExtension = true, .FinishApart = true});
+    ASSERT_TRUE(Told.FinishedApart() && Told.Write(kWhole));
+    const pid_t Second = Told.Finisher().Pid;
+    ASSERT_TRUE(Told.Complete());
+    ::kill(Second, SIGKILL);
+    const TKeptFile Left = KeepFinishedFileApart(Told, Other);
+    ASSERT_NE(Left.Path, "") << "the file is not told";
+    EXPECT_TRUE(Left.Marked);
+    RemoveDeadTemporaries(Dir.Path());
+    EXPECT_EQ(Dir.Read(std::filesystem::path(Left.Path).filename().string()), kWhole) << Left.Path;
 }
 
 } // namespace

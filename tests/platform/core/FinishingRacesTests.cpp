@@ -103,13 +103,10 @@ TEST(FinishingRaces, DISABLED_Run) {
             std::string(Root) + "/" + kFolders[(std::atoi(Runner) + I) % std::size(kFolders)];
         const std::string Final = Folder + "/Song " + Runner + "-" + std::to_string(I) + ".mp3";
         RemoveDeadTemporaries(Folder);
-        TWholeFileWriter Writer(Final, TWholeFileOptions{.KeepExtension = true, .SweepFolder = false});
+        TWholeFileWriter Writer(
+            Final, TWholeFileOptions{.KeepExtension = true, .SweepFolder = false, .FinishApart = true});
         if (Writer.Failed() || !Writer.Write(WholeOf(fs::path(Final).filename().string()))) ::_exit(2);
-        TKeptFile Kept;
-        {
-            const TFinishing Finishing(Final, Writer);
-            FinishUnderHold([&] { Kept = KeepFinishedFileApart(Writer, Final); });
-        }
+        const TKeptFile Kept = FinishCompleteFile(Writer, Final, std::string::npos);
         if (Kept.Place == TKeptFile::Named || Kept.Place == TKeptFile::Left)
             std::ofstream(Report, std::ios::app) << Kept.Path << "\n";
     }
