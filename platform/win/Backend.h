@@ -112,6 +112,10 @@ struct Event {
     std::optional<win::POINT> InWindow;
     // With InWindow: the window's size as the display had it then, which the picture shown there had.
     std::optional<win::SIZE> InWindowSize;
+    // Presses and releases: when the display made the event, in milliseconds of its own clock (which
+    // need not be GetTickCount's; only two times of one display are compared); none where it keeps no
+    // time. A busy program handles two presses of one double click further apart than they were made.
+    std::optional<win::DWORD> Time;
     MouseButton Button = MouseButton::Left;
     int WheelDelta = 0; // multiples of 120; positive = away from the user
     unsigned Modifiers = 0;

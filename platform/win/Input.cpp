@@ -494,7 +494,7 @@ bool CookInput(const backend::Event& e, MSG& out) {
         WindowRef w = Get(target);
         bool allowed = !client || (w->Class->Style & CS_DBLCLKS);
         UINT kind = client ? msg : msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
-        if (NoteClick(s.Input.LastClick, reinterpret_cast<std::uintptr_t>(target), kind, pt, allowed))
+        if (NoteClick(s.Input.LastClick, reinterpret_cast<std::uintptr_t>(target), kind, pt, e.Time, allowed))
             msg += 2; // WM_xBUTTONDOWN -> WM_xBUTTONDBLCLK
         s.Input.Press = target;
     }
@@ -513,16 +513,19 @@ bool CookInput(const backend::Event& e, MSG& out) {
     return true;
 }
 
-bool NoteClick(ClickRecord& last, std::uintptr_t target, UINT msg, POINT pt, bool allowed) {
+bool NoteClick(ClickRecord& last, std::uintptr_t target, UINT msg, POINT pt, std::optional<DWORD> madeAt,
+               bool allowed) {
     const DWORD now = Now32();
+    // The display's clock is its own: a time of it is compared with another of it only.
+    const DWORD apart = madeAt && last.MadeAt ? *madeAt - *last.MadeAt : now - last.Time;
     const int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     if (allowed && !last.WasDouble && last.Target == target && last.Msg == msg &&
-        now - last.Time <= S().Input.DoubleClickTime && std::abs(pt.x - last.Pos.x) <= cx &&
+        apart <= S().Input.DoubleClickTime && std::abs(pt.x - last.Pos.x) <= cx &&
         std::abs(pt.y - last.Pos.y) <= cy) {
         last.WasDouble = true;
         return true;
     }
-    last = ClickRecord{target, msg, now, pt, false};
+    last = ClickRecord{target, msg, now, madeAt, pt, false};
     return false;
 }
 

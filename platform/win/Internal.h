@@ -228,7 +228,8 @@ struct WindowTree {
 struct ClickRecord {
     std::uintptr_t Target = 0;
     UINT Msg = 0;
-    DWORD Time = 0;
+    DWORD Time = 0;              // when the window system handled it
+    std::optional<DWORD> MadeAt; // when the display made it, on the display's clock
     POINT Pos;
     bool WasDouble = false;
 };
@@ -480,7 +481,11 @@ void ShowOwnedWindows(Window* owner, bool show);
 // Input (Input.cpp).
 // Notes a press of the button message `msg` on the target; true when it completes a double click with
 // the press before (the next press then starts afresh). allowed: the target takes double clicks.
-bool NoteClick(ClickRecord& last, std::uintptr_t target, UINT msg, POINT pt, bool allowed = true);
+// madeAt: when the display made the press (Event::Time). Two presses the display timed are judged by
+// its times, as they were made, however late a busy program handles them; others by when they were
+// handled.
+bool NoteClick(ClickRecord& last, std::uintptr_t target, UINT msg, POINT pt, std::optional<DWORD> madeAt,
+               bool allowed = true);
 
 // Notification-area icons (Tray.cpp).
 void HandleTrayEvent(const backend::Event& e);

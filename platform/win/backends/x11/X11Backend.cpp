@@ -740,6 +740,7 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         if (n->iconWithOwner && !down) return false;
         out.Type = down ? EventType::ButtonDown : EventType::ButtonUp;
         inWindow();
+        if (in.time) out.Time = static_cast<win::DWORD>(in.time);
         out.Button = in.button == x11::Button::Right    ? MouseButton::Right
                      : in.button == x11::Button::Middle ? MouseButton::Middle
                                                         : MouseButton::Left;

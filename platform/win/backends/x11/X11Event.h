@@ -67,8 +67,10 @@ struct Event {
     // The serial of the last request of ours the server had handled when it made the event: what the
     // event may already answer.
     unsigned long serial = 0;
-    unsigned long time = 0; // Iconified and Deiconified: the server time of the manager's change
-    int notices = 1;        // Iconified and Deiconified: how many notices of changes the state read answers
+    // Buttons: the server time of the press or release; Iconified and Deiconified: of the manager's
+    // change. 0 where the event carries none (CurrentTime).
+    unsigned long time = 0;
+    int notices = 1; // Iconified and Deiconified: how many notices of changes the state read answers
     // Configure: the bounds read of the server as the window came on the screen, not a notice of a
     // change (bounds asked for and not yet given may still be on their way).
     bool boundsRead = false;

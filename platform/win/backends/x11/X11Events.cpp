@@ -92,6 +92,7 @@ bool Connection::Translate(void* raw, Event& out) {
     case ButtonRelease: {
         const XButtonEvent& e = xe.xbutton;
         FLastTime = e.time;
+        out.time = e.time;
         out.screen = win::POINT{e.x_root, e.y_root};
         out.local = win::POINT{e.x, e.y};
         out.modifiers = ModifiersFromState(e.state);
