@@ -47,6 +47,13 @@ inline TPoint CaptionButton(TspSkinForm* Skin, TStdCommand Command) {
     return TPoint{-1, -1};
 }
 
+// The window system's bounds of the form, on the screen.
+inline win::RECT BoundsOf(TCustomForm* F) {
+    win::RECT R;
+    win::GetWindowRect(F->Handle(), &R);
+    return R;
+}
+
 // A point of the form's caption away from its buttons, on the screen; (-1, -1) where the frame shows
 // none within the depth looked at.
 inline TPoint CaptionPoint(TCustomForm* F) {
@@ -83,10 +90,7 @@ protected:
     // A double-click of the user's at a screen point.
     void DoubleClickAt(TPoint P) {
         FPointer->MoveTo(P.X, P.Y);
-        for (int Click = 0; Click < 2; ++Click) {
-            FPointer->Button(true);
-            FPointer->Button(false);
-        }
+        FPointer->Clicks(2);
     }
     // A click of the user's at P that reaches the program. A manager may take a press for itself, as
     // metacity does now and then while it gives a window back the focus: the press reaches no window of

@@ -39,16 +39,11 @@ TEST_P(AppX11ClickThroughTest, AClickWhereTheScreenStillShowsAButtonActsOnIt) {
         int OptionClicks = 0, BrowseClicks = 0;
         Option->OnClick = [&](TObject*) { ++OptionClicks; };
         Browse->OnClick = [&](TObject*) { ++BrowseClicks; };
-        auto Bounds = [&] {
-            win::RECT R;
-            win::GetWindowRect(F->Handle(), &R);
-            return R;
-        };
         unsigned long Main = 0;
         // The server shows the window where the window system has it.
         auto Settled = [&] {
             return (Main = Client(F->Caption())) && FProbe->Viewable(Main) &&
-                   FProbe->Geometry(Main) == Bounds();
+                   FProbe->Geometry(Main) == BoundsOf(F);
         };
         auto Centre = [](TControl* C) { return C->ClientToScreen(TPoint{C->Width() / 2, C->Height() / 2}); };
         struct Change {
@@ -96,7 +91,7 @@ TEST_P(AppX11ClickThroughTest, AClickWhereTheScreenStillShowsAButtonActsOnIt) {
                     return Settled() && FProbe->FocusWindow() == Main && FProbe->ButtonsUp() &&
                            FProbe->CanGrabPointer() && !win::GetCapture();
                 }));
-                const win::RECT Old = Bounds();
+                const win::RECT Old = BoundsOf(F);
                 const TPoint Seen = Centre(T.Button);
                 OptionClicks = BrowseClicks = 0;
                 if (C.ByClick) {
@@ -112,13 +107,14 @@ TEST_P(AppX11ClickThroughTest, AClickWhereTheScreenStillShowsAButtonActsOnIt) {
                 ClickAt(Seen);
                 if (!C.ByClick) C.Do();
                 // The program takes in the change, and asks the manager for the bounds.
-                ASSERT_TRUE(SettleUntil([&] { return !(Bounds() == Old); }));
+                ASSERT_TRUE(SettleUntil([&] { return !(BoundsOf(F) == Old); }));
                 Settle();
                 EXPECT_EQ(FProbe->Geometry(Main), Old) << "the manager is stopped";
                 FServer->HoldManager(false);
                 EXPECT_TRUE(SettleUntil([&] { return T.Clicks() > 0; })) << "the click was lost";
-                ASSERT_TRUE(SettleUntil([&] { return Settled() && !(Bounds() == Old) && ActRanItsCourse(); }))
-                    << "the manager gave the bounds";
+                ASSERT_TRUE(SettleUntil([&] {
+                    return Settled() && !(BoundsOf(F) == Old) && ActRanItsCourse();
+                })) << "the manager gave the bounds";
                 EXPECT_EQ(T.Clicks(), 1) << "the click acted once";
                 EXPECT_EQ(OptionClicks + BrowseClicks, 1) << "on the button alone";
             }

@@ -1,9 +1,11 @@
 // The main window's state agrees with the window manager's whoever changes it: the caption's maximize
-// button, the manager's maximize toggled as another program asks it (a pager, a tool bound to the
-// manager's key), and a double-click on the caption, each after each, under each manager. After every
+// button, the manager's maximize toggled by its own key (Alt+F10, where the manager binds one) or as
+// another program asks it (a pager), and a double-click on the caption, each after each and each from
+// every state (normal, maximized by the form, maximized by the manager), under each manager. After every
 // act the form is in the state the act gave, the manager holds the window maximized only where it
 // maximized it itself (and the form is maximized then too), never full-screen, and the server has the
-// window where the form has it; a restore gives back the bounds the window had before.
+// window where the form has it; the form's own maximize takes the work area (a pixel in from each side
+// where the work area is the whole screen), and a restore gives back the bounds the window had before.
 #include "conversion/main/MainFrm.h"
 #include "platform/win/Windows.h"
 #include "tests/app/start/x11/AppUnderManagerTest.h"
@@ -20,11 +22,12 @@ namespace {
 
 enum class StateAct { Button, ManagerToggle, DoubleClick };
 const char* const kActNames[] = {"caption button", "manager's toggle", "caption double-click"};
-// Every ordered pair of the three acts, walked one after another.
-constexpr StateAct kWalk[] = {StateAct::Button,        StateAct::Button,      StateAct::ManagerToggle,
-                              StateAct::ManagerToggle, StateAct::DoubleClick, StateAct::DoubleClick,
-                              StateAct::Button,        StateAct::DoubleClick, StateAct::ManagerToggle,
-                              StateAct::Button};
+// Every ordered pair of the three acts, and each act from each of the three states, walked one after
+// another from the normal state.
+constexpr StateAct kWalk[] = {StateAct::Button,        StateAct::Button,        StateAct::DoubleClick,
+                              StateAct::DoubleClick,   StateAct::Button,        StateAct::ManagerToggle,
+                              StateAct::Button,        StateAct::ManagerToggle, StateAct::DoubleClick,
+                              StateAct::ManagerToggle, StateAct::ManagerToggle};
 
 class AppX11WindowStateTest : public AppUnderManagerTest {
 protected:
@@ -45,19 +48,21 @@ TEST_P(AppX11WindowStateTest, TheFormAndTheManagerAgreeOnTheStateWhoeverChangesI
         ASSERT_NE(F, nullptr);
         TspSkinForm* Skin = GetSkinFormComponent(F);
         ASSERT_NE(Skin, nullptr);
-        auto Bounds = [&] {
-            win::RECT R;
-            win::GetWindowRect(F->Handle(), &R);
-            return R;
-        };
         unsigned long Main = 0;
         auto OnServer = [&] {
             return (Main = Client(F->Caption())) && FProbe->Viewable(Main) &&
-                   FProbe->Geometry(Main) == Bounds();
+                   FProbe->Geometry(Main) == BoundsOf(F);
         };
         ASSERT_TRUE(
             SettleUntil([&] { return OnServer() && FProbe->ButtonsUp() && FProbe->CanGrabPointer(); }));
-        const win::RECT Normal = Bounds();
+        const win::RECT Normal = BoundsOf(F);
+        // The form's own maximize.
+        win::MONITORINFO Monitor{};
+        Monitor.cbSize = sizeof Monitor;
+        ASSERT_TRUE(win::GetMonitorInfo(win::MonitorFromWindow(F->Handle(), win::MONITOR_DEFAULTTONEAREST),
+                                        &Monitor));
+        win::RECT OwnMaximized = Monitor.rcWork;
+        if (OwnMaximized == Monitor.rcMonitor) win::InflateRect(&OwnMaximized, -1, -1);
         TWindowState Expected = wsNormal;
         bool ManagerHolds = false; // the manager holds the window maximized
         int Step = 0;
@@ -78,8 +83,15 @@ TEST_P(AppX11WindowStateTest, TheFormAndTheManagerAgreeOnTheStateWhoeverChangesI
                 break;
             }
             case StateAct::ManagerToggle:
-                FProbe->AskState(Main, x11test::Probe::StateChange::Toggle, "_NET_WM_STATE_MAXIMIZED_VERT",
-                                 "_NET_WM_STATE_MAXIMIZED_HORZ");
+                if (GetParam().Manager == x11test::Manager::Openbox) {
+                    // Its keys bind no maximize.
+                    FProbe->AskState(Main, x11test::Probe::StateChange::Toggle,
+                                     "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+                } else {
+                    // The manager's key acts on the window that has the focus.
+                    ASSERT_TRUE(SettleUntil([&] { return FProbe->FocusWindow() == Main; }));
+                    FPointer->Key("F10", "Alt_L");
+                }
                 // The manager maximizes what it did not hold maximized, whatever the form's own state.
                 Expected = ManagerHolds ? wsNormal : wsMaximized;
                 ManagerHolds = !ManagerHolds;
@@ -96,9 +108,11 @@ TEST_P(AppX11WindowStateTest, TheFormAndTheManagerAgreeOnTheStateWhoeverChangesI
                 << (Main && HasState(Main, "_NET_WM_STATE_FULLSCREEN") ? ", full-screen" : "");
             EXPECT_TRUE(Agree()) << "the manager kept it so";
             if (Expected == wsNormal)
-                EXPECT_EQ(Bounds(), Normal)
+                EXPECT_EQ(BoundsOf(F), Normal)
                     << "the restore gave back the bounds; the manager's states: "
                     << ::testing::PrintToString(FProbe->AtomList(Main, "_NET_WM_STATE"));
+            else if (!ManagerHolds)
+                EXPECT_EQ(BoundsOf(F), OwnMaximized) << "the form's own maximize";
         }
     });
     EXPECT_EQ(Status, 0);
