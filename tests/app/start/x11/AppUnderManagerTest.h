@@ -113,5 +113,11 @@ protected:
         Application->OnMessage = Earlier;
         return Presses > 0;
     }
+    // The server shows the form where the window system has it: Main, the manager's client of it, is
+    // viewable at the form's bounds (Main is 0 while the manager has no client of that title).
+    bool ShownWhereItIs(TCustomForm* F, unsigned long& Main) {
+        return (Main = Client(F->Caption())) && FProbe->Viewable(Main) &&
+               FProbe->Geometry(Main) == BoundsOf(F);
+    }
     std::unique_ptr<x11test::RealPointer> FPointer;
 };

@@ -41,10 +41,7 @@ TEST_P(AppX11ClickThroughTest, AClickWhereTheScreenStillShowsAButtonActsOnIt) {
         Browse->OnClick = [&](TObject*) { ++BrowseClicks; };
         unsigned long Main = 0;
         // The server shows the window where the window system has it.
-        auto Settled = [&] {
-            return (Main = Client(F->Caption())) && FProbe->Viewable(Main) &&
-                   FProbe->Geometry(Main) == BoundsOf(F);
-        };
+        auto Settled = [&] { return ShownWhereItIs(F, Main); };
         auto Centre = [](TControl* C) { return C->ClientToScreen(TPoint{C->Width() / 2, C->Height() / 2}); };
         struct Change {
             const char* Name;

@@ -49,10 +49,7 @@ TEST_P(AppX11WindowStateTest, TheFormAndTheManagerAgreeOnTheStateWhoeverChangesI
         TspSkinForm* Skin = GetSkinFormComponent(F);
         ASSERT_NE(Skin, nullptr);
         unsigned long Main = 0;
-        auto OnServer = [&] {
-            return (Main = Client(F->Caption())) && FProbe->Viewable(Main) &&
-                   FProbe->Geometry(Main) == BoundsOf(F);
-        };
+        auto OnServer = [&] { return ShownWhereItIs(F, Main); };
         ASSERT_TRUE(
             SettleUntil([&] { return OnServer() && FProbe->ButtonsUp() && FProbe->CanGrabPointer(); }));
         const win::RECT Normal = BoundsOf(F);
