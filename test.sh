@@ -117,12 +117,11 @@ tsan_left_out+="|^SessionSignalTest\\.|^EndedToolTest\\.|^FinishEnd\\.NoComplete
 # converts, and its one conversion takes the path the other tool tests take here; the
 # address-sanitizer build runs it.
 tsan_left_out+="|^ToolSourceTest\\."
-# Threads not joined at a process's end are not reported: a process forked from one with threads (a
-# test's child, a mount's daemon, the program's finishing process) holds the parent's threads in the
-# sanitizer's books, never to be joined there, and ends by _exit, which the sanitizer checks too. The
-# races, which this stage is for, are all reported.
+# A thread not joined at a process's end fails its test, except in the programs that fork children
+# ending without an exec (FORKS in their vantlor_test): such a child holds the parent's threads in the
+# sanitizer's books, never to be joined there, and ends by _exit, which the sanitizer checks too.
 test_tsan() {
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 report_thread_leaks=0 suppressions=$PWD/tests/tsan-suppressions.txt" \
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt" \
     run_tests build-tsan -L "engine|app|win|core" -E "$tsan_left_out"
 }
 
