@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using namespace testing_support;
 
@@ -28,6 +30,11 @@ constexpr StateAct kWalk[] = {StateAct::Button,        StateAct::Button,        
                               StateAct::DoubleClick,   StateAct::Button,        StateAct::ManagerToggle,
                               StateAct::Button,        StateAct::ManagerToggle, StateAct::DoubleClick,
                               StateAct::ManagerToggle, StateAct::ManagerToggle};
+
+std::string RectText(const win::RECT& R) {
+    return std::to_string(R.left) + "," + std::to_string(R.top) + " " + std::to_string(R.right - R.left) +
+           "x" + std::to_string(R.bottom - R.top);
+}
 
 class AppX11WindowStateTest : public AppUnderManagerTest {
 protected:
@@ -99,11 +106,19 @@ TEST_P(AppX11WindowStateTest, TheFormAndTheManagerAgreeOnTheStateWhoeverChangesI
                        ManagerMaximized(Main) == ManagerHolds &&
                        !HasState(Main, "_NET_WM_STATE_FULLSCREEN") && FProbe->ButtonsUp();
             };
-            ASSERT_TRUE(SettleUntil([&] { return Agree() && ActRanItsCourse(); }))
-                << "form " << (Skin->WindowState == wsMaximized ? "maximized" : "normal") << ", manager "
-                << (Main && ManagerMaximized(Main) ? "maximized" : "not maximized")
-                << (Main && HasState(Main, "_NET_WM_STATE_FULLSCREEN") ? ", full-screen" : "");
-            EXPECT_TRUE(Agree()) << "the manager kept it so";
+            // What disagreed: each side's state, and where each has the window.
+            auto Seen = [&] {
+                std::ostringstream Out;
+                Out << "form " << (Skin->WindowState == wsMaximized ? "maximized" : "normal") << " at "
+                    << RectText(BoundsOf(F)) << ", the manager's states "
+                    << ::testing::PrintToString(Main ? FProbe->AtomList(Main, "_NET_WM_STATE")
+                                                     : std::vector<std::string>{})
+                    << ", the server at " << RectText(Main ? FProbe->Geometry(Main) : win::RECT{})
+                    << (FProbe->ButtonsUp() ? "" : ", a button still down");
+                return Out.str();
+            };
+            ASSERT_TRUE(SettleUntil([&] { return Agree() && ActRanItsCourse(); })) << Seen();
+            EXPECT_TRUE(Agree()) << "the manager kept it so; " << Seen();
             if (Expected == wsNormal)
                 EXPECT_EQ(BoundsOf(F), Normal)
                     << "the restore gave back the bounds; the manager's states: "
