@@ -101,8 +101,11 @@ TEST_P(AppX11WindowStateTest, TheFormAndTheManagerAgreeOnTheStateWhoeverChangesI
                 ManagerHolds = !ManagerHolds;
                 break;
             }
+            // The manager sets its state before it gives the window its new bounds: until they come,
+            // the window still stands where it stood, which agrees with no state but the normal one.
             auto Agree = [&] {
                 return Skin->WindowState == Expected && OnServer() &&
+                       (BoundsOf(F) == Normal) == (Expected == wsNormal) &&
                        ManagerMaximized(Main) == ManagerHolds &&
                        !HasState(Main, "_NET_WM_STATE_FULLSCREEN") && FProbe->ButtonsUp();
             };
