@@ -69,19 +69,22 @@ struct CursorShape {
 
 enum class EventType {
     None,
-    MouseMove,     // Point
-    ButtonDown,    // Point, Button
-    ButtonUp,      // Point, Button
-    Wheel,         // Point, WheelDelta
-    KeyDown,       // VirtualKey, Text, Repeat
-    KeyUp,         // VirtualKey
-    FocusIn,       // Window: the window manager gave keyboard focus to this native window
-    FocusOut,      // Window: it lost keyboard focus (to a window of another program or to none)
-    Expose,        // Window, Rect (window coordinates): show the back buffer there again
-    Configure,     // Window, Rect: the window manager moved or resized the window
-    CloseRequest,  // Window: the user asked the window manager to close the window
-    Minimized,     // Window: the window manager iconified the window
-    Restored,      // Window: the window manager brought it back from the icon
+    MouseMove,    // Point
+    ButtonDown,   // Point, Button
+    ButtonUp,     // Point, Button
+    Wheel,        // Point, WheelDelta
+    KeyDown,      // VirtualKey, Text, Repeat
+    KeyUp,        // VirtualKey
+    FocusIn,      // Window: the window manager gave keyboard focus to this native window
+    FocusOut,     // Window: it lost keyboard focus (to a window of another program or to none)
+    Expose,       // Window, Rect (window coordinates): show the back buffer there again
+    Configure,    // Window, Rect: the window manager moved or resized the window
+    CloseRequest, // Window: the user asked the window manager to close the window
+    Minimized,    // Window: the window manager iconified the window
+    Restored,     // Window: the window manager brought it back from the icon
+    // Window, Maximized: the window manager maximized the window, or gave it back its size, by itself
+    // (its key or menu, another program's request); its bounds come as a Configure after this.
+    StateChanged,
     DisplayChange, // monitors or work areas changed
     DisplayLost,   // the display went away (its server ended): nothing is shown and no input comes
     PointerLeft,   // the pointer left all native windows of this program (Point = last position)
@@ -107,6 +110,12 @@ struct Event {
     // a while (a window manager carries out the bounds asked for in its own time): the pointer's
     // position in Window, window coordinates, as the display had the window when the event happened.
     std::optional<win::POINT> InWindow;
+    // With InWindow: the window's size as the display had it then, which the picture shown there had.
+    std::optional<win::SIZE> InWindowSize;
+    // Presses and releases: when the display made the event, in milliseconds of its own clock (which
+    // need not be GetTickCount's; only two times of one display are compared); none where it keeps no
+    // time. A busy program handles two presses of one double click further apart than they were made.
+    std::optional<win::DWORD> Time;
     MouseButton Button = MouseButton::Left;
     int WheelDelta = 0; // multiples of 120; positive = away from the user
     unsigned Modifiers = 0;
@@ -114,6 +123,7 @@ struct Event {
     std::string Text;           // UTF-8 text the key produces under the keyboard layout ("" for none)
     bool Repeat = false;        // key auto-repeat
     win::RECT Rect;             // Expose: window coordinates; Configure: the new screen rectangle
+    bool Maximized = false;     // StateChanged: the window manager holds the window maximized
     std::uint64_t TrayIcon = 0; // TrayInput: the icon's key
     // TrayInput: WM_MOUSEMOVE, WM_LBUTTONDOWN ... or NIN_BALLOONUSERCLICK. A display that reports
     // presses only leaves double clicks to the window system, which tells them by time and Point.

@@ -46,6 +46,9 @@ LRESULT OnSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         ShowWindow(hwnd, SW_MAXIMIZE);
         return 0;
     case SC_RESTORE:
+        // The desktop giving back the size of a window it had maximized: a window that is no longer
+        // maximized here stays as it is (a restore would activate it).
+        if (lParam == kDesktopCommand && !(w->Style & (WS_MAXIMIZE | WS_MINIMIZE))) return 0;
         ShowWindow(hwnd, SW_RESTORE);
         return 0;
     case SC_CLOSE:

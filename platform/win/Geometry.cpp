@@ -415,6 +415,7 @@ BOOL SetWindowPosInternal(WindowRef w, HWND after, int x, int y, int cx, int cy,
         else
             InvalidateParentArea(w, oldRect);
     }
+    if (resized && !w->IsChild() && w->Native && wasVisible) KeepShownLayout(w);
     w->Rect = newRect;
     w->Client = newClient;
     if (!(flags & SWP_NOZORDER)) {

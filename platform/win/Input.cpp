@@ -228,10 +228,13 @@ void PostMouseLeave() {
 // manager carries out bounds we asked for, the display still shows the window where it stood: the
 // event is placed by where it happened in the window, not by its point on the screen, which lies on
 // another part of the window in the bounds asked for (or beyond them).
+// Made on the picture of an older size, it acts on what that picture showed there.
 POINT EventPoint(const backend::Event& e) {
     if (!e.InWindow) return e.Point;
     const Window* w = WindowOfNative(e.Window);
     if (!w) return e.Point;
+    if (e.InWindowSize && (e.InWindowSize->cx != Width(w->Rect) || e.InWindowSize->cy != Height(w->Rect)))
+        if (const auto p = PointOnShownLayout(w, *e.InWindowSize, *e.InWindow)) return *p;
     return POINT{w->Rect.left + e.InWindow->x, w->Rect.top + e.InWindow->y};
 }
 
@@ -289,6 +292,11 @@ void HandleDisplayEvent(const backend::Event& e) {
         break;
     case T::CloseRequest:
         if (w) PostMessage(w->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    case T::StateChanged:
+        // Before the bounds that come with it: the window hears of it with the bounds it had.
+        if (w && (w->Style & WS_VISIBLE) && !(w->Style & WS_MINIMIZE))
+            SendTo(w->Handle, WM_SYSCOMMAND, e.Maximized ? SC_MAXIMIZE : SC_RESTORE, kDesktopCommand);
         break;
     case T::Minimized:
         // A window already hidden with its owner (the manager iconifies an owner's dialogs with it)
@@ -489,7 +497,7 @@ bool CookInput(const backend::Event& e, MSG& out) {
         WindowRef w = Get(target);
         bool allowed = !client || (w->Class->Style & CS_DBLCLKS);
         UINT kind = client ? msg : msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
-        if (NoteClick(s.Input.LastClick, reinterpret_cast<std::uintptr_t>(target), kind, pt, allowed))
+        if (NoteClick(s.Input.LastClick, reinterpret_cast<std::uintptr_t>(target), kind, pt, e.Time, allowed))
             msg += 2; // WM_xBUTTONDOWN -> WM_xBUTTONDBLCLK
         s.Input.Press = target;
     }
@@ -508,16 +516,19 @@ bool CookInput(const backend::Event& e, MSG& out) {
     return true;
 }
 
-bool NoteClick(ClickRecord& last, std::uintptr_t target, UINT msg, POINT pt, bool allowed) {
+bool NoteClick(ClickRecord& last, std::uintptr_t target, UINT msg, POINT pt, std::optional<DWORD> madeAt,
+               bool allowed) {
     const DWORD now = Now32();
+    // The display's clock is its own: a time of it is compared with another of it only.
+    const DWORD apart = madeAt && last.MadeAt ? *madeAt - *last.MadeAt : now - last.Time;
     const int cx = GetSystemMetrics(SM_CXDOUBLECLK) / 2, cy = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     if (allowed && !last.WasDouble && last.Target == target && last.Msg == msg &&
-        now - last.Time <= S().Input.DoubleClickTime && std::abs(pt.x - last.Pos.x) <= cx &&
+        apart <= S().Input.DoubleClickTime && std::abs(pt.x - last.Pos.x) <= cx &&
         std::abs(pt.y - last.Pos.y) <= cy) {
         last.WasDouble = true;
         return true;
     }
-    last = ClickRecord{target, msg, now, pt, false};
+    last = ClickRecord{target, msg, now, madeAt, pt, false};
     return false;
 }
 

@@ -56,6 +56,20 @@ struct ScrollBarState {
     ScrollPart Pressed = ScrollPart::None;
 };
 
+// The places of a top-level window's child windows at one size of it, in the top-level's window
+// coordinates, each child after its parent and siblings topmost first.
+struct ShownLayout {
+    struct Child {
+        HWND Handle = nullptr;
+        HWND Parent = nullptr;
+        RECT Rect;   // the child's window
+        RECT Client; // its client area, where its own children lie
+    };
+    SIZE Size{0, 0};
+    RECT Client; // the top-level's client area
+    std::vector<Child> Children;
+};
+
 struct Window {
     HWND Handle = nullptr;
     std::shared_ptr<WindowClass> Class;
@@ -110,6 +124,10 @@ struct Window {
     HMENU Menu = nullptr;
     std::array<ScrollBarState, 2> Scroll; // SB_HORZ, SB_VERT
     HWND MdiActive = nullptr;             // MDI clients: the active child
+    // Top-level windows: the last layout of each size it had lately. A display whose window manager has
+    // yet to give the window its new size still shows the picture of an older one, and a click made
+    // there acts on what that picture showed.
+    std::vector<ShownLayout> Layouts;
     bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent != nullptr; }
 };
 
@@ -210,7 +228,8 @@ struct WindowTree {
 struct ClickRecord {
     std::uintptr_t Target = 0;
     UINT Msg = 0;
-    DWORD Time = 0;
+    DWORD Time = 0;              // when the window system handled it
+    std::optional<DWORD> MadeAt; // when the display made it, on the display's clock
     POINT Pos;
     bool WasDouble = false;
 };
@@ -390,6 +409,11 @@ void CancelCapture(HWND within = nullptr);
 bool CanActivate(const Window* w);
 // The window under a screen point (top-level windows by stacking, then the deepest child).
 Window* HitWindow(POINT screen, const std::set<HWND>* skip, bool skipDisabled);
+// Keeps the layout of a shown top-level window before it takes another size.
+void KeepShownLayout(Window* top);
+// Where a click made at inWindow on the display's picture of the window at an earlier size (shown) lands
+// now, on the screen as the window system has it; none where no layout of that size is kept.
+std::optional<POINT> PointOnShownLayout(const Window* top, SIZE shown, POINT inWindow);
 void CaretWindowGone(HWND h);
 // Turns the next raw input event into a message; false when it gave none.
 bool CookInput(const backend::Event& e, MSG& out);
@@ -457,7 +481,11 @@ void ShowOwnedWindows(Window* owner, bool show);
 // Input (Input.cpp).
 // Notes a press of the button message `msg` on the target; true when it completes a double click with
 // the press before (the next press then starts afresh). allowed: the target takes double clicks.
-bool NoteClick(ClickRecord& last, std::uintptr_t target, UINT msg, POINT pt, bool allowed = true);
+// madeAt: when the display made the press (Event::Time). Two presses the display timed are judged by
+// its times, as they were made, however late a busy program handles them; others by when they were
+// handled.
+bool NoteClick(ClickRecord& last, std::uintptr_t target, UINT msg, POINT pt, std::optional<DWORD> madeAt,
+               bool allowed = true);
 
 // Notification-area icons (Tray.cpp).
 void HandleTrayEvent(const backend::Event& e);

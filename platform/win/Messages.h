@@ -192,6 +192,9 @@ constexpr WPARAM SC_MOUSEMENU = 0xF090;
 constexpr WPARAM SC_KEYMENU = 0xF100;
 constexpr WPARAM SC_RESTORE = 0xF120;
 constexpr WPARAM SC_TASKLIST = 0xF130;
+// WM_SYSCOMMAND lParam of a command the desktop carried out already, by its own key or menu (the
+// window manager maximized the window, or gave it back its size): the window's state follows it.
+constexpr LPARAM kDesktopCommand = -1;
 // WM_SIZING wParam
 constexpr WPARAM WMSZ_LEFT = 1;
 constexpr WPARAM WMSZ_RIGHT = 2;

@@ -44,7 +44,7 @@ bool IsDoubleClick(UINT m) {
 UINT CookedClick(const backend::Event& e) {
     ClickRecord& last = S().Tray.LastClick;
     const UINT m = e.TrayMessage;
-    if (IsButtonDown(m) && NoteClick(last, static_cast<std::uintptr_t>(e.TrayIcon), m, e.Point))
+    if (IsButtonDown(m) && NoteClick(last, static_cast<std::uintptr_t>(e.TrayIcon), m, e.Point, e.Time))
         return m + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN);
     if (IsDoubleClick(m)) last.WasDouble = true;
     return m;

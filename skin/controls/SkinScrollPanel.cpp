@@ -224,6 +224,12 @@ void TspSkinScrollPanel::RepaintFrame() {
 
 void TspSkinScrollPanel::Hover(int Index) {
     if (FButtons[Index].MouseIn) return;
+    // The frame's own leaving is told apart from the client's: the arrow goes out when the pointer
+    // leaves the panel from it, onto its parent.
+    TRACKMOUSEEVENT Track;
+    Track.dwFlags = TME_LEAVE | TME_NONCLIENT;
+    Track.hwndTrack = Handle();
+    TrackMouseEvent(&Track);
     FButtons[Index].MouseIn = true;
     FButtons[1 - Index].MouseIn = false;
     RepaintFrame();
@@ -433,6 +439,9 @@ void TspSkinScrollPanel::Dispatch(TMessage& Message) {
         }
         break;
     case WM_MOUSEMOVE:
+        LeaveButtons();
+        break;
+    case WM_NCMOUSELEAVE:
         LeaveButtons();
         break;
     case CM_MOUSELEAVE: {

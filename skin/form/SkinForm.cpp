@@ -798,6 +798,14 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         }
         break;
     case WM_SYSCOMMAND:
+        // The form keeps its own window state and sizes the window itself: the platform's maximize
+        // is not carried out on it.
+        if (Skinnable && Message.LParam == kDesktopCommand && !IsMDIChild() &&
+            ((Message.WParam & 0xFFF0) == SC_MAXIMIZE || (Message.WParam & 0xFFF0) == SC_RESTORE)) {
+            FollowDesktopState((Message.WParam & 0xFFF0) == SC_MAXIMIZE);
+            Message.Result = 0;
+            return;
+        }
         if ((Message.WParam & 0xFFF0) == SC_RESTORE && OnRestore) OnRestore(this);
         // The frame's own menu bar takes the keyboard menu; the platform's is not shown on this frame.
         if ((Message.WParam & 0xFFF0) == SC_KEYMENU) return;

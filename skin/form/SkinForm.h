@@ -464,6 +464,10 @@ public:
     void DoNormalize();
     TPoint GetMinimizeCoord();
     void CheckWindowState();
+    // The desktop maximized the window by itself (its key, its menu, another program's request), or
+    // gave it back its size: the form's state follows, the desktop's bounds standing for the maximized
+    // ones, the form's own until then kept to restore.
+    void FollowDesktopState(bool Maximized);
     void SetRollUpState(bool Value);
     void CreateRollUpForm();
     void RestoreRollUpForm();

@@ -190,6 +190,21 @@ void TspSkinForm::CheckWindowState() {
         SetRollUpState(true);
 }
 
+void TspSkinForm::FollowDesktopState(bool Maximized) {
+    if (!Maximized) {
+        if (WindowState == wsMaximized) SetWindowState(wsNormal);
+        return;
+    }
+    if (WindowState == wsMaximized) return;
+    if (IsNullRect(FOldBoundsRect)) FOldBoundsRect = FForm->BoundsRect();
+    FRollUpBeforeMax = RollUpState && !FMaxRollUpState;
+    WindowState = wsMaximized;
+    ShowStatusBarGrip(false);
+    // The caption's maximize button shows as restore from now on.
+    if (FForm->HandleAllocated()) RedrawWindow(FForm->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    if (OnMaximize) OnMaximize(this);
+}
+
 void TspSkinForm::SetRollUpState(bool Value) {
     if (!FSupportNCArea && !FSkinInUse) return;
     if (!FBorderIcons.Contains(TspBorderIcon::biRollUp)) return;

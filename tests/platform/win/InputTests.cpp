@@ -227,6 +227,57 @@ TEST_F(InputTest, ADragThatNeverEndsFailsLoudlyHeadlessAndLeavesTheSystemUsable)
     EXPECT_EQ(r, Box(110, 110, 300, 200));
 }
 
+// A busy program handles the two presses of a double click further apart than they were made, and two
+// presses made far apart close together: a double click is told by when the display made the presses.
+// A display that times no press leaves it to when the presses were handled.
+TEST_F(InputTest, ADoubleClickIsToldByWhenThePressesWereMade) {
+    const DWORD D = GetDoubleClickTime();
+    struct Case {
+        const char* Name;
+        DWORD MadeApart;    // between the two presses
+        DWORD FirstBusyFor; // the handler of the first press keeps the program busy so long
+        bool Timed;         // the display says when it made each press
+        bool Double;
+    };
+    const Case Cases[] = {
+        {"made soon, handled late", D / 2, 2 * D, true, true},
+        {"made late, handled at once", D + D / 2, 0, true, false},
+        {"untimed, handled late", D / 2, 2 * D, false, false},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<UINT> presses;
+        HWND f = Make("form", kFormStyle, 0, Box(100, 100, 300, 200), nullptr,
+                      [&](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
+                          if (m != WM_LBUTTONDOWN && m != WM_LBUTTONDBLCLK) return false;
+                          if (presses.empty()) Clock().Advance(c.FirstBusyFor);
+                          presses.push_back(m);
+                          return false;
+                      });
+        ShowWindow(f, SW_SHOW);
+        Pump();
+        auto Press = [&](backend::EventType type) {
+            backend::Event e;
+            e.Type = type;
+            e.Point = POINT{200, 150};
+            e.Modifiers = type == backend::EventType::ButtonDown ? backend::kModLeftButton : 0;
+            if (c.Timed) e.Time = static_cast<DWORD>(Clock().Peek());
+            Display().Push(e);
+        };
+        Display().MouseMove(200, 150);
+        Press(backend::EventType::ButtonDown);
+        Press(backend::EventType::ButtonUp);
+        Clock().Advance(c.MadeApart);
+        Press(backend::EventType::ButtonDown);
+        Press(backend::EventType::ButtonUp);
+        Pump();
+        EXPECT_EQ(presses,
+                  (std::vector<UINT>{WM_LBUTTONDOWN, UINT(c.Double ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN)}));
+        DestroyWindow(f);
+        Clock().Advance(10 * D);
+    }
+}
+
 TEST_F(InputTest, SizingStopsAtTheMinimumTrackSize) {
     HWND f = Make("form", kFormStyle, 0, Box(100, 100, 300, 200), nullptr,
                   [](HWND, UINT m, WPARAM, LPARAM l, LRESULT&) {

@@ -10,6 +10,7 @@
 #include "rz/controls/RzCalendar.h"
 #include "rz/controls/RzSpinEdit.h"
 #include "rz/controls/RzSpinner.h"
+#include "rz/controls/RzSplit.h"
 #include "tests/support/HeldPressEndings.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,22 @@ const Holder kHolders[] = {
          H.Repeats = false;
          H.Steps = [E] { return E->ColWidths(0); };
          H.Reset = [E, Width] { E->SetColWidths(0, Width); };
+         return H;
+     }},
+    {"RzSplitterBar",
+     [](HeldPressEndTest& T) {
+         auto* S = T.Place<TRzSplitter>(TRect{10, 10, 410, 60});
+         S->SetSplitterWidth(7);
+         S->SetPosition(150);
+         win::ProcessPendingMessages();
+         HeldPress H = HeldPressEndTest::At(S, 153, 20);
+         H.WhileHeld = [S](win::backend::HeadlessBackend& Display) {
+             const TPoint To = S->ClientToScreen(TPoint(250, 20));
+             Display.MouseMove(To.X, To.Y);
+         };
+         H.Repeats = false;
+         H.ShowsPress = false; // its pattern shows over the panes, not on the bar
+         H.Steps = [S] { return S->Position(); };
          return H;
      }},
 };

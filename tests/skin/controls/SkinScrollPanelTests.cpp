@@ -120,10 +120,18 @@ TEST_F(SkinScrollPanelTest, AHeldButtonRepeatsAndStopsAtTheEnd) {
 TEST_F(SkinScrollPanelTest, HotScrollScrollsWhileThePointerRestsOnAButton) {
     auto* P = Panel(stHorizontal, 400);
     P->HotScroll = true;
-    P->Perform(win::WM_NCMOUSEMOVE, kHitEndButton, 0);
+    // The pointer comes to rest on the end button in the panel's frame.
+    win::ShowWindow(FHost->Handle(), win::SW_SHOWNOACTIVATE);
+    const TRect End = P->ButtonRect(1);
+    const TPoint Origin = P->ClientToScreen(TPoint(0, 0));
+    win::RECT Frame{};
+    win::GetWindowRect(P->Handle(), &Frame);
+    Display().MouseMove(Frame.left + (End.Left + End.Right) / 2, Frame.top + (End.Top + End.Bottom) / 2);
     Run(kScrollPanelTimerMs);
     EXPECT_EQ(P->Position(), 126);
-    P->Perform(win::WM_MOUSEMOVE, 0, 0);
+    // And moves on into the client area.
+    Display().MouseMove(Origin.X + 20, Origin.Y + 10);
+    Pump();
     EXPECT_EQ(P->TimerMode(), 0);
     Run(3 * kScrollPanelTimerMs);
     EXPECT_EQ(P->Position(), 126);

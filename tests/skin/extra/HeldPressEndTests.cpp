@@ -7,12 +7,16 @@
 #include "skin/boxes/SkinSpinEdit.h"
 #include "skin/boxes/SkinUpDown.h"
 #include "skin/controls/SkinButton.h"
+#include "skin/controls/SkinExPanel.h"
 #include "skin/controls/SkinHeaderControl.h"
 #include "skin/controls/SkinPanel.h"
 #include "skin/controls/SkinScrollBar.h"
+#include "skin/controls/SkinScrollPanel.h"
 #include "skin/controls/SkinSlider.h"
 #include "skin/controls/SkinSpeedButton.h"
+#include "skin/controls/SkinSplitter.h"
 #include "skin/controls/SkinToolBar.h"
+#include "skin/controls/SkinTrackBar.h"
 #include "skin/extra/SkinTabs.h"
 #include "tests/support/HeldPressEndings.h"
 
@@ -26,6 +30,22 @@ namespace {
 
 using testing_support::HeldPress;
 using testing_support::Holder;
+
+// A bar beside a panel, dragged to the right: the panel's width is what a drag changes.
+template <class TBar> HeldPress SplitterDrag(HeldPressEndTest& T) {
+    constexpr int kSideWidth = 120, kBarWidth = 6, kDragTo = 200, kAt = 100;
+    auto* Side = T.Place<TspSkinPanel>(TRect{0, 0, kSideWidth, 360});
+    Side->SetAlign(alLeft);
+    auto* S = T.Place<TBar>(TRect{kSideWidth, 0, kSideWidth + kBarWidth, 360});
+    S->SetAlign(alLeft);
+    HeldPress H = HeldPressEndTest::At(S, kBarWidth / 2, kAt);
+    H.WhileHeld = [](win::backend::HeadlessBackend& Display) { Display.MouseMove(kDragTo, kAt); };
+    H.Repeats = false;
+    H.ShowsPress = false; // its drag shows on the form, not on the bar
+    H.Steps = [Side] { return Side->Width(); };
+    H.Reset = [Side] { Side->SetWidth(kSideWidth); };
+    return H;
+}
 
 const Holder kHolders[] = {
     {"ScrollBarArrow",
@@ -199,6 +219,51 @@ const Holder kHolders[] = {
          const TRect Item = P->GetItemRect(0);
          HeldPress H = HeldPressEndTest::At(P, Item.Left + (S.Rect.Left + S.Rect.Right) / 2,
                                             Item.Top + (S.Rect.Top + S.Rect.Bottom) / 2);
+         H.Repeats = false;
+         H.Steps = [&T] { return T.Clicks; };
+         return H;
+     }},
+    {"TrackBarThumbDrag",
+     [](HeldPressEndTest& T) {
+         auto* B = T.Place<TspSkinTrackBar>(TRect{10, 10, 210, 30});
+         B->OnLastChange = [&T](TObject*) { ++T.Ended; };
+         const TRect Thumb = B->CalcButtonRect(B->WorkTrack());
+         HeldPress H =
+             HeldPressEndTest::At(B, (Thumb.Left + Thumb.Right) / 2, (Thumb.Top + Thumb.Bottom) / 2);
+         // Dragged on past the end: once ended, a hover over the bar moves the thumb no more.
+         H.WhileHeld = [B](win::backend::HeadlessBackend& Display) {
+             const TPoint P = B->ClientToScreen(TPoint(B->Width() - 5, B->Height() / 2));
+             Display.MouseMove(P.X, P.Y);
+         };
+         H.Repeats = false;
+         H.Steps = [B] { return B->Value(); };
+         H.Reset = [B] { B->SetValue(50); };
+         return H;
+     }},
+    {"ScrollPanelArrowInItsFrame",
+     [](HeldPressEndTest& T) {
+         auto* P = T.Place<TspSkinScrollPanel>(TRect{10, 10, 160, 35});
+         auto* Long = T.Place<TspSkinPanel>(TRect{0, 0, 600, 20});
+         Long->SetParent(P);
+         P->GetScrollInfo();
+         const TRect R = P->ButtonRect(1);
+         HeldPress H = HeldPressEndTest::At(P, 0, 0);
+         win::RECT W{};
+         win::GetWindowRect(P->Handle(), &W);
+         H.Press = TPoint(W.left + (R.Left + R.Right) / 2, W.top + (R.Top + R.Bottom) / 2);
+         H.Steps = [P] { return P->Position(); };
+         H.Reset = [P] { P->SetPosition(0); };
+         return H;
+     }},
+    {"SplitterDrag", [](HeldPressEndTest& T) { return SplitterDrag<TspSkinSplitter>(T); }},
+    {"SplitterExDrag", [](HeldPressEndTest& T) { return SplitterDrag<TspSkinSplitterEx>(T); }},
+    {"ExPanelRollButton",
+     [](HeldPressEndTest& T) {
+         auto* P = T.Place<TspSkinExPanel>(TRect{220, 110, 400, 230});
+         P->OnChangeRollState = [&T](TObject*) { ++T.Clicks; };
+         win::ProcessPendingMessages();
+         const TRect R = P->ButtonRect(TspSkinExPanel::kRollButton);
+         HeldPress H = HeldPressEndTest::At(P, (R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
          H.Repeats = false;
          H.Steps = [&T] { return T.Clicks; };
          return H;

@@ -58,6 +58,14 @@ std::vector<MonitorDesc> DefaultMonitors() {
     m.Primary = true;
     return {m};
 }
+
+// When a press or release is made: the clock the window system runs on, virtual or not. A virtual
+// clock is looked at without its read step, so that making input moves no time.
+win::DWORD InputTime() {
+    if (auto* v = dynamic_cast<win::VirtualClock*>(&win::CurrentClock()))
+        return static_cast<win::DWORD>(v->Peek());
+    return win::GetTickCount();
+}
 } // namespace
 
 HeadlessBackend::HeadlessBackend() : HeadlessBackend(DefaultMonitors()) {}
@@ -305,6 +313,7 @@ void HeadlessBackend::MouseDown(MouseButton button) {
     e.Button = button;
     e.Point = FCursor;
     e.Modifiers = Modifiers();
+    e.Time = InputTime();
     Push(e);
 }
 
@@ -315,6 +324,7 @@ void HeadlessBackend::MouseUp(MouseButton button) {
     e.Button = button;
     e.Point = FCursor;
     e.Modifiers = Modifiers();
+    e.Time = InputTime();
     Push(e);
 }
 
@@ -491,6 +501,7 @@ void HeadlessBackend::TrayInput(std::uint64_t key, win::UINT message, win::POINT
     e.TrayIcon = key;
     e.TrayMessage = message;
     e.Point = at;
+    e.Time = InputTime();
     Push(e);
 }
 

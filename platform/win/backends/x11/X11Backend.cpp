@@ -382,6 +382,7 @@ void X11Backend::ApplyBounds(Native& n, const win::RECT& rect) {
     // manager hears of it first, and never paints the window at its new size with the shadow still
     // over it (told after, it may paint once between the two).
     const bool managed = ThroughManager(n);
+    if (managed) DropManagerStates(n);
     if (managed && resized && FC->ShadowsOnTop()) HoldShadowsOff(n);
     n.window->SetBounds(rect);
     if (managed) return;
@@ -390,6 +391,37 @@ void X11Backend::ApplyBounds(Native& n, const win::RECT& rect) {
         ApplyShape(n, *n.nextShape);
         n.nextShape.reset();
     }
+}
+
+bool X11Backend::TakeManagerStates(Native& n, const x11::Connection::ManagerStates& now, Event& out) {
+    n.held = now;
+    if (n.dropping) {
+        if (now.maximized || now.fullScreen) return false;
+        n.dropping = false;
+    }
+    // Full-screen is no state of the window system's: one the manager gave by itself (a program's
+    // request, a rule of its own for a window as large as the screen) is taken off again.
+    if (now.fullScreen) {
+        FC->DropManagerStates(n.window->Id(), false, true);
+        n.held.fullScreen = false;
+    }
+    if (now.maximized == n.maximizeTold) return false;
+    n.maximizeTold = now.maximized;
+    out.Type = EventType::StateChanged;
+    out.Maximized = now.maximized;
+    return true;
+}
+
+void X11Backend::DropManagerStates(Native& n) {
+    if (!n.held.maximized && !n.held.fullScreen) return;
+    FC->DropManagerStates(n.window->Id(), n.held.maximized, n.held.fullScreen);
+    n.held = {};
+    n.maximizeTold = false;
+    n.dropping = true;
+}
+
+bool X11Backend::Outdone(const Native& n) {
+    return n.wanted.has_value();
 }
 
 win::RECT X11Backend::Target(const Native& n) {
@@ -688,10 +720,17 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
     Native* n = Lookup(out.Window);
     out.Point = in.screen;
     out.Modifiers = Modifiers(in.modifiers);
+    // Where the pointer was in the window, and the size the server had the window at then: its events
+    // come in order, so the server's latest notice of the window's size tells it.
+    auto inWindow = [&] {
+        out.InWindow = in.local;
+        if (n && n->given.right > n->given.left)
+            out.InWindowSize = win::SIZE{n->given.right - n->given.left, n->given.bottom - n->given.top};
+    };
     switch (in.type) {
     case x11::EventType::PointerMove:
         out.Type = EventType::MouseMove;
-        out.InWindow = in.local;
+        inWindow();
         FLastPointer = in.screen;
         return n != nullptr;
     case x11::EventType::ButtonDown:
@@ -700,7 +739,8 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         bool down = in.type == x11::EventType::ButtonDown;
         if (n->iconWithOwner && !down) return false;
         out.Type = down ? EventType::ButtonDown : EventType::ButtonUp;
-        out.InWindow = in.local;
+        inWindow();
+        if (in.time) out.Time = static_cast<win::DWORD>(in.time);
         out.Button = in.button == x11::Button::Right    ? MouseButton::Right
                      : in.button == x11::Button::Middle ? MouseButton::Middle
                                                         : MouseButton::Left;
@@ -715,7 +755,7 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
     case x11::EventType::Wheel:
         out.Type = EventType::Wheel;
         out.WheelDelta = in.wheel;
-        out.InWindow = in.local;
+        inWindow();
         return n != nullptr;
     case x11::EventType::KeyDown:
     case x11::EventType::KeyUp: {
@@ -784,8 +824,21 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         n->window->NoteBounds(in.rect);
         out.Type = EventType::Configure;
         out.Rect = in.rect;
-        return true;
+        // A manager may tell of the bounds of its maximize (or of its restore) before it tells of the
+        // state: the state goes first, so that the window hears of it with the bounds it had before.
+        if (!n->dropping) {
+            Event state = out;
+            if (TakeManagerStates(*n, FC->ReadManagerStates(n->window->Id()), state)) {
+                FNext = out;
+                out = state;
+                return true;
+            }
+        }
+        return !Outdone(*n);
     }
+    case x11::EventType::ManagerStates:
+        if (!n || !ThroughManager(*n) || !n->window->Visible()) return false;
+        return TakeManagerStates(*n, x11::Connection::ManagerStates{in.maximized, in.fullScreen}, out);
     case x11::EventType::Mapped:
         if (n) n->window->FocusOnMap();
         return false;
@@ -916,7 +969,9 @@ bool X11Backend::NextEvent(Event& out, int timeoutMs) {
     if (FNext) {
         out = *FNext;
         FNext.reset();
-        return true;
+        // Bounds the window was given before it asked for others (its restore, told of with them).
+        const Native* n = out.Type == EventType::Configure ? Lookup(out.Window) : nullptr;
+        if (!n || !Outdone(*n)) return true;
     }
     using Clock = std::chrono::steady_clock;
     auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));

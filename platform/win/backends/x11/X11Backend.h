@@ -122,10 +122,26 @@ private:
         // these times order a dialog's return against its owner's iconify.
         unsigned long iconicAt = 0;
         unsigned long normalAt = 0;
+        // The manager's own states of the window, as last read; the window system keeps its own and sizes
+        // the window itself, so these are taken off as soon as it asks for bounds.
+        x11::Connection::ManagerStates held;
+        // The manager's maximize the window system was told of last.
+        bool maximizeTold = false;
+        // Asked to take its states off: reads that still show them are from before it did.
+        bool dropping = false;
     };
 
     explicit X11Backend(std::unique_ptr<x11::Connection> connection);
     bool Translate(const x11::Event& in, Event& out);
+    // The manager's states as read now: a full-screen state is undone (the window system has none);
+    // true, with out the StateChanged event, where its maximize changed from what was last told.
+    bool TakeManagerStates(Native& n, const x11::Connection::ManagerStates& now, Event& out);
+    // Before a request for bounds of ours: the states the manager holds go, so that it carries the
+    // request out (a maximized window keeps the manager's bounds) and none stays behind ours.
+    void DropManagerStates(Native& n);
+    // Bounds the manager gave are outdone by bounds of ours that still wait for their picture: those
+    // reach the manager after it gave these, and stand.
+    static bool Outdone(const Native& n);
     Native* Lookup(NativeId window);
     // A notice of the state of a window asked to become an icon: true when it tells that the window
     // came back from the icon (the normal state after the icon state).

@@ -352,6 +352,48 @@ bool Connection::Iconic(XId window) {
     return WmState(window) == IconicState;
 }
 
+Connection::ManagerStates Connection::ReadManagerStates(XId window) {
+    ManagerStates states;
+    std::vector<unsigned char> data;
+    unsigned long items = 0;
+    if (!ReadProperty(FDisplay, window, Intern("_NET_WM_STATE"), XA_ATOM, 32, data, &items)) return states;
+    const ::Atom vertical = Intern("_NET_WM_STATE_MAXIMIZED_VERT");
+    const ::Atom horizontal = Intern("_NET_WM_STATE_MAXIMIZED_HORZ");
+    const ::Atom fullScreen = Intern("_NET_WM_STATE_FULLSCREEN");
+    bool vert = false, horz = false;
+    for (unsigned long i = 0; i < items; ++i) {
+        const auto atom = static_cast<::Atom>(reinterpret_cast<const long*>(data.data())[i]);
+        vert = vert || atom == vertical;
+        horz = horz || atom == horizontal;
+        states.fullScreen = states.fullScreen || atom == fullScreen;
+    }
+    // A manager may take the two ways on and off one after the other: the window is maximized while
+    // either holds, so that it hears of a change once, when the manager is done.
+    states.maximized = vert || horz;
+    return states;
+}
+
+void Connection::AskManagerState(XId window, bool add, const char* first, const char* second) {
+    constexpr long kRemove = 0, kAdd = 1;
+    constexpr long kFromApplication = 1;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = Intern("_NET_WM_STATE");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = add ? kAdd : kRemove;
+    e.xclient.data.l[1] = static_cast<long>(Intern(first));
+    e.xclient.data.l[2] = second ? static_cast<long>(Intern(second)) : 0;
+    e.xclient.data.l[3] = kFromApplication;
+    XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+void Connection::DropManagerStates(XId window, bool maximized, bool fullScreen) {
+    if (fullScreen) AskManagerState(window, false, "_NET_WM_STATE_FULLSCREEN");
+    if (maximized)
+        AskManagerState(window, false, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
 // ---- events -----------------------------------------------------------------------------------
 
 void Connection::Flush() {

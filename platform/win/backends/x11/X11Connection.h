@@ -124,6 +124,18 @@ public:
     void Iconify(XId window);
     // The window manager shows the window as an icon now (its WM_STATE).
     bool Iconic(XId window);
+    // The manager's own states of a window that the window system keeps none of in the manager's
+    // terms (_NET_WM_STATE): maximized (either way or both), and full-screen, as they are now.
+    struct ManagerStates {
+        bool maximized = false;
+        bool fullScreen = false;
+    };
+    ManagerStates ReadManagerStates(XId window);
+    // Asks the manager to take those of them named off a mapped window.
+    void DropManagerStates(XId window, bool maximized, bool fullScreen);
+    // Asks the manager to add or remove one or two of a mapped window's _NET_WM_STATE atoms (the
+    // EWMH's client message to the root window, from an application); second may be null.
+    void AskManagerState(XId window, bool add, const char* first, const char* second = nullptr);
 
     // ---- the drag frame ----
     // Shows exactly these rectangles as the drag frame, each in a window of ours above every other

@@ -27,6 +27,8 @@ enum class EventType {
     Iconified,     // the window manager turned the window into an icon
     Deiconified,   // and back
     ScreenChanged, // monitors or the work area changed
+    // The manager's own states of the window changed (its _NET_WM_STATE): maximized, fullScreen
+    ManagerStates,
 };
 
 enum class Button { NoButton, Left, Middle, Right };
@@ -65,11 +67,16 @@ struct Event {
     // The serial of the last request of ours the server had handled when it made the event: what the
     // event may already answer.
     unsigned long serial = 0;
-    unsigned long time = 0; // Iconified and Deiconified: the server time of the manager's change
-    int notices = 1;        // Iconified and Deiconified: how many notices of changes the state read answers
+    // Buttons: the server time of the press or release; Iconified and Deiconified: of the manager's
+    // change. 0 where the event carries none (CurrentTime).
+    unsigned long time = 0;
+    int notices = 1; // Iconified and Deiconified: how many notices of changes the state read answers
     // Configure: the bounds read of the server as the window came on the screen, not a notice of a
     // change (bounds asked for and not yet given may still be on their way).
     bool boundsRead = false;
+    // ManagerStates: the window maximized both ways, and full-screen, as the manager holds it now.
+    bool maximized = false;
+    bool fullScreen = false;
 };
 
 } // namespace x11

@@ -92,6 +92,7 @@ bool Connection::Translate(void* raw, Event& out) {
     case ButtonRelease: {
         const XButtonEvent& e = xe.xbutton;
         FLastTime = e.time;
+        out.time = e.time;
         out.screen = win::POINT{e.x_root, e.y_root};
         out.local = win::POINT{e.x, e.y};
         out.modifiers = ModifiersFromState(e.state);
@@ -225,6 +226,20 @@ bool Connection::Translate(void* raw, Event& out) {
             }
             if (e.atom != Intern("_NET_WORKAREA")) return false;
             out.type = EventType::ScreenChanged;
+            return true;
+        }
+        if (e.atom == Intern("_NET_WM_STATE")) {
+            if (!FWindows.count(e.window)) return false;
+            // Read as it is now, which answers the notices queued before the read as well.
+            const unsigned long read = NextRequest(FDisplay);
+            const ManagerStates states = ReadManagerStates(e.window);
+            PropertyNotice wanted{e.window, e.atom, read};
+            for (XEvent later;
+                 XCheckIfEvent(FDisplay, &later, IsPropertyNotice, reinterpret_cast<XPointer>(&wanted));)
+                out.serial = later.xproperty.serial;
+            out.type = EventType::ManagerStates;
+            out.maximized = states.maximized;
+            out.fullScreen = states.fullScreen;
             return true;
         }
         if (e.atom != Intern("WM_STATE") || e.state != PropertyNewValue) return false;

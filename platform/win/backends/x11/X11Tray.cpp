@@ -399,12 +399,13 @@ X11Tray::Icon* X11Tray::ByWindow(x11::XId window) {
 
 // ---- events -----------------------------------------------------------------------------------
 
-void X11Tray::Input(const Icon& icon, UINT message, POINT at) {
+void X11Tray::Input(const Icon& icon, UINT message, POINT at, unsigned long time) {
     Event e;
     e.Type = EventType::TrayInput;
     e.TrayIcon = icon.Key;
     e.TrayMessage = message;
     e.Point = at;
+    if (time) e.Time = static_cast<win::DWORD>(time);
     FEvents.push_back(e);
 }
 
@@ -466,7 +467,7 @@ bool X11Tray::Filter(void* raw) {
     case ButtonRelease:
         HideTip();
         if (UINT m = ButtonMessage(xe.xbutton.button, xe.type == ButtonPress))
-            Input(*icon, m, POINT{xe.xbutton.x_root, xe.xbutton.y_root});
+            Input(*icon, m, POINT{xe.xbutton.x_root, xe.xbutton.y_root}, xe.xbutton.time);
         break;
     case MotionNotify:
         FTipAt = POINT{xe.xmotion.x_root, xe.xmotion.y_root};

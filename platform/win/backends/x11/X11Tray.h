@@ -55,7 +55,8 @@ private:
     void SetName(const Icon& icon);
     void Draw(Icon& icon);
     void UpdateBalloon(Icon& icon, x11::XId manager);
-    void Input(const Icon& icon, win::UINT message, win::POINT at);
+    // time: the server's time of a press or release (0 for none).
+    void Input(const Icon& icon, win::UINT message, win::POINT at, unsigned long time = 0);
     Icon* ByWindow(x11::XId window);
     void HideTip();
 

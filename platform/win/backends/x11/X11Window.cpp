@@ -24,10 +24,6 @@ struct MotifHints {
 constexpr unsigned long kMotifHintsDecorations = 1ul << 1;
 constexpr int kMotifHintsItems = 5;
 
-// _NET_WM_STATE client message actions.
-constexpr long kStateRemove = 0;
-constexpr long kStateAdd = 1;
-
 constexpr unsigned kEventMask = ExposureMask | StructureNotifyMask | PropertyChangeMask | KeyPressMask |
                                 KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                                 EnterWindowMask | LeaveWindowMask | FocusChangeMask;
@@ -416,26 +412,18 @@ void Window::SetTopMost(bool on) {
 
 void Window::SetStateAbove(bool on) {
     ::Display* d = FC.Handle();
-    ::Atom state = FC.Intern("_NET_WM_STATE");
-    ::Atom above = FC.Intern("_NET_WM_STATE_ABOVE");
-    if (FMapped) {
-        // A mapped window's state belongs to the manager: ask it.
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = FId;
-        e.xclient.message_type = state;
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = on ? kStateAdd : kStateRemove;
-        e.xclient.data.l[1] = static_cast<long>(above);
-        e.xclient.data.l[3] = 1; // from an application
-        XSendEvent(d, FC.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    // A mapped window's state belongs to the manager: ask it. Writing the property then would take
+    // off the states the manager holds (a maximize of its own), behind its back.
+    if (FMapped && FC.WindowManagerRunning()) {
+        FC.AskManagerState(FId, on, "_NET_WM_STATE_ABOVE");
+    } else {
+        // Before mapping (or for a manager yet to come) the manager reads the property itself.
+        std::vector<::Atom> states;
+        if (FToolWindow) states.push_back(FC.Intern("_NET_WM_STATE_SKIP_TASKBAR"));
+        if (on) states.push_back(FC.Intern("_NET_WM_STATE_ABOVE"));
+        XChangeProperty(d, FId, FC.Intern("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
     }
-    // Before mapping the property itself is read; keep it in step either way.
-    std::vector<::Atom> states;
-    if (FToolWindow) states.push_back(FC.Intern("_NET_WM_STATE_SKIP_TASKBAR"));
-    if (on) states.push_back(above);
-    XChangeProperty(d, FId, state, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
     if (on) XRaiseWindow(d, FId);
     XFlush(d);
 }

@@ -47,6 +47,25 @@ inline TPoint CaptionButton(TspSkinForm* Skin, TStdCommand Command) {
     return TPoint{-1, -1};
 }
 
+// The window system's bounds of the form, on the screen.
+inline win::RECT BoundsOf(TCustomForm* F) {
+    win::RECT R;
+    win::GetWindowRect(F->Handle(), &R);
+    return R;
+}
+
+// A point of the form's caption away from its buttons, on the screen; (-1, -1) where the frame shows
+// none within the depth looked at.
+inline TPoint CaptionPoint(TCustomForm* F) {
+    constexpr int kDepth = 20, kStep = 4;
+    for (int X = F->Width() / 3; X < F->Width(); X += kStep)
+        for (int Y = 2; Y < kDepth; ++Y)
+            if (win::SendMessage(F->Handle(), win::WM_NCHITTEST, 0,
+                                 win::MAKELPARAM(F->Left() + X, F->Top() + Y)) == win::HTCAPTION)
+                return TPoint{F->Left() + X, F->Top() + Y};
+    return TPoint{-1, -1};
+}
+
 class AppUnderManagerTest : public WindowManagerTest, public ::testing::WithParamInterface<ManagerCase> {
 protected:
     void SetUp() override {
@@ -68,6 +87,11 @@ protected:
         FPointer->Button(true);
         FPointer->Button(false);
     }
+    // A double-click of the user's at a screen point.
+    void DoubleClickAt(TPoint P) {
+        FPointer->MoveTo(P.X, P.Y);
+        FPointer->Clicks(2);
+    }
     // A click of the user's at P that reaches the program. A manager may take a press for itself, as
     // metacity does now and then while it gives a window back the focus: the press reaches no window of
     // any program then, and the user clicks again, as a user would. A press the program heard is never
@@ -88,6 +112,12 @@ protected:
         }
         Application->OnMessage = Earlier;
         return Presses > 0;
+    }
+    // The server shows the form where the window system has it: Main, the manager's client of it, is
+    // viewable at the form's bounds (Main is 0 while the manager has no client of that title).
+    bool ShownWhereItIs(TCustomForm* F, unsigned long& Main) {
+        return (Main = Client(F->Caption())) && FProbe->Viewable(Main) &&
+               FProbe->Geometry(Main) == BoundsOf(F);
     }
     std::unique_ptr<x11test::RealPointer> FPointer;
 };

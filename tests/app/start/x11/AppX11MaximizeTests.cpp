@@ -97,12 +97,6 @@ protected:
                 return W;
         return 0;
     }
-    // The window system's bounds of the form.
-    static RECT BoundsOf(TCustomForm* F) {
-        RECT R;
-        win::GetWindowRect(F->Handle(), &R);
-        return R;
-    }
 
     // The screen around the bottom-right corners of the bounds (the part on the screen).
     static std::vector<RECT> CornersOf(const std::vector<RECT>& Bounds) {

@@ -40,10 +40,22 @@ void RealPointer::Button(bool press) {
     XSync(FDisplay, False);
 }
 
-void RealPointer::Key(const char* keysym) {
+void RealPointer::Clicks(int Count) {
+    for (int Click = 0; Click < Count; ++Click) {
+        XTestFakeButtonEvent(FDisplay, 1, True, CurrentTime);
+        XTestFakeButtonEvent(FDisplay, 1, False, CurrentTime);
+    }
+    FPressed = false;
+    XSync(FDisplay, False);
+}
+
+void RealPointer::Key(const char* keysym, const char* held) {
+    const KeyCode Held = held ? XKeysymToKeycode(FDisplay, XStringToKeysym(held)) : 0;
     const KeyCode Code = XKeysymToKeycode(FDisplay, XStringToKeysym(keysym));
+    if (Held) XTestFakeKeyEvent(FDisplay, Held, True, CurrentTime);
     XTestFakeKeyEvent(FDisplay, Code, True, CurrentTime);
     XTestFakeKeyEvent(FDisplay, Code, False, CurrentTime);
+    if (Held) XTestFakeKeyEvent(FDisplay, Held, False, CurrentTime);
     XSync(FDisplay, False);
 }
 

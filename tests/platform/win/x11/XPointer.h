@@ -19,8 +19,13 @@ public:
     void MoveTo(int x, int y);
     // The left button; one still pressed when the pointer goes is released.
     void Button(bool press);
-    // A key (a keysym's name, "Escape") pressed and released.
-    void Key(const char* keysym);
+    // The left button pressed and released Count times in one go, as a mouse hands the server a double
+    // click: the server times the presses as it takes them, so that they are as far apart as the user
+    // made them however late a busy machine runs the test.
+    void Clicks(int Count);
+    // A key (a keysym's name, "Escape") pressed and released, with another held down meanwhile where one
+    // is named ("Alt_L" for Alt+F10).
+    void Key(const char* keysym, const char* held = nullptr);
 
 private:
     _XDisplay* FDisplay = nullptr;

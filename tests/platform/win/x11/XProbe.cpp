@@ -461,6 +461,23 @@ void Probe::SendDeleteRequest(unsigned long window) {
     Sync();
 }
 
+void Probe::AskState(unsigned long window, StateChange change, const std::string& first,
+                     const std::string& second) {
+    constexpr long kFromPager = 2; // the EWMH's source indication of a pager or a user's tool
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = Intern("_NET_WM_STATE");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(change);
+    e.xclient.data.l[1] = static_cast<long>(Intern(first));
+    e.xclient.data.l[2] = second.empty() ? 0 : static_cast<long>(Intern(second));
+    e.xclient.data.l[3] = kFromPager;
+    XSendEvent(FDisplay, DefaultRootWindow(FDisplay), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    Sync();
+}
+
 void Probe::SendExpose(unsigned long window, int x, int y, int w, int h) {
     XEvent e{};
     e.xexpose.type = Expose;

@@ -112,6 +112,11 @@ public:
     bool ButtonsUp();
     void SendFocus(unsigned long window, bool in);
     void SendDeleteRequest(unsigned long window);
+    // Asks the window manager to change a client's _NET_WM_STATE (remove, add or toggle one or two of
+    // its atoms; second may be empty), as a pager or another program does.
+    enum class StateChange { Remove = 0, Add = 1, Toggle = 2 };
+    void AskState(unsigned long window, StateChange change, const std::string& first,
+                  const std::string& second = "");
     void SendExpose(unsigned long window, int x, int y, int w, int h);
     // Paints over the area of the window (0x00RRGGBB), as a window that covered it leaves its pixels
     // there: our windows have no background for the server to paint over what something uncovers.
