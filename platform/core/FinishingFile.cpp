@@ -506,15 +506,19 @@ public:
         } catch (const std::exception&) {
         }
     }
-    ~TFinisherSync() { Stop(); }
-    // Nothing more is taken to the disk behind the writing; returns once nothing of this uses the file
-    // any more (the file may be closed then, and its descriptor made again for another).
+    ~TFinisherSync() { Join(); }
+    // Nothing more is taken to the disk behind the writing: told at once, waited for by Join.
     void Stop() {
         {
             const std::lock_guard Guard(FLock);
             FEnding = true;
         }
         FWake.notify_all();
+    }
+    // Returns once nothing of this uses the file any more (the file may be closed then, and its
+    // descriptor made again for another).
+    void Join() {
+        Stop();
         if (FThread.joinable()) FThread.join();
     }
 
@@ -559,6 +563,8 @@ int RunFinisher(int Argc, char** Argv) {
     if (std::string_view(Argv[4]) != "-") std::from_chars(Argv[4], Argv[4] + std::strlen(Argv[4]), KeepFrom);
     TFinisherSync Sync(std::string_view(Argv[5]) == "1");
     TWholeFileWriter Writer(kFinisherFile, Temporary, Target);
+    // Known before the finish begins, which then makes no call for it.
+    const bool AnsweredHere = AnsweredOnThisMachine(kFinisherFile);
     // The word, or the program's end without it. Without it, the file is complete only where the
     // program gave it its complete name (it was ended between that and its word): it is finished all
     // the same. Otherwise it is not known complete, and this process lets go of it (and of its lock);
@@ -568,6 +574,7 @@ int RunFinisher(int Argc, char** Argv) {
         if (!Writer.IsFileAt(CompleteFileName(Temporary))) ::_exit(0);
         Word = kNoRecord;
     }
+    Sync.Stop();
     TFinishingFile* Record = nullptr;
     struct stat Shared;
     if (Word < std::size(Slots) && ::fstat(kFinisherRecords, &Shared) == 0 &&
@@ -584,8 +591,8 @@ int RunFinisher(int Argc, char** Argv) {
     // thing after.
     (void)Writer.Complete();
     (void)SendAll(kFinisherSocket, &kProven, 1);
-    // Before anything may close the file: what takes it to the disk behind the writing ends first.
-    Sync.Stop();
+    // Before anything may close the file: what takes it to the disk behind the writing has ended.
+    Sync.Join();
     const TKeptFile Kept = KeepFinishedFile(Writer, Final, KeepFrom);
     TReport Told;
     Told.Place = Kept.Place;
@@ -595,7 +602,7 @@ int RunFinisher(int Argc, char** Argv) {
     // Where the machine answers the file system itself the file is let go of before the program hears:
     // a program that ends on the report leaves nothing of it open there (a stick is unmounted at once).
     // On a served one the last close may wait for the server: nobody waits for it.
-    if (Writer.Handle() >= 0 && AnsweredOnThisMachine(Writer.Handle())) Writer.LetGoOfHandle();
+    if (AnsweredHere) Writer.LetGoOfHandle();
     (void)SendAll(kFinisherSocket, &Told, sizeof Told);
     ::_exit(0);
 }
