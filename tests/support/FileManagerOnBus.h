@@ -102,11 +102,6 @@ private:
         auto* Manager = static_cast<TFileManager*>(Self);
         GVariant* Uris = g_variant_get_child_value(Arguments, 0);
         const gchar** Each = g_variant_get_strv(Uris, nullptr);
-        // Answered, and the answer on the bus, before the call is seen as made: a test that ends the
-        // manager once it sees the call leaves the caller its answer, as a file manager that shows the
-        // files and is then closed does.
-        g_dbus_method_invocation_return_value(Call, nullptr);
-        (void)g_dbus_connection_flush_sync(Manager->FBus, nullptr, nullptr);
         {
             std::lock_guard<std::mutex> Hold(Manager->FLock);
             for (const gchar** Uri = Each; *Uri; ++Uri)
@@ -114,6 +109,11 @@ private:
         }
         g_free(Each);
         g_variant_unref(Uris);
+        // The answer on the bus before this handler ends, and so before the manager can be closed: a
+        // test that closes it once it sees the call leaves the caller its answer, as a file manager that
+        // shows the files and is then closed does.
+        g_dbus_method_invocation_return_value(Call, nullptr);
+        (void)g_dbus_connection_flush_sync(Manager->FBus, nullptr, nullptr);
     }
 
     GMainContext* FContext;
