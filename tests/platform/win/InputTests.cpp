@@ -283,7 +283,8 @@ TEST_F(InputTest, ADoubleClickIsToldByWhenThePressesWereMade) {
 // the window has now: the picture of the old size (its new size given before the program painted it),
 // the picture of the new size (painted before the display gave the size), one the display never had
 // a picture for (placed as it lies in the window), and beyond the picture shown, where the window shows
-// its edges (on nothing of the window, unless a window holds the mouse).
+// its edges: on nothing, neither the window nor another of the program's that stands there for the
+// window system, unless a window holds the mouse.
 TEST_F(InputTest, APressActsOnThePictureTheDisplayShowedWhereItWasMade) {
     constexpr int kOldWidth = 400, kNewWidth = 600, kHeight = 300, kButtonY = 50;
     const SIZE Old{kOldWidth, kHeight}, New{kNewWidth, kHeight};
@@ -291,6 +292,9 @@ TEST_F(InputTest, APressActsOnThePictureTheDisplayShowedWhereItWasMade) {
     // One button stays by the left edge, one follows the right edge as the form grows.
     HWND left = Make("left", WS_CHILD | WS_VISIBLE, 0, Box(10, kButtonY, 80, 30), f);
     HWND right = Make("right", WS_CHILD | WS_VISIBLE, 0, Box(kOldWidth - 90, kButtonY, 80, 30), f);
+    // Another window of the program's beside the form's right edge, where the display may still show the
+    // form larger than its picture.
+    Make("other", WS_POPUP | WS_VISIBLE, 0, Box(100 + kNewWidth + 20, 100, 100, 100));
     ShowWindow(f, SW_SHOW);
     Pump();
     SetWindowPos(f, nullptr, 0, 0, kNewWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -315,6 +319,8 @@ TEST_F(InputTest, APressActsOnThePictureTheDisplayShowedWhereItWasMade) {
         {"no picture shown yet", NewRight, std::nullopt, false, "right"},
         {"a size never laid out", OldRight, SIZE{kOldWidth + 10, kHeight}, false, "form"},
         {"beyond the old picture", NewRight, Old, false, nullptr},
+        {"beyond the new picture, where another window stands", POINT{kNewWidth + 50, kButtonY}, New, false,
+         nullptr},
         {"beyond the old picture, the mouse held", NewRight, Old, true, "left"},
     };
     for (const Case& c : Cases) {
