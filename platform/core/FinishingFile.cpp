@@ -242,16 +242,27 @@ struct THandedFile {
     bool SyncBehind = false;
 };
 
-// In the finisher: the file the program hands over Socket; false where the program made none, or ended.
-bool ReceiveTheFile(int Socket, THandedFile& Handed) {
+// The message the file is handed in: the size of what it is for, with room for one descriptor.
+struct TFileMessage {
+    TFileMessage() {
+        Message.msg_iov = &Part;
+        Message.msg_iovlen = 1;
+        Message.msg_control = Control;
+        Message.msg_controllen = sizeof Control;
+    }
+    TFileMessage(const TFileMessage&) = delete;
+    TFileMessage& operator=(const TFileMessage&) = delete;
     std::uint32_t Size = 0;
     iovec Part{&Size, sizeof Size};
     alignas(cmsghdr) char Control[CMSG_SPACE(sizeof(int))] = {};
     msghdr Message{};
-    Message.msg_iov = &Part;
-    Message.msg_iovlen = 1;
-    Message.msg_control = Control;
-    Message.msg_controllen = sizeof Control;
+};
+
+// In the finisher: the file the program hands over Socket; false where the program made none, or ended.
+bool ReceiveTheFile(int Socket, THandedFile& Handed) {
+    TFileMessage File;
+    msghdr& Message = File.Message;
+    std::uint32_t& Size = File.Size;
     ssize_t Got;
     while ((Got = ::recvmsg(Socket, &Message, 0)) < 0 && errno == EINTR) {
     }
@@ -548,14 +559,9 @@ bool HandFinisherTheFile(const TWholeFileWriter::TFinisher& Finisher, int Fd, co
         Payload += '\0';
     }
     // Its size, with the file, then what it is for.
-    const auto Size = static_cast<std::uint32_t>(Payload.size());
-    iovec Part{const_cast<std::uint32_t*>(&Size), sizeof Size};
-    alignas(cmsghdr) char Control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr Message{};
-    Message.msg_iov = &Part;
-    Message.msg_iovlen = 1;
-    Message.msg_control = Control;
-    Message.msg_controllen = sizeof Control;
+    TFileMessage File;
+    File.Size = static_cast<std::uint32_t>(Payload.size());
+    msghdr& Message = File.Message;
     cmsghdr* Header = CMSG_FIRSTHDR(&Message);
     Header->cmsg_level = SOL_SOCKET;
     Header->cmsg_type = SCM_RIGHTS;
@@ -564,7 +570,7 @@ bool HandFinisherTheFile(const TWholeFileWriter::TFinisher& Finisher, int Fd, co
     ssize_t Sent;
     while ((Sent = ::sendmsg(Finisher.Socket, &Message, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
     }
-    return Sent == ssize_t(sizeof Size) && SendAll(Finisher.Socket, Payload.data(), Payload.size());
+    return Sent == ssize_t(sizeof File.Size) && SendAll(Finisher.Socket, Payload.data(), Payload.size());
 }
 
 void LetFinisherEnd(const TWholeFileWriter::TFinisher& Finisher) noexcept {

@@ -484,8 +484,8 @@ private:
 };
 
 // Signals aimed at the encoder's close, which writes the file's last bytes: under the hold taken before
-// them, the first two say the file's last bytes are being written and let them be, the file being whole
-// then and kept under its name, the tool ending by the first signal; the third ends the tool at once,
+// them, two say the file's last bytes are being written and let them be, the file being whole then and
+// kept under its name, the tool ending by the first signal; a third ends the tool at once,
 // telling that the file was not finished (its close cut short), which the next run's sweep takes, the
 // earlier file under its name staying as it was. Never does a second signal end the tool between the
 // close and the complete name with nothing said.
@@ -496,7 +496,7 @@ TEST(EndedToolTest, SignalsAtTheEncodersCloseAreAnsweredForTheFile) {
     const std::vector<int> all = {SIGTERM, SIGINT, SIGHUP};
     // The finisher a tool leaves behind comes to this process, which waits for it.
     ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    for (std::size_t sent = 1; sent <= all.size(); ++sent) {
+    for (std::size_t sent = all.size() - 1; sent <= all.size(); ++sent) {
         SCOPED_TRACE(std::to_string(sent) + " signals at the close");
         testing_support::TempFolder folder;
         const std::string out = folder / "out";

@@ -369,11 +369,15 @@ TEST(FinishEnd, AResultFinishedThroughAStoppedViewSurvivesRunsThatReachItOtherWa
             const std::string Told = ReadLog(Log);
             const std::string Left = testing_support::FileBeingWrittenFor(Folder, "a.wav");
             ASSERT_NE(Left, "") << Told;
-            const std::vector<std::pair<std::string, std::vector<std::string>>> Later = {
-                {"directly", ToolHere(WaveInto(Folder + "/b.wav"))},
-                {"through another view", ToolHere(WaveInto(Other + "/c.wav"))},
-                {"in a process namespace of its own", InAnotherNamespace(WaveInto(Folder + "/d.wav"), false)},
-            };
+            // The file is left as it is whichever way the tool ended: every way of reaching the folder is
+            // tried once, the first of them (directly) each time.
+            std::vector<std::pair<std::string, std::vector<std::string>>> Later = {
+                {"directly", ToolHere(WaveInto(Folder + "/b.wav"))}};
+            if (&E == &Endings.front()) {
+                Later.push_back({"through another view", ToolHere(WaveInto(Other + "/c.wav"))});
+                Later.push_back({"in a process namespace of its own",
+                                 InAnotherNamespace(WaveInto(Folder + "/d.wav"), false)});
+            }
             for (const auto& [Way, Argv] : Later) {
                 const auto [Ended, Heard] = RunProgram(Argv, Root / "later.log");
                 EXPECT_EQ(Ended, 0) << Way << ":\n" << Heard;

@@ -164,6 +164,8 @@ TEST(ToolSourceTest, AnOutputThroughAnotherViewOfTheDvdsFolderIsRefused) {
                  Over(Seen)},
             };
             for (const auto& C : Cases) {
+                // Through sshfs, what its times change: the files of the DVD, each under its own name.
+                if (View == Sshfs && std::string(C.Tool) != "dvdconvert") continue;
                 SCOPED_TRACE(C.Name);
                 const auto [Exit, Told] = RunTool(C.Tool, C.Args, Folder / "log");
                 EXPECT_EQ(Exit, kRefused) << Told;

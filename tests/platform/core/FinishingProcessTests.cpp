@@ -9,6 +9,7 @@
 #include "platform/core/WholeFile.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PlacesTold.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WritableMount.h"
@@ -396,24 +397,6 @@ std::size_t Count(const std::string& Text, const std::string& Part) {
     return Found;
 }
 
-// The places a program's notes tell: each a list of which one holds the result.
-std::vector<std::vector<std::string>> PlacesTold(const std::string& Told) {
-    std::vector<std::vector<std::string>> Places;
-    std::istringstream Notes(Told);
-    const std::string In = ": the complete result is in ";
-    for (std::string Line; std::getline(Notes, Line);) {
-        const std::size_t At = Line.find(In);
-        if (At == std::string::npos) continue;
-        const std::string Where = Line.substr(At + In.size());
-        const std::size_t Or = Where.find(", or in ");
-        if (Or == std::string::npos)
-            Places.push_back({Where});
-        else
-            Places.push_back({Where.substr(0, Or), Where.substr(Or + 8, Where.rfind(" where") - Or - 8)});
-    }
-    return Places;
-}
-
 // The program of a run below: its calls and its finisher's held (kHeldCalls), its standard error in Log.
 struct THeldProgram : testing_support::SupervisedChild {
     bool Start(const std::string& Folder, const std::string& Log) {
@@ -511,7 +494,7 @@ TEST(FinishingProcess, AFinisherKilledOrStoppedAtAnyStepLosesNothing) {
                 continue;
             }
             EXPECT_EQ(Count(Told, ": finishing " + Dir / "Title.mp3" + ": it is complete"), 2u) << Told;
-            const std::vector<std::vector<std::string>> Places = PlacesTold(Told);
+            const std::vector<std::vector<std::string>> Places = testing_support::EveryPlaceTold(Told);
             ASSERT_EQ(Places.size(), 1u) << Told;
             bool Held = false;
             for (const std::string& Place : Places[0])
