@@ -1137,6 +1137,10 @@ void TWholeFileWriter::LetGoOfHandle() {
 }
 
 bool TWholeFileWriter::Refind() {
+    // A renaming to the complete name cut between its link and its unlink (where the file system refuses
+    // RENAME_NOREPLACE) left the file under both names: the step is ended, the complete name kept.
+    if (FTemporary != FCompletePath && IsFileAt(FTemporary) && IsFileAt(FCompletePath))
+        (void)::unlink(FTemporary.c_str());
     for (const std::string& Name : {FPath, FCompletePath, FTemporary, FTarget})
         if (IsFileAt(Name)) {
             FPath = Name;

@@ -281,6 +281,26 @@ TEST(FinishingProcess, AProgramWhoseFinisherEndedFinishesTheFileItself) {
     RemoveDeadTemporaries(Dir.Path());
     EXPECT_EQ(Dir.Read("Other.mp3"), kWhole);
     EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{"Other.mp3", "Title.mp3"}));
+
+    // Killed between the link and the unlink of its renaming to the complete name (where the file system
+    // refuses RENAME_NOREPLACE): the file under both names. The program ends that step: no name of the
+    // file being written is left beside the result.
+    const std::string Cut = Dir / "Cut.mp3";
+    TWholeFileWriter Linked(Cut, TWholeFileOptions{.KeepExtension = true, .FinishApart = true});
+    ASSERT_TRUE(Linked.FinishedApart() && Linked.Write(kWhole));
+    const std::string Temporary = Linked.Path();
+    // Stopped before it hears, so that it makes no step of its own.
+    ASSERT_EQ(::kill(Linked.Finisher().Pid, SIGSTOP), 0);
+    ASSERT_TRUE(Linked.Complete());
+    if (Linked.Path() == Temporary)
+        ASSERT_EQ(::link(Temporary.c_str(), CompleteFileName(Temporary).c_str()), 0);
+    else
+        ASSERT_EQ(::link(Linked.Path().c_str(), Temporary.c_str()), 0);
+    ::kill(Linked.Finisher().Pid, SIGKILL);
+    const TKeptFile Ended = KeepFinishedFileApart(Linked, Cut);
+    EXPECT_EQ(Ended.Place, TKeptFile::Named) << Ended.Note(Cut);
+    EXPECT_EQ(Dir.Read("Cut.mp3"), kWhole);
+    EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{"Cut.mp3", "Other.mp3", "Title.mp3"}));
 }
 
 // The finisher holds nothing of the program's: only the null device for its input and output, a pipe of
