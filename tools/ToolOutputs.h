@@ -218,6 +218,9 @@ private:
         switch (Kept.Place) {
         case TKeptFile::Named:
             FNamed.push_back(File.Asked);
+            // Named by this process where its finisher ended first: how the finisher ended is told.
+            if (!Kept.FinisherEnd.empty())
+                std::fprintf(stderr, "%s: %s\n", FTool, Kept.Note(File.Asked).c_str());
             return;
         // Whole, under another name: where it is, which is no failure.
         case TKeptFile::Renamed:

@@ -484,6 +484,41 @@ TEST(FinishEnd, AToolsFinisherHoldsNothingOfItsCaller) {
     });
 }
 
+// A tool whose finisher is killed in the flush of the complete file (the system's memory killer, a crash):
+// the tool, which holds the proof and the file, finishes it in its stead, ends as a run that named its
+// file, and says how the finisher ended, never "No child processes".
+TEST(FinishEnd, AToolWhoseFinisherIsKilledFinishesTheFileAndSaysSo) {
+    if (const std::string Why = testing_support::WhyCallsCannotBeHeld(); !Why.empty()) GTEST_SKIP() << Why;
+    TempFolder Root;
+    const std::string Out = Root / "out", Log = Root / "log";
+    fs::create_directories(Out);
+    const auto [Made, Said] = testing_support::RunTool(Tool, WaveInto(Root / "reference.wav"), Log);
+    ASSERT_EQ(Made, 0) << Said;
+    const std::string Whole = BytesOf(Root / "reference.wav");
+    testing_support::HeldFlushes Flushes;
+    const pid_t A = StartTool(Tool, WaveInto(Out + "/title.wav"), Log, [&] {
+        if (!Flushes.HoldInChild().empty()) ::_exit(126);
+    });
+    ASSERT_TRUE(A > 0 && Flushes.Take(A));
+    ASSERT_TRUE(Flushes.NextFlush()) << ReadLog(Log);
+    const std::vector<pid_t> Finishers = testing_support::ChildrenOf(A);
+    ASSERT_EQ(Finishers.size(), 1u) << "no finisher holds the flush";
+    ::kill(Finishers[0], SIGKILL);
+    EXPECT_TRUE(Flushes.LetEveryOtherGo()) << ReadLog(Log);
+    int Status = 0;
+    ASSERT_EQ(::waitpid(A, &Status, 0), A);
+    const std::string Told = ReadLog(Log);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status << "\n" << Told;
+    EXPECT_NE(
+        Told.find("the process that finished title.wav ended by SIGKILL before it was done: the program "
+                  "finished it"),
+        std::string::npos)
+        << Told;
+    EXPECT_EQ(Told.find(std::strerror(ECHILD)), std::string::npos) << Told;
+    EXPECT_TRUE(BytesOf(Out + "/title.wav") == Whole);
+    EXPECT_EQ(testing_support::EntriesOf(Out), std::vector<std::string>{"title.wav"});
+}
+
 // A run in a process namespace of its own (a sandbox, a container per call) killed while it wrote, on a
 // file system this machine answers itself: the file it left is taken by the next run there, in this
 // namespace or in another fresh one (its lock is this system's, free once its writers ended, whatever
