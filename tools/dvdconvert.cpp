@@ -88,6 +88,7 @@ bool AudioSamples(void* User, const std::int16_t* Samples, std::uint32_t Bytes, 
 // A file whose last samples or closing writes fail is lost: the run must not end as completed.
 bool CloseOutput(void* User) {
     auto* out = static_cast<Output*>(User);
+    out->Files.Closing();
     const bool flushed = out->Container->Flush();
     if (!flushed) out->Files.Noted(out->Container->LastError());
     bool ok = flushed && (out->Block.Produced == 0 || out->Plugin->Encode(&out->Block) >= 0);
@@ -95,7 +96,7 @@ bool CloseOutput(void* User) {
     if (flushed && !ok) out->Files.Noted("cannot finish " + out->Path + ": " + out->Plugin->LastError());
     out->Plugin.reset();
     out->Container.reset();
-    if (ok) out->Files.Closed();
+    out->Files.Closed(ok);
     return ok;
 }
 

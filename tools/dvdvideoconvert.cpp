@@ -129,10 +129,11 @@ bool AudioSamples(void* User, const std::int16_t* Samples, std::uint32_t Bytes, 
 // A file whose closing writes fail (its trailer or index) is lost: the run must not end as completed.
 bool CloseOutput(void* User) {
     auto* out = static_cast<Output*>(User);
+    out->Files.Closing();
     bool done = !out->Encoder || out->Encoder->End();
     if (!done) out->Files.Noted(WriteFailure(*out, "cannot finish"));
     out->Encoder.reset();
-    if (done) out->Files.Closed();
+    out->Files.Closed(done);
     return done;
 }
 

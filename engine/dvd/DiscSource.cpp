@@ -333,7 +333,7 @@ public:
 
     // Writes Bytes into the view as the file Name; false when that cannot be done.
     bool Write(const std::string& Name, const std::vector<std::uint8_t>& Bytes) {
-        std::FILE* file = std::fopen((FFiles / Name).c_str(), "wb");
+        std::FILE* file = std::fopen((FFiles / Name).c_str(), "wbe");
         if (!file) return false;
         const bool written = std::fwrite(Bytes.data(), 1, Bytes.size(), file) == Bytes.size();
         const bool closed = std::fclose(file) == 0;

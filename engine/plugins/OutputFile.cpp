@@ -52,7 +52,8 @@ void ByteBuffer::PatchU32LE(size_t Offset, uint32_t V) {
 }
 
 OutputFile::OutputFile(const std::string& Path) {
-    FFile = std::fopen(Path.c_str(), "wb");
+    // Closed on exec: a process the program starts meanwhile holds nothing of it.
+    FFile = std::fopen(Path.c_str(), "wbe");
     if (!FFile) throw SystemError("cannot create " + Path);
 }
 
