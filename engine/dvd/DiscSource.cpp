@@ -1347,6 +1347,11 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             segment.FirstBlock = blocks;
             segment.EndBlock = blocks + size;
             segment.Interleaved = IsAngleCell(cell) || cell.interleaved;
+            segment.Joined = ranges.size() < 2 || ranges[ranges.size() - 2].Last + 1 == cell.first_sector;
+            if (pgc.cell_position) {
+                segment.VobId = pgc.cell_position[c].vob_id_nr;
+                segment.CellId = pgc.cell_position[c].cell_nr;
+            }
             segment.MissingBefore = missing;
             missing = 0;
             segment.Units = CellUnits(vts->vts_vobu_admap, cell, blocks);
