@@ -655,6 +655,7 @@ private:
     std::string FPlace; // MediaPlace of FPath, as opened
     std::map<int, TimeCount> FCounts;
     std::map<int, std::shared_ptr<const VobSetLayout>> FLayouts; // by title set
+    PartLooks FPartLooks;                                        // at every set's parts
     // Why the library could not parse a title set's information, as the system told it (errno).
     std::map<int, int> FParseErrors;
     // Title sets whose information cannot be read (neither copy is sound), and what is wrong with each
@@ -1193,8 +1194,8 @@ const std::shared_ptr<const VobSetLayout>& DiscSource::Layout(int Number) {
         std::sort(units.begin(), units.end());
         units.erase(std::unique(units.begin(), units.end()), units.end());
     }
-    VobSetLayout layout =
-        FFolder ? FolderVobLayout(*FFolder, Number, extent, units) : DiscLayout(Number, extent, units);
+    VobSetLayout layout = FFolder ? FolderVobLayout(*FFolder, Number, extent, units, &FPartLooks)
+                                  : DiscLayout(Number, extent, units);
     return FLayouts.emplace(Number, std::make_shared<const VobSetLayout>(std::move(layout))).first->second;
 }
 
@@ -1236,6 +1237,7 @@ VobSetLayout DiscSource::DiscLayout(int Number, std::int64_t Extent, const std::
             held < 0 ? size / kBlockSize : std::clamp<std::int64_t>(held - sector, 0, size / kBlockSize);
         part.Trouble = HoldsNothing(size);
         part.CutOff = part.Sectors < size / kBlockSize;
+        file.Known = FStamp + " " + std::to_string(sector) + "+" + std::to_string(size);
         if (part.Trouble.empty() && part.Sectors == 0)
             part.Trouble = "lies past the end of the image, which is cut short";
         found.push_back(std::move(file));
@@ -1256,7 +1258,7 @@ VobSetLayout DiscSource::DiscLayout(int Number, std::int64_t Extent, const std::
         file.Beyond = std::max<std::int64_t>(until - end, 0);
     }
     const int after = int(found.size()) + 1;
-    VobSetLayout layout = LayVobParts(Number, Extent, Units, std::move(found));
+    VobSetLayout layout = LayVobParts(Number, Extent, Units, std::move(found), &FPartLooks);
     layout.After = TitleVobName(Number, after) + " of " + FPath;
     // Where the set's first sector would lie on the disc, as the part that holds it tells.
     for (const VobPart& part : layout.Parts)

@@ -1,6 +1,7 @@
 #include "engine/dvd/VobParts.h"
 
 #include "engine/dvd/DvdSource.h"
+#include "engine/dvd/MediumRead.h"
 #include "engine/dvd/NavPack.h"
 #include "engine/dvd/ProgramStream.h"
 #include "platform/sys/DvdFolder.h"
@@ -12,9 +13,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
 
 namespace dvd {
 namespace {
@@ -123,13 +128,15 @@ struct PartBytes {
 // Reads the blocks of Part from its sector First on, a piece at a time, handing each readable block
 // with its sector to Look until it answers true, Within blocks that are packs have been handed (a
 // stretch that holds none, a copy's zeros, passed besides), or kMostScan were looked at; pieces that
-// cannot be read are passed, up to kMostFailedReads of them. Backwards from the part's end, the last
-// piece first and each piece's blocks from its last, where Backwards is set.
-void LookThrough(const PartBytes& Part, std::int64_t Within, bool Backwards,
+// cannot be read are passed, up to kMostFailedReads of them, while the source's Looks do not find its
+// medium failing. Backwards from the part's end, the last piece first and each piece's blocks from its
+// last, where Backwards is set. False where a read failed.
+bool LookThrough(const PartBytes& Part, std::int64_t Within, bool Backwards, PartLooks& Looks,
                  const std::function<bool(const std::uint8_t* Block, std::int64_t Sector)>& Look) {
+    if (Looks.Failing()) return false;
     int error = 0;
     const int fd = OpenFile(Part.File, error);
-    if (fd < 0) return;
+    if (fd < 0) return false;
     std::vector<std::uint8_t> blocks(std::size_t(kScanPiece) * kBlockSize);
     std::int64_t packs = 0, looked = 0;
     int failed = 0;
@@ -144,22 +151,28 @@ void LookThrough(const PartBytes& Part, std::int64_t Within, bool Backwards,
         if (count <= 0) break;
         looked += count;
         const int got = ReadAt(fd, Part.Offset + first * kBlockSize, count, blocks.data(), error);
+        if (got > 0) Looks.FailedInARow = 0;
         for (int i = 0; i < got && !done; ++i) {
             const int b = Backwards ? got - 1 - i : i;
             const std::uint8_t* block = blocks.data() + std::size_t(b) * kBlockSize;
             packs += PackHeaderEnd(block) >= 0;
             done = Look(block, first + b);
         }
+        if (got == count) continue;
         // The file ends here (cut since it was found), or the medium cannot read on: past that piece.
-        if (got < count && (error == 0 || ++failed > kMostFailedReads)) break;
+        if (error == 0) break;
+        ++failed;
+        if (got == 0) ++Looks.FailedInARow;
+        if (failed > kMostFailedReads || Looks.Failing()) break;
     }
     ::close(fd);
+    return failed == 0;
 }
 
 // What the first navigation packs of Part say of where it lies: those that are units of the set
-// (Units), else any; Lead gets the part's sector of the first.
+// (Units), else any; Lead gets the part's sector of the first, Answered whether every read answered.
 FoundPart LookAtHead(const PartBytes& Part, const std::vector<std::int64_t>& Units, std::int64_t Scan,
-                     std::int64_t& Lead) {
+                     PartLooks& Looks, std::int64_t& Lead, bool& Answered) {
     FoundPart mapped, any;
     std::int64_t anyLead = 0;
     mapped.Mapped = true;
@@ -179,12 +192,13 @@ FoundPart LookAtHead(const PartBytes& Part, const std::vector<std::int64_t>& Uni
         }
         return ++Found.Packs >= kAgreeingPacks;
     };
-    LookThrough(Part, kAgreeingPacks * Scan, false, [&](const std::uint8_t* Block, std::int64_t Sector) {
-        NavPack nav;
-        if (!ReadNavPack(Block, nav) || !nav.HasLinks()) return false;
-        const bool anyDone = count(any, anyLead, nav, Sector);
-        return UnitOfTheSet(nav, Units) ? count(mapped, Lead, nav, Sector) : anyDone && mapped.Packs == 0;
-    });
+    Answered = LookThrough(
+        Part, kAgreeingPacks * Scan, false, Looks, [&](const std::uint8_t* Block, std::int64_t Sector) {
+            NavPack nav;
+            if (!ReadNavPack(Block, nav) || !nav.HasLinks()) return false;
+            const bool anyDone = count(any, anyLead, nav, Sector);
+            return UnitOfTheSet(nav, Units) ? count(mapped, Lead, nav, Sector) : anyDone && mapped.Packs == 0;
+        });
     mapped.Packs = std::abs(mapped.Packs);
     any.Packs = std::abs(any.Packs);
     if (mapped.Packs > 0) return mapped;
@@ -193,17 +207,71 @@ FoundPart LookAtHead(const PartBytes& Part, const std::vector<std::int64_t>& Uni
 }
 
 // What the last navigation pack of Part that is a unit of the set says: where it places the part's
-// first sector (kNoPlace: none found) and the set's sector after its unit.
+// first sector (kNoPlace: none found) and the set's sector after its unit; Answered whether every read
+// answered.
 std::pair<std::int64_t, std::int64_t> LookAtTail(const PartBytes& Part,
-                                                 const std::vector<std::int64_t>& Units, std::int64_t Scan) {
+                                                 const std::vector<std::int64_t>& Units, std::int64_t Scan,
+                                                 PartLooks& Looks, bool& Answered) {
     std::pair<std::int64_t, std::int64_t> told{kNoPlace, 0};
-    LookThrough(Part, Scan, true, [&](const std::uint8_t* Block, std::int64_t Sector) {
+    Answered = LookThrough(Part, Scan, true, Looks, [&](const std::uint8_t* Block, std::int64_t Sector) {
         NavPack nav;
         if (!ReadNavPack(Block, nav) || !UnitOfTheSet(nav, Units)) return false;
         told = {std::int64_t(nav.Sector) - Sector, std::int64_t(nav.Sector) + nav.UnitEnd + 1};
         return true;
     });
     return told;
+}
+
+// What the looks at a part found, kept by what it is known by (FoundFile::Known, the set's units and
+// length) for the next open of the same media in this program run.
+struct KeptLooks {
+    bool Head = false;
+    FoundPart Found;
+    std::int64_t Lead = 0;
+    bool Tail = false;
+    std::int64_t TailAfter = 0; // the sectors after the part looked at too
+    std::pair<std::int64_t, std::int64_t> Told{kNoPlace, 0};
+};
+// Parts kept at most: a few media's sets of parts.
+constexpr std::size_t kMostKeptLooks = 4096;
+
+class KeptLooksRecord {
+public:
+    std::optional<KeptLooks> Find(const std::string& Key) {
+        std::lock_guard lock(FLock);
+        const auto it = FLooks.find(Key);
+        return it == FLooks.end() ? std::nullopt : std::optional<KeptLooks>(it->second);
+    }
+    void Keep(const std::string& Key, const KeptLooks& Looks) {
+        std::lock_guard lock(FLock);
+        if (FLooks.insert_or_assign(Key, Looks).second) FOrder.push_back(Key);
+        if (FOrder.size() > kMostKeptLooks) {
+            FLooks.erase(FOrder.front());
+            FOrder.pop_front();
+        }
+    }
+
+private:
+    std::mutex FLock;
+    std::map<std::string, KeptLooks> FLooks;
+    std::deque<std::string> FOrder;
+};
+
+KeptLooksRecord& KeptLooksOf() {
+    static KeptLooksRecord record;
+    return record;
+}
+
+// What the part's looks are kept by: what it is known by, with what the looks ask of the set (its
+// units and length); empty where nothing is kept.
+std::string LooksKey(const FoundFile& File, const std::vector<std::int64_t>& Units, std::int64_t Extent) {
+    if (File.Known.empty()) return "";
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a over the units
+    for (const std::int64_t unit : Units)
+        for (int b = 0; b < 8; ++b)
+            hash = (hash ^ std::uint8_t(unit >> (8 * b))) * 1099511628211ull;
+    return File.Known + " " + std::to_string(Extent) + " " + std::to_string(Units.size()) + " " +
+           std::to_string(hash);
 }
 
 } // namespace
@@ -407,17 +475,35 @@ std::vector<std::string> VobSetLayout::Files() const {
 }
 
 VobSetLayout LayVobParts(int TitleSet, std::int64_t Extent, const std::vector<std::int64_t>& Units,
-                         std::vector<FoundFile> Found) {
+                         std::vector<FoundFile> Found, PartLooks* Looks) {
     VobSetLayout layout;
     layout.TitleSet = TitleSet;
     layout.End = Extent;
+    PartLooks own;
+    PartLooks& looked = Looks ? *Looks : own;
     const std::int64_t scan = LongestUnit(Units, Extent);
+    KeptLooksRecord& record = KeptLooksOf();
+    std::vector<std::string> keys;
     std::vector<FoundPart> looks;
     for (FoundFile& file : Found) {
         FoundPart look;
-        if (!file.Part.File.empty() && file.Part.Sectors > 0)
-            look = LookAtHead({file.Part.File, file.Part.Offset, file.Part.Sectors}, Units, scan,
-                              file.Part.Lead);
+        keys.push_back(LooksKey(file, Units, Extent));
+        const std::optional<KeptLooks> kept = keys.back().empty() ? std::nullopt : record.Find(keys.back());
+        if (kept && kept->Head) {
+            look = kept->Found;
+            file.Part.Lead = kept->Lead;
+        } else if (!file.Part.File.empty() && file.Part.Sectors > 0) {
+            bool answered = false;
+            look = LookAtHead({file.Part.File, file.Part.Offset, file.Part.Sectors}, Units, scan, looked,
+                              file.Part.Lead, answered);
+            if (answered && !keys.back().empty()) {
+                KeptLooks keep = kept.value_or(KeptLooks{});
+                keep.Head = true;
+                keep.Found = look;
+                keep.Lead = file.Part.Lead;
+                record.Keep(keys.back(), keep);
+            }
+        }
         look.There = file.There;
         look.Sectors = file.Part.Sectors;
         looks.push_back(look);
@@ -442,10 +528,23 @@ VobSetLayout LayVobParts(int TitleSet, std::int64_t Extent, const std::vector<st
     // are looked at too.
     const auto vouched = [&](FoundFile& File, std::int64_t After = 0) {
         VobPart& part = File.Part;
-        if (part.Vouched < 0 && !part.File.empty() && part.Sectors > 0) {
-            const auto [named, end] = LookAtTail({part.File, part.Offset, part.Sectors + After}, Units, scan);
-            part.Vouched = named == part.Place ? end : -1;
+        if (part.Vouched >= 0 || part.File.empty() || part.Sectors <= 0) return part.Vouched;
+        const std::string& key = keys[std::size_t(&File - Found.data())];
+        std::optional<KeptLooks> kept = key.empty() ? std::nullopt : record.Find(key);
+        std::pair<std::int64_t, std::int64_t> told;
+        if (kept && kept->Tail && kept->TailAfter == After) {
+            told = kept->Told;
+        } else {
+            bool answered = false;
+            told = LookAtTail({part.File, part.Offset, part.Sectors + After}, Units, scan, looked, answered);
+            if (answered && kept) {
+                kept->Tail = true;
+                kept->TailAfter = After;
+                kept->Told = told;
+                record.Keep(key, *kept);
+            }
         }
+        part.Vouched = told.first == part.Place ? told.second : -1;
         return part.Vouched;
     };
     std::vector<FoundFile*> byPlace;
@@ -478,7 +577,7 @@ VobSetLayout LayVobParts(int TitleSet, std::int64_t Extent, const std::vector<st
 }
 
 VobSetLayout FolderVobLayout(const TDvdFolder& Folder, int TitleSet, std::int64_t Extent,
-                             const std::vector<std::int64_t>& Units) {
+                             const std::vector<std::int64_t>& Units, PartLooks* Looks) {
     std::vector<FoundFile> found;
     std::size_t there = 0; // parts up to the last one there
     for (int number = 1; number <= kMaxVobParts; ++number) {
@@ -498,12 +597,13 @@ VobSetLayout FolderVobLayout(const TDvdFolder& Folder, int TitleSet, std::int64_
             part.File = part.Name;
             part.Sectors = std::int64_t(st.st_size) / kBlockSize;
             part.Trouble = HoldsNothing(std::int64_t(st.st_size));
+            file.Known = MediaStamp(part.File);
         }
         if (file.There) there = std::size_t(number);
         found.push_back(std::move(file));
     }
     found.resize(std::max<std::size_t>(there, 1));
-    VobSetLayout layout = LayVobParts(TitleSet, Extent, Units, std::move(found));
+    VobSetLayout layout = LayVobParts(TitleSet, Extent, Units, std::move(found), Looks);
     layout.After = Folder.PlaceOf(TitleVobName(TitleSet, int(std::max<std::size_t>(there, 1)) + 1));
     return layout;
 }

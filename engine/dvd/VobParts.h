@@ -169,6 +169,20 @@ struct FoundFile {
     // Sectors the medium holds right after it that no other part claims (an image's, read as the
     // part's where its extent starts early and its own packs vouch for them).
     std::int64_t Beyond = 0;
+    // What the looks at its sectors are kept by, for the next open of the same media in this program
+    // run (its file as it stands, or the image as it stands and where the part lies in it): a title
+    // selected opens its disc again, and each read made there costs a failing drive its retries. Empty:
+    // nothing is kept. Only what reads that answered told is kept.
+    std::string Known;
+};
+
+// The looks at the parts of one open of a source: reads of their sectors that failed in a row. A
+// failing drive fails every read, each costing its retries: past kFailedLooks of them no part of the
+// source is looked at any more, and the parts not looked at are placed as their packs would not tell.
+struct PartLooks {
+    static constexpr int kFailedLooks = 2;
+    int FailedInARow = 0;
+    bool Failing() const { return FailedInARow >= kFailedLooks; }
 };
 
 // The layout of the title VOBs of title set TitleSet, whose information file gives the set Extent
@@ -176,11 +190,12 @@ struct FoundFile {
 // of the parts found (ascending numbers): each placed by PlaceVobParts, its navigation packs looked for
 // in its first sectors, up to two of the set's longest units, past what cannot be read. The set's end
 // goes on where the part that ends it vouches for more than its information file says.
+// Looks: the source's looks at its parts (null: this set's own).
 VobSetLayout LayVobParts(int TitleSet, std::int64_t Extent, const std::vector<std::int64_t>& Units,
-                         std::vector<FoundFile> Found);
+                         std::vector<FoundFile> Found, PartLooks* Looks = nullptr);
 
 // The layout of the title VOBs of title set TitleSet of the DVD folder Folder (see LayVobParts).
 VobSetLayout FolderVobLayout(const TDvdFolder& Folder, int TitleSet, std::int64_t Extent,
-                             const std::vector<std::int64_t>& Units);
+                             const std::vector<std::int64_t>& Units, PartLooks* Looks = nullptr);
 
 } // namespace dvd
