@@ -179,8 +179,10 @@ struct FoundFile {
 // The looks at the parts of one open of a source: reads of their sectors that failed in a row. A
 // failing drive fails every read, each costing its retries: past kFailedLooks of them no part of the
 // source is looked at any more, and the parts not looked at are placed as their packs would not tell.
+// Damage fails reads in a row too (at the end of one part and the start of the next, which lie side by
+// side on a disc), but the next read past it answers.
 struct PartLooks {
-    static constexpr int kFailedLooks = 2;
+    static constexpr int kFailedLooks = 3;
     int FailedInARow = 0;
     bool Failing() const { return FailedInARow >= kFailedLooks; }
 };

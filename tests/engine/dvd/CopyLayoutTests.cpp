@@ -8,15 +8,19 @@
 // carries its number). Where a file holds the title's sectors, its sound and pictures are the whole
 // title's, at their own time; where none does, the sound is silent for as long as the stretch plays and
 // the picture before it holds, and nowhere else; a title none of whose sectors any file holds cannot be
-// read, naming the file.
+// read, naming the file. A part whose first sectors a drive cannot read, after a part cut short, is
+// placed by the packs further in.
 
 #include "tests/engine/dvd/ClockTitle.h"
 #include "tests/engine/dvd/CraftedDvds.h"
 #include "tests/engine/dvd/DvdFiles.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ServedFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -509,6 +513,94 @@ TEST(CopyLayoutTest, AnImageCutShortIsReadAsFarAsItHolds) {
     EXPECT_EQ(Convert(cut.string(), 1).Failure,
               "VTS_01_1.VOB of " + cut.string() + " is cut short: it holds " + std::to_string(kHeld) +
                   " of the " + std::to_string(sectors) + " blocks of its part of title set 1's VOBs");
+}
+
+// What the cases below hand the test program they start afresh: the folder the copies lie in.
+constexpr const char* kCopiesVariable = "VANTLOR_TEST_COPIES";
+// The sectors at a part's start the drive cannot read.
+constexpr std::int64_t kUnreadable = 16;
+
+// Parts 1 and 2 cut short and part 2's first sectors unreadable, in a folder and in its image, both
+// served by a daemon of the test's own that fails every read of those sectors, as a drive fails them:
+// part 2 lies where its packs further in place it, not right after what part 1 holds nor ending where
+// part 3 begins, and what could not be read is a gap where it lies. Each case in a process of its own,
+// whose mounts no other process sees.
+TEST(CopyLayoutTest, APartWhoseStartCannotBeReadLiesWherePacksFurtherInPlaceIt) {
+    TempDir temp;
+    const fs::path copies = fs::path(temp.Path()) / "copies", mount = fs::path(temp.Path()) / "mount";
+    fs::create_directories(mount);
+    if (const std::string why = testing_support::WhyNotInChild([&] {
+            const std::string own = testing_support::MakeMountsPrivate();
+            return own.empty() ? testing_support::TServedFolder(temp.Path(), mount).Why() : own;
+        });
+        !why.empty())
+        GTEST_SKIP() << why;
+    ImageOf(MakeCopy(copies, {"parts 1 and 2 cut short", {kChange, kChange / 2}}).first);
+    testing_support::ExpectTestAgain("CopyLayoutTest.DISABLED_AServedPartWhoseStartCannotBeRead",
+                                     {std::string(kCopiesVariable) + "=" + copies.string()}, {},
+                                     testing_support::MakeMountsPrivate);
+}
+
+TEST(CopyLayoutTest, DISABLED_AServedPartWhoseStartCannotBeRead) {
+    const char* copies = std::getenv(kCopiesVariable);
+    ASSERT_NE(copies, nullptr) << "run by the case above alone";
+    TempDir temp;
+    const fs::path mount = fs::path(temp.Path()) / "mount";
+    fs::create_directories(mount);
+    // Where part 2's first sector lies in the folder's file and in the image.
+    const std::vector<std::uint8_t> vob = ReadBytes(PartsVideoTs() / "VTS_01_1.VOB"),
+                                    image = ReadBytes(fs::path(copies) / "dvd.iso");
+    std::int64_t inImage = -1;
+    for (std::size_t at = 0; inImage < 0 && at + kSectorSize <= image.size(); at += kSectorSize)
+        if (std::equal(vob.begin() + kPart * kSectorSize, vob.begin() + (kPart + 1) * kSectorSize,
+                       image.begin() + std::ptrdiff_t(at)))
+            inImage = std::int64_t(at / kSectorSize);
+    ASSERT_GE(inImage, 0);
+    // A disc's drive fails whole error-correction blocks: the image's that hold part 2's first sectors,
+    // and of part 1 what lies in them (the tool lays the parts end to end).
+    const std::int64_t failFrom = inImage / dvd::kEccBlocks * dvd::kEccBlocks,
+                       failTo =
+                           (inImage + kUnreadable + dvd::kEccBlocks - 1) / dvd::kEccBlocks * dvd::kEccBlocks;
+    struct Source {
+        const char* Path;
+        std::int64_t Offset, End; // the bytes of the file that fail
+        std::vector<Stretch> Lost;
+    } const sources[] = {
+        {"dvd/VIDEO_TS/VTS_01_2.VOB",
+         0,
+         kUnreadable * kSectorSize,
+         {{kPart - kChange, kPart + kUnreadable}, {2 * kPart - kChange / 2, 2 * kPart}}},
+        {"dvd.iso",
+         failFrom * kSectorSize,
+         failTo * kSectorSize,
+         {{kPart - kChange - (inImage - failFrom), kPart + (failTo - inImage)},
+          {2 * kPart - kChange / 2, 2 * kPart}}},
+    };
+    testing_support::TServedFolder served(copies, mount.string());
+    ASSERT_EQ(served.Why(), "");
+    served.AnswerReads([&](const testing_support::TServedFolder::TRead& R) {
+        for (const Source& source : sources)
+            if (R.Path == source.Path && R.Offset < source.End &&
+                source.Offset < R.Offset + std::int64_t(R.Size))
+                return EIO;
+        return 0;
+    });
+    const Manifest manifest = ReadManifest("parts");
+    const std::vector<std::uint8_t> vts = ReadBytes(PartsVideoTs() / "VTS_01_0.IFO");
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.Path);
+        for (int title = 0; title < 2; ++title) {
+            SCOPED_TRACE("title " + std::to_string(title + 1));
+            const std::string dvd = (mount / fs::path(source.Path).begin()->string()).string();
+            const CopyConverted whole = Convert(Folder() + "parts", title), got = Convert(dvd, title);
+            ASSERT_EQ(got.Failure, "");
+            const double duration = manifest.Titles[std::size_t(title)].Duration;
+            const auto gaps = GapsOf(ChainCells(vts, title), source.Lost, duration);
+            ExpectReadableSound(got.Sound, whole.Sound, gaps, duration);
+            ExpectReadableSound(got.Pictures, whole.Pictures, gaps, duration);
+            ExpectReadablePictures(got.Pictures, whole.Pictures, gaps);
+        }
+    }
 }
 
 } // namespace
