@@ -81,7 +81,6 @@ struct PartPlace {
     // The part (from 1) whose place its packs name too, which keeps it: this one holds a copy of that
     // part's sectors, and is read nowhere (Own is false); 0 where none.
     int Repeats = 0;
-    bool operator==(const PartPlace&) const = default;
 };
 
 // The place of each part in a set of Extent sectors (-1: not known), as its parts were found (Found[0]
