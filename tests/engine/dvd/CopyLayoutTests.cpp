@@ -471,6 +471,16 @@ TEST(CopyLayoutTest, EachTitleReadsItsOwnSectorsWhereTheyLie) {
                                 got.Failure.find("past the end") != std::string::npos ||
                                 got.Failure.find("holds the same sectors as") != std::string::npos)
                         << got.Failure;
+                    // Where parts were lost, the first of them is named as not there, not a part before
+                    // it as cut short.
+                    const auto gone = std::find(layout.Missing.begin(), layout.Missing.end(), true);
+                    if (gone != layout.Missing.end()) {
+                        const std::string name = "VTS_01_" +
+                                                 std::to_string(gone - layout.Missing.begin() + 1) + ".VOB" +
+                                                 (kind == "image" ? " of " + source.string() : "");
+                        EXPECT_NE(got.Failure.find(name + " does not exist"), std::string::npos)
+                            << got.Failure;
+                    }
                     continue;
                 }
                 EXPECT_EQ(got.Failure, "");
