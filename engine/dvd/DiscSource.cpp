@@ -619,9 +619,10 @@ private:
     ifo_handle_t* TitleSet(int Number);
     // Where the parts of title set Number's title VOBs lie, found once.
     const std::shared_ptr<const VobSetLayout>& Layout(int Number);
-    // The layout of title set Number of an image or a disc, whose information gives it Extent sectors:
-    // its parts where the disc's file system places them, as far as the image holds them.
-    VobSetLayout DiscLayout(int Number, std::int64_t Extent);
+    // The layout of title set Number of an image or a disc, whose information gives it Extent sectors and
+    // its units at Units: its parts found where the disc's file system places them, as far as the image
+    // holds them, and placed where their own packs say (LayVobParts).
+    VobSetLayout DiscLayout(int Number, std::int64_t Extent, const std::vector<std::int64_t>& Units);
     // Why the title Of cannot be read at all where no file holds any of its sectors (in the words of
     // VobSetLayout::WhyMissing); empty where one does.
     std::string Unheld(const Title& Of);
@@ -654,6 +655,7 @@ private:
     std::string FPlace; // MediaPlace of FPath, as opened
     std::map<int, TimeCount> FCounts;
     std::map<int, std::shared_ptr<const VobSetLayout>> FLayouts; // by title set
+    PartLooks FPartLooks;                                        // at every set's parts
     // Why the library could not parse a title set's information, as the system told it (errno).
     std::map<int, int> FParseErrors;
     // Title sets whose information cannot be read (neither copy is sound), and what is wrong with each
@@ -1192,51 +1194,78 @@ const std::shared_ptr<const VobSetLayout>& DiscSource::Layout(int Number) {
         std::sort(units.begin(), units.end());
         units.erase(std::unique(units.begin(), units.end()), units.end());
     }
-    VobSetLayout layout =
-        FFolder ? FolderVobLayout(*FFolder, Number, extent, units) : DiscLayout(Number, extent);
+    VobSetLayout layout = FFolder ? FolderVobLayout(*FFolder, Number, extent, units, &FPartLooks)
+                                  : DiscLayout(Number, extent, units);
     return FLayouts.emplace(Number, std::make_shared<const VobSetLayout>(std::move(layout))).first->second;
 }
 
-VobSetLayout DiscSource::DiscLayout(int Number, std::int64_t Extent) {
-    VobSetLayout layout;
-    layout.TitleSet = Number;
-    layout.End = Extent;
+VobSetLayout DiscSource::DiscLayout(int Number, std::int64_t Extent, const std::vector<std::int64_t>& Units) {
     // What an image file holds may end before its file system's extents do (a copy cut short); a disc's
     // device holds the whole disc.
     struct stat st {};
     const std::int64_t held =
         ::stat(FPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? std::int64_t(st.st_size) / kBlockSize : -1;
-    // The parts up to the first one the file system does not hold, as the disc library takes them:
-    // each look for a file reads the disc's whole folder.
+    // The parts as the file system places them, up to the first one it does not hold where those before
+    // it hold as much as the set's length (each look for a file reads the disc's whole folder); where
+    // they hold less, a part is missing and the later ones are looked for too.
+    std::vector<FoundFile> found;
+    std::vector<std::int64_t> starts; // the disc's sector of each part found
+    std::int64_t sectors = 0;         // that the parts found hold
+    std::size_t there = 0;            // parts up to the last one there
     for (int number = 1; number <= kMaxVobParts; ++number) {
         const std::string name = TitleVobName(Number, number);
         std::uint32_t size = 0;
         const std::uint32_t sector = UDFFindFile(FDisc->Reader.get(), ("/VIDEO_TS/" + name).c_str(), &size);
-        VobPart part;
+        FoundFile file;
+        VobPart& part = file.Part;
         part.Number = number;
         part.Name = name + " of " + FPath;
         // Not found: the library answers 0 or all ones.
         if (sector == 0 || sector == std::numeric_limits<std::uint32_t>::max()) {
+            if (Extent < 0 || sectors >= Extent) break;
             part.Trouble = "does not exist";
-            if (number == 1) layout.Parts.push_back(std::move(part));
-            break;
+            found.push_back(std::move(file));
+            continue;
         }
-        if (layout.DiscSector < 0) layout.DiscSector = sector;
+        file.There = true;
+        there = found.size() + 1;
+        starts.push_back(sector);
+        sectors += size / kBlockSize;
         part.File = FPath;
         part.Offset = std::int64_t(sector) * kBlockSize;
-        part.Place = std::int64_t(sector) - layout.DiscSector;
-        part.PlaceEnd = part.Place + size / kBlockSize;
         part.Sectors =
             held < 0 ? size / kBlockSize : std::clamp<std::int64_t>(held - sector, 0, size / kBlockSize);
         part.Trouble = HoldsNothing(size);
+        part.CutOff = part.Sectors < size / kBlockSize;
+        file.Known = FStamp + " " + std::to_string(sector) + "+" + std::to_string(size);
         if (part.Trouble.empty() && part.Sectors == 0)
             part.Trouble = "lies past the end of the image, which is cut short";
-        layout.Parts.push_back(std::move(part));
+        found.push_back(std::move(file));
     }
-    // The last part's place runs to the set's end.
-    if (!layout.Parts.empty() && Extent >= 0)
-        layout.Parts.back().PlaceEnd = std::max(layout.Parts.back().PlaceEnd, Extent);
-    layout.Settle();
+    found.resize(std::max<std::size_t>(there, 1));
+    if (found.front().Part.Name.empty()) {
+        found.front().Part.Number = 1;
+        found.front().Part.Name = TitleVobName(Number, 1) + " of " + FPath;
+        found.front().Part.Trouble = "does not exist";
+    }
+    // What the image holds after each part before the next part's extent, or its end.
+    for (FoundFile& file : found) {
+        if (!file.There) continue;
+        const std::int64_t start = file.Part.Offset / kBlockSize, end = start + file.Part.Sectors;
+        std::int64_t until = held < 0 ? std::numeric_limits<std::int64_t>::max() : held;
+        for (const std::int64_t other : starts)
+            if (other > start) until = std::min(until, other);
+        file.Beyond = std::max<std::int64_t>(until - end, 0);
+    }
+    const int after = int(found.size()) + 1;
+    VobSetLayout layout = LayVobParts(Number, Extent, Units, std::move(found), &FPartLooks);
+    layout.After = TitleVobName(Number, after) + " of " + FPath;
+    // Where the set's first sector would lie on the disc, as the part that holds it tells.
+    for (const VobPart& part : layout.Parts)
+        if (!part.File.empty() && part.Offset / kBlockSize >= part.Place) {
+            layout.DiscSector = part.Offset / kBlockSize - part.Place;
+            break;
+        }
     return layout;
 }
 
@@ -1320,6 +1349,11 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             segment.FirstBlock = blocks;
             segment.EndBlock = blocks + size;
             segment.Interleaved = IsAngleCell(cell) || cell.interleaved;
+            segment.Joined = ranges.size() < 2 || ranges[ranges.size() - 2].Last + 1 == cell.first_sector;
+            if (pgc.cell_position) {
+                segment.VobId = pgc.cell_position[c].vob_id_nr;
+                segment.CellId = pgc.cell_position[c].cell_nr;
+            }
             segment.MissingBefore = missing;
             missing = 0;
             segment.Units = CellUnits(vts->vts_vobu_admap, cell, blocks);

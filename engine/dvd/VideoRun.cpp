@@ -259,9 +259,9 @@ bool VideoRun::Show(DecodedPicture& Picture) {
     const double t = SecondsOf(Picture.Pts);
     FSeenWidth = Picture.Width;
     FSeenHeight = Picture.Height;
-    // A picture behind what was shown already (decoded out of its order from pictures before a stretch
-    // of damage) has had its time.
-    if (FHasLast && t < FLastPicture + kSameTime - FFrameSeconds / 2) return true;
+    // A picture at or behind what was shown already (decoded out of its order from pictures before a
+    // stretch of damage, or read again: a cell whose sectors overlap another's) has had its time.
+    if (FHasLast && t < FLastPicture + FFrameSeconds / 2) return true;
     // Nothing showed yet at the start of the piece to come: the picture before it does from there,
     // or, with none before it (damage over the title's start), this one.
     if (!FOpen && FPieceIndex < FPieces.size()) {

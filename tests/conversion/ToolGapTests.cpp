@@ -14,8 +14,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -46,6 +48,7 @@ struct WrongCopy {
     const char* Whole = nullptr; // a title of the copy the damage does not touch (the DVD's title 2)
     double WholeSeconds = 0;     // its length
     bool Video = false;          // the title is also converted into a video file
+    bool Image = false;          // read from an image of the copy, made as a DVD's image is made
 };
 
 // Each copy's title converted to WAV lasts the whole title; it is silent where the copy lost its sound
@@ -59,7 +62,8 @@ struct WrongCopy {
 // (its blocks also carry the last half second of the first cell's sound). The sample DVD's title VOB
 // split into a part of 8 MiB and the rest, the first part then cut to 7 MiB (a copy cut by a read error,
 // then the rest copied): the lost MiB of the first title is silent where it lies, and the rest of the
-// title is read from the second part where the disc places it, not shifted onto the second title.
+// title is read from the second part where its own packs place it, not shifted onto the second title;
+// so also in an image of that copy made with the system's ISO tool, which lays the parts end to end.
 TEST(ToolGapTest, WhatACopyLostIsSilentWhereItLies) {
     namespace fs = std::filesystem;
     constexpr double kDecoderSettles = 0.1; // the sound decoder's first frames after a jump
@@ -67,6 +71,13 @@ TEST(ToolGapTest, WhatACopyLostIsSilentWhereItLies) {
     constexpr std::uintmax_t kMebibyte = 1024 * 1024;
     const std::string cells = testing_support::DvdDir() + "/tests/cells";
     const std::string sample = testing_support::DvdDir() + "/sample/sample";
+    const auto cutFirstPart = [](const fs::path& V) {
+        const fs::path vob = V / "VTS_01_1.VOB";
+        const std::vector<std::uint8_t> bytes = testdvd::ReadBytes(vob);
+        testdvd::WriteBytes(V / "VTS_01_2.VOB",
+                            std::vector<std::uint8_t>(bytes.begin() + 8 * kMebibyte, bytes.end()));
+        testdvd::WriteBytes(vob, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 7 * kMebibyte));
+    };
     const WrongCopy copies[] = {
         {"a cell that ends before it begins", cells,
          [](const fs::path& V) { testdvd::CellEndsBeforeItBegins(V, 1); }, "1", 15, 16, 15.95, 16.05},
@@ -76,32 +87,36 @@ TEST(ToolGapTest, WhatACopyLostIsSilentWhereItLies) {
                                std::uint32_t(2 * fs::file_size(V / "VTS_01_1.VOB") / testdvd::kSectorSize));
          },
          "1", 15, 16, 15.95, 16.05, nullptr, 0, true},
-        {"a first part cut short, the rest copied", sample,
-         [&](const fs::path& V) {
-             const fs::path vob = V / "VTS_01_1.VOB";
-             const std::vector<std::uint8_t> bytes = testdvd::ReadBytes(vob);
-             testdvd::WriteBytes(V / "VTS_01_2.VOB",
-                                 std::vector<std::uint8_t>(bytes.begin() + 8 * kMebibyte, bytes.end()));
-             testdvd::WriteBytes(vob,
-                                 std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 7 * kMebibyte));
-         },
-         "1", 30, 80, 4, 12, "2", 90},
+        {"a first part cut short, the rest copied", sample, cutFirstPart, "1", 30, 80, 4, 12, "2", 90},
+        {"an image of a copy whose first part was cut short, the rest copied", sample, cutFirstPart, "1", 30,
+         80, 4, 12, "2", 90, false, true},
     };
     testing_support::TempFolder folder;
+    // The whole copy's title, converted once for every copy of it.
+    std::map<std::pair<std::string, std::string>, std::string> wholes;
     for (const WrongCopy& c : copies) {
         SCOPED_TRACE(c.Name);
-        const fs::path dvd = folder / "dvd";
+        fs::path dvd = folder / "dvd";
         fs::remove_all(dvd);
         fs::copy(c.Dvd, dvd, fs::copy_options::recursive);
         c.Damage(dvd / "VIDEO_TS");
+        if (c.Image) {
+            const fs::path image = folder / "dvd.iso";
+            const std::string make =
+                "genisoimage -quiet -dvd-video -o '" + image.string() + "' '" + dvd.string() + "'";
+            ASSERT_EQ(std::system(make.c_str()), 0) << make;
+            dvd = image;
+        }
         const auto convert = [&](const std::string& From, const char* Title, const std::string& To) {
             const auto [exit, told] =
                 RunTool("dvdconvert", {From, Title, "1", "Encoder_WAVE.dll", To}, folder / "log");
             EXPECT_EQ(exit, 0) << told;
             return told;
         };
-        const std::string whole = folder / "whole.wav", gap = folder / "gap.wav";
-        convert(c.Dvd, c.Title, whole);
+        const std::string gap = folder / "gap.wav";
+        std::string& whole = wholes[{c.Dvd, c.Title}];
+        if (whole.empty())
+            convert(c.Dvd, c.Title, whole = folder / ("whole" + std::to_string(wholes.size()) + ".wav"));
         const std::string toldOfGap = convert(dvd.string(), c.Title, gap);
         const testing_support::AudioProbe undamaged = testing_support::ProbeAudio(whole);
         const testing_support::AudioProbe damaged = testing_support::ProbeAudio(gap);
