@@ -394,6 +394,7 @@ bool ConvertRun::StartProducer(double Seconds) {
         SeekTry t;
         auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
         if (!reader) return t;
+        FReadFrom = Seconds;
         FProducer = std::make_unique<PcmProducer>(std::move(reader), FSettings.Angle, FStream,
                                                   FSettings.Volume, FInfo.Duration);
         if (!FProducer->Start(Seconds, Lead, &FGaps)) return t;
@@ -511,6 +512,8 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
             continue;
         }
         if (position >= end) {
+            if (FPieceIndex + 1 == FPieces.size() && !EnoughRead(begun ? Piece.End : Piece.Start))
+                return false;
             // Nothing of the piece could be decoded (it lies inside damage, and reading went on after
             // it): it is written all the same, as silence of its length.
             if (!begun && (!open(start) || !WriteSilence(start, end - start))) return false;
@@ -536,6 +539,7 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
         Report(position + frames, false);
     }
     if (FResult != dcrDone || FRate <= 0) return false;
+    if (ReadingDone() && !EnoughRead(begun ? double(Position()) / FRate : Piece.Start)) return false;
     // The stream ended inside the piece. Where the title's data ended before the title did (its end
     // could not be read, however little of it), the piece still keeps its length, up to the title's end;
     // so does a piece of which the stream held nothing.
@@ -547,6 +551,31 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
         if (to > from && ((!FOpen && !open(from)) || !WriteSilence(from, to - from))) return false;
     }
     return ClosePiece();
+}
+
+bool ConvertRun::ReadingDone() const {
+    if (!FEnded) return false;
+    for (std::size_t later = FPieceIndex + 1; later < FPieces.size(); ++later)
+        if (FPieces[later].Start < FReadFrom) return false;
+    return true;
+}
+
+bool ConvertRun::EnoughRead(double WrittenTo) {
+    // The pieces written, each to its end but the current one, which is written up to WrittenTo.
+    std::vector<std::pair<double, double>> pieces, written;
+    double length = 0, read = 0;
+    for (std::size_t i = 0; i <= FPieceIndex && i < FPieces.size(); ++i) {
+        const OutputPiece& piece = FPieces[i];
+        const double end = TitleEnd(piece, FInfo);
+        pieces.emplace_back(piece.Start, end);
+        written.emplace_back(piece.Start, i < FPieceIndex ? end : std::clamp(WrittenTo, piece.Start, end));
+        length += end - piece.Start;
+        read += written.back().second - piece.Start;
+    }
+    read -= FGaps.Filled(GapFill::Sound, written);
+    const std::string unread = FGaps.Unread(FInfo.Duration, pieces);
+    if (unread.empty() || !ReadTooLittle(read, length)) return true;
+    return Fail(dcrDecodingError, "reading", TooLittleRead(unread));
 }
 
 std::string ConvertRun::ToldGaps() const {

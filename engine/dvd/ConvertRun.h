@@ -128,6 +128,13 @@ private:
     // The frame the next sample lies at, in the title.
     std::int64_t Position() const;
     bool OpenPiece(const OutputPiece& Piece, std::int64_t Position);
+    // Whether the run can read nothing more of the title: its reading reached the title's end, and began
+    // no later than every piece still to come, which would read again only what it read.
+    bool ReadingDone() const;
+    // Fails the run where its files, the current piece written up to the title moment WrittenTo, hold
+    // too little of the title's own sound (kLeastReadSeconds) while it met what it could not read; true
+    // where they hold enough.
+    bool EnoughRead(double WrittenTo);
     // False when the output could not be finished; the run then ends with an encoding error.
     bool ClosePiece();
     void Report(std::int64_t Position, bool Final);
@@ -143,7 +150,8 @@ private:
     // The producer read the title from its start, and has reached its end (the stream's last sample
     // was taken); where the stream's pictures ended then.
     bool FFromStart = false;
-    bool FTaken = false; // samples of it were used or passed over
+    double FReadFrom = 0; // the title moment the reading in progress started for
+    bool FTaken = false;  // samples of it were used or passed over
     bool FEnded = false;
     double FPicturesEnd = -1;
     bool FEndUnread = false; // the title's end could not be read

@@ -50,6 +50,9 @@ constexpr int kEncryptionProbeBlocks = 64;
 // their playing time to tell how its time codes count, until one tells.
 constexpr std::size_t kCountProbeStretches = 4;
 
+// The sector of a disc's (or an image's) first volume descriptor, which every disc that reads holds.
+constexpr std::int64_t kVolumeDescriptorSector = 16;
+
 // FNV-1a, over the information files a disc's content is told by.
 constexpr std::uint64_t kContentHashBasis = 14695981039346656037ull;
 constexpr std::uint64_t kContentHashPrime = 1099511628211ull;
@@ -382,12 +385,15 @@ class DiscTitleReader final : public BlockTitleReader {
 public:
     // The title's VOB files are opened by the first read, which takes the disc's lock: whoever opens
     // the title never waits for a read that holds the disc.
+    // Elsewhere: a block of the disc that is none of the title's, as a file and the byte it starts at
+    // (ElsewhereError); no file: none.
     DiscTitleReader(std::shared_ptr<SharedDisc> Disc, std::shared_ptr<const VobSetLayout> Layout,
                     std::vector<BlockRange> Ranges, std::vector<std::int64_t> RangeStarts, std::int64_t Total,
-                    std::vector<std::int64_t> ChapterStarts, TitleMap Map, TitlePlaces Places)
+                    std::vector<std::int64_t> ChapterStarts, TitleMap Map, TitlePlaces Places,
+                    std::pair<std::string, std::int64_t> Elsewhere)
         : BlockTitleReader(Total, std::move(ChapterStarts), std::move(Map), std::move(Places)),
           FDisc(std::move(Disc)), FLayout(std::move(Layout)), FRanges(std::move(Ranges)),
-          FRangeStarts(std::move(RangeStarts)) {}
+          FRangeStarts(std::move(RangeStarts)), FElsewhere(std::move(Elsewhere)) {}
 
     ~DiscTitleReader() override {
         std::lock_guard<std::mutex> lock(FDisc->Lock);
@@ -449,6 +455,13 @@ protected:
             return AskMedium(*layout, ranges, starts, Block, nullptr);
         };
     }
+    int ElsewhereError() override {
+        if (FElsewhere.first.empty()) return -1;
+        // The watch stands for the drive: -1 asks it for a block that is none of the title's.
+        if (const auto watch = CurrentWatch<DiscReadWatch>(); watch && *watch && (*watch)(-1, 1) < 1)
+            return EIO;
+        return ReadFromMedium(FElsewhere.first, FElsewhere.second);
+    }
 
 private:
     // MediumError: Block's sector asked of the medium in the file that holds it (Layout, Ranges and
@@ -488,6 +501,7 @@ private:
     std::optional<VobSetFiles> FFiles; // opened by the first read
     std::vector<BlockRange> FRanges;
     std::vector<std::int64_t> FRangeStarts; // the title's block at which each range starts
+    std::pair<std::string, std::int64_t> FElsewhere;
 };
 
 // Where a title's chapters lie: (program chain, program) for each chapter, in order.
@@ -622,6 +636,10 @@ private:
     // The layout of title set Number of an image or a disc, whose information gives it Extent sectors:
     // its parts where the disc's file system places them, as far as the image holds them.
     VobSetLayout DiscLayout(int Number, std::int64_t Extent);
+    // A block of the disc that is none of a title's of the title set Number, as a file and the byte it
+    // starts at: a folder's information file of the set, an image's or a disc's first volume descriptor,
+    // which every readable disc reads. No file where there is none.
+    std::pair<std::string, std::int64_t> Elsewhere(int Number) const;
     // Why the title Of cannot be read at all where no file holds any of its sectors (in the words of
     // VobSetLayout::WhyMissing); empty where one does.
     std::string Unheld(const Title& Of);
@@ -1240,6 +1258,13 @@ VobSetLayout DiscSource::DiscLayout(int Number, std::int64_t Extent) {
     return layout;
 }
 
+std::pair<std::string, std::int64_t> DiscSource::Elsewhere(int Number) const {
+    if (!FFolder) return {FPath, kVolumeDescriptorSector * kBlockSize};
+    for (const bool backup : {false, true})
+        if (std::string info = FFolder->Find(InfoFileName(Number, backup)); !info.empty()) return {info, 0};
+    return {};
+}
+
 std::string DiscSource::Unheld(const Title& Of) {
     const ifo_handle_t* vts = TitleSet(Of.Place.TitleSet);
     if (!vts || !vts->vts_pgcit) return "";
@@ -1337,7 +1362,8 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     // The title's last cells held by no file: its end is missing.
     map.MissingAfter = missing;
     return std::make_unique<DiscTitleReader>(FDisc, layout, std::move(ranges), std::move(rangeStarts), blocks,
-                                             std::move(chapterStarts), std::move(map), std::move(places));
+                                             std::move(chapterStarts), std::move(map), std::move(places),
+                                             Elsewhere(title.Place.TitleSet));
 }
 
 } // namespace

@@ -5,18 +5,23 @@
 #include "tests/conversion/ToolProcess.h"
 #include "tests/engine/dvd/CraftedDvds.h"
 #include "tests/engine/plugins/AudioProbe.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ServedFolder.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace tool_gaps {
@@ -148,6 +153,94 @@ TEST(ToolGapTest, WhatACopyLostIsSilentWhereItLies) {
         EXPECT_NEAR(other.Seconds, c.WholeSeconds, 0.05);
         EXPECT_LT(double(LongestSilence(other.Left).second) / other.SampleRate, kShortestGap);
     }
+}
+
+// The folder handed to the test run again below.
+constexpr const char* kFolderVariable = "VANTLOR_TOOL_GAP_FOLDER";
+
+// Both converting tools run on the short title of the DVD at Dvd into Folder: each exits with Exit; where
+// that is 3 it says that less than a second of the title could be read, naming what could not be, and
+// where it is 0 it tells the gap; none says the disc stopped answering.
+void ExpectEveryConverter(const std::string& Dvd, const std::string& Folder, int Exit) {
+    for (const auto& [tool, encoder, output] :
+         {std::tuple<std::string, std::string, std::string>{"dvdconvert", "Encoder_WAVE.dll", "t.wav"},
+          {"dvdvideoconvert", "3GP_Mobile", "t.3gp"}}) {
+        SCOPED_TRACE(tool);
+        const auto [exit, told] =
+            RunTool(tool, {Dvd, "2", "1", encoder, Folder + "/" + output}, Folder + "/log");
+        EXPECT_EQ(exit, Exit) << told;
+        EXPECT_EQ(told.find("stopped answering"), std::string::npos) << told;
+        if (Exit == 0)
+            EXPECT_NE(told.find("has a gap of "), std::string::npos) << told;
+        else
+            EXPECT_NE(told.find(tool +
+                                ": An error occurs when decoding: less than a second of the title could "
+                                "be read: 0:00\u20130:0"),
+                      std::string::npos)
+                << told;
+        std::filesystem::remove(Folder + "/" + output);
+    }
+}
+
+// Run again by the case below, in a mount namespace of its own: the cells DVD served by a daemon of the
+// test's, whose reads of its short title's VOB (alone in its title set) fail past its first blocks, as a
+// drive fails a disc scratched over that title, while the rest of the disc reads.
+TEST(ToolGapTest, DISABLED_ATitleOfWhichLessThanASecondCanBeReadOnAServedDisc) {
+    const char* Folder = std::getenv(kFolderVariable);
+    ASSERT_NE(Folder, nullptr) << "run by the case below alone";
+    const std::string mount = std::string(Folder) + "/mount";
+    testing_support::TServedFolder served(testing_support::DvdDir() + "/tests/cells", mount);
+    ASSERT_EQ(served.Why(), "");
+    const std::string vob = "VTS_02_1.VOB";
+    const std::int64_t blocks = std::int64_t(std::filesystem::file_size(mount + "/VIDEO_TS/" + vob) / 2048);
+    const struct {
+        const char* Name;
+        std::int64_t From, To; // the VOB's blocks that read
+        int Exit;
+    } cases[] = {{"no block readable", 0, 0, 3},
+                 {"its first 9 blocks readable", 0, 9, 3},
+                 {"its last 20 blocks readable", blocks - 20, blocks, 3},
+                 {"its first half readable", 0, blocks / 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        served.AnswerReads([&](const testing_support::TServedFolder::TRead& R) {
+            const bool outside = R.Offset < c.From * 2048 || R.Offset + std::int64_t(R.Size) > c.To * 2048;
+            return R.Path.ends_with(vob) && outside ? EIO : 0;
+        });
+        ExpectEveryConverter(mount, Folder, c.Exit);
+    }
+    served.Kill();
+    ::umount2(mount.c_str(), MNT_DETACH);
+}
+
+// A title of which less than a second can be read is no completed conversion, in every converting tool
+// and in the same words, whatever kept the rest from being read: its VOB holding its first 9 blocks
+// alone (a copy cut short), every read of its blocks failing as a drive fails a bad sector while the rest
+// of the disc reads, or all but its first 9 or its last 20 failing (the case above, on a disc served by a
+// daemon, where this machine gives a test mounts of its own). Where half of it can be read, the tools
+// complete and tell the gap.
+TEST(ToolGapTest, ATitleOfWhichLessThanASecondCanBeReadFailsInEveryTool) {
+    namespace fs = std::filesystem;
+    testing_support::TempFolder folder;
+    const fs::path cut = folder / "cut";
+    fs::copy(testing_support::DvdDir() + "/tests/cells", cut, fs::copy_options::recursive);
+    fs::resize_file(cut / "VIDEO_TS" / "VTS_02_1.VOB", 9 * 2048);
+    ExpectEveryConverter(cut.string(), folder.Path(), 3);
+
+    const std::string mount = folder / "mount";
+    fs::create_directories(mount);
+    if (const std::string why = testing_support::WhyNotInChild([&] {
+            const std::string own = testing_support::MakeMountsPrivate();
+            return own.empty()
+                       ? testing_support::TServedFolder(testing_support::DvdDir() + "/tests/cells", mount)
+                             .Why()
+                       : own;
+        });
+        !why.empty())
+        GTEST_SKIP() << why;
+    testing_support::ExpectTestAgain(
+        "ToolGapTest.DISABLED_ATitleOfWhichLessThanASecondCanBeReadOnAServedDisc",
+        {std::string(kFolderVariable) + "=" + folder.Path()}, {}, testing_support::MakeMountsPrivate);
 }
 
 } // namespace tool_gaps

@@ -303,8 +303,7 @@ TEST(ToolMessagesTest, ASourceThatCannotBeOpenedIsToldOnce) {
 }
 
 // A title whose VOB in a DVD folder is not there, is no file (a pipe, which the disc library would wait
-// on for ever, a folder, a device), is empty, shorter than one block or holds less than a second's worth
-// of the title (what a failed copy often leaves):
+// on for ever, a folder, a device), is empty or shorter than one block (what a failed copy often leaves):
 // the lister lists the title as one that cannot be read, naming the file, and the converters refuse it
 // naming the file, before anything is written; none of them takes it for a disc that stopped answering.
 // The other title of the disc (its own title set) is listed and converts as before.
@@ -316,7 +315,6 @@ TEST(ToolMessagesTest, ATitleVobThatIsNotThereOrIsNoFileIsNamed) {
     fs::copy(testing_support::DvdDir() + "/tests/cells", dvd, fs::copy_options::recursive);
     const fs::path second = videoTs / "VTS_02_1.VOB", kept = folder / "VTS_02_1.VOB";
     fs::rename(second, kept);
-    constexpr std::uintmax_t kFewBlocks = 9;
     const struct {
         const char* Name;
         std::function<void()> Make; // in place of the second title's VOB
@@ -334,12 +332,6 @@ TEST(ToolMessagesTest, ATitleVobThatIsNotThereOrIsNoFileIsNamed) {
         {"empty", [&] { std::ofstream(second.string()); }, second.string() + " is empty", true},
         {"shorter than one block", [&] { std::ofstream(second.string()) << "a block cut short"; },
          second.string() + " is shorter than one block", false},
-        // Less than a second's worth of its title's blocks: nothing a run could convert.
-        {"holding a few of its blocks",
-         [&] { fs::copy_file(kept, second), fs::resize_file(second, kFewBlocks * 2048); },
-         second.string() + " is cut short: it holds " + std::to_string(kFewBlocks) + " of the " +
-             std::to_string(fs::file_size(kept) / 2048) + " blocks of its part of title set 2's VOBs",
-         true},
     };
     const std::string out = folder / "t.wav";
     for (const auto& c : cases) {

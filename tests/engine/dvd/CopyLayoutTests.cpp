@@ -144,6 +144,9 @@ OutputFile Convert(const std::string& Dvd, int Title, std::string* Failure = nul
     const std::uint8_t result = engine.Convert();
     testing::internal::GetCapturedStderr();
     if (Failure && !Failure->empty()) return {};
+    // A title of which too little can be read fails its run, saying so.
+    if (Failure && result == dcrDecodingError) *Failure = engine.GetLastFailure();
+    if (Failure && !Failure->empty()) return {};
     EXPECT_EQ(result, dcrDone) << engine.GetLastFailure();
     return h.Files.size() == 1 ? h.Files[0] : OutputFile{};
 }
@@ -175,16 +178,11 @@ std::size_t Mismatches(const OutputFile& Got, const OutputFile& Whole, std::size
     return differ;
 }
 
-// Holds the title converted from a copy against the whole copy's: as long; silent as long as its lost
-// stretches play, there and nowhere else; and between its gaps sample for sample the same, each
-// stretch at most a picture off where a gap came before it (a cell's time is given in pictures, and a
-// stretch whose cell's start was lost is placed by its own pictures' times).
-void ExpectReadableSound(const OutputFile& Got, const OutputFile& Whole, const std::vector<Stretch>& Cells,
-                         const std::vector<Stretch>& Lost, double Duration) {
-    ASSERT_GT(Whole.Audio.SampleRate, 0);
-    const double rate = Whole.Audio.SampleRate;
-    EXPECT_NEAR(Got.Seconds(), Whole.Seconds(), 0.05);
-    std::vector<std::pair<double, double>> gaps; // title seconds, merged where they meet
+// The stretches of the title (title seconds, merged where they meet) that its cells Cells lose where the
+// sectors Lost are lost.
+std::vector<std::pair<double, double>> LostSeconds(const std::vector<Stretch>& Cells,
+                                                   const std::vector<Stretch>& Lost, double Duration) {
+    std::vector<std::pair<double, double>> gaps;
     for (const Stretch& lost : Lost)
         for (const Stretch& cell : Cells) {
             const std::int64_t first = std::max(lost.first, cell.first),
@@ -196,6 +194,19 @@ void ExpectReadableSound(const OutputFile& Got, const OutputFile& Whole, const s
             else
                 gaps.emplace_back(from, to);
         }
+    return gaps;
+}
+
+// Holds the title converted from a copy against the whole copy's: as long; silent as long as its lost
+// stretches play, there and nowhere else; and between its gaps sample for sample the same, each
+// stretch at most a picture off where a gap came before it (a cell's time is given in pictures, and a
+// stretch whose cell's start was lost is placed by its own pictures' times).
+void ExpectReadableSound(const OutputFile& Got, const OutputFile& Whole, const std::vector<Stretch>& Cells,
+                         const std::vector<Stretch>& Lost, double Duration) {
+    ASSERT_GT(Whole.Audio.SampleRate, 0);
+    const double rate = Whole.Audio.SampleRate;
+    EXPECT_NEAR(Got.Seconds(), Whole.Seconds(), 0.05);
+    const auto gaps = LostSeconds(Cells, Lost, Duration);
     const auto silences = Silences(Got);
     double silent = 0, expected = 0;
     for (const auto& [from, to] : gaps)
@@ -279,9 +290,17 @@ TEST(CopyLayoutTest, EachTitleReadsItsOwnSectorsWhereTheyLie) {
                     << failure;
                 continue;
             }
+            const double duration = manifest.Titles[std::size_t(title)].Duration;
+            // Less than a second of it left: no conversion (ReadTooLittle), and told so.
+            if (failure.starts_with("less than a second of the title could be read")) {
+                double left = duration;
+                for (const auto& [from, to] : LostSeconds(titleCells, lost, duration))
+                    left -= to - from;
+                EXPECT_TRUE(dvd::ReadTooLittle(left, duration)) << left << " s left: " << failure;
+                continue;
+            }
             EXPECT_EQ(failure, "");
-            ExpectReadableSound(got, whole[title], titleCells, lost,
-                                manifest.Titles[std::size_t(title)].Duration);
+            ExpectReadableSound(got, whole[title], titleCells, lost, duration);
         }
     }
 }

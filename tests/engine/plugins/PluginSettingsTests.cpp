@@ -383,7 +383,7 @@ TEST(MusepackPlugin, AnEncoderThatStopsIsToldInItsOwnWords) {
     EXPECT_FALSE(converted);
     // Whichever step met its end: the open's first write, a later one, or the close that waits for it.
     const std::string told = run.LastError.empty() ? run.LastOpenError : run.LastError;
-    EXPECT_EQ(told.rfind("the Musepack encoder ", 0), 0u) << told;
+    EXPECT_NE(told.find("the Musepack encoder "), std::string::npos) << told;
     EXPECT_TRUE(told.ends_with(": ERROR: the output could not be written")) << told;
 }
 

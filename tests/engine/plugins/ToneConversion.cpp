@@ -63,7 +63,7 @@ bool ToneConversion::CloseOutput() {
     if (FPlugin) {
         ok = FContainer->Flush() && (Block.Produced == 0 || FPlugin->Encode(&Block) >= 0);
         if (FPlugin->Close(1) < 0) ok = false;
-        if (!ok) LastError = FPlugin->LastError();
+        if (!ok && LastError.empty()) LastError = FPlugin->LastError(); // the first cause
     }
     FPlugin.reset();
     FContainer.reset();
