@@ -45,6 +45,25 @@ std::string ToldGapsOf(const GapLog& Gaps, const std::vector<OutputPiece>& Piece
     return Gaps.Told(Info.Duration, std::move(written));
 }
 
+WrittenSoFar WrittenUpTo(const std::vector<OutputPiece>& Pieces, std::size_t Current, double WrittenTo,
+                         double Duration) {
+    WrittenSoFar w;
+    for (std::size_t i = 0; i <= Current && i < Pieces.size(); ++i) {
+        const OutputPiece& piece = Pieces[i];
+        const double end = std::max(piece.Start, piece.End < 0 ? Duration : std::min(piece.End, Duration));
+        w.Whole.emplace_back(piece.Start, end);
+        w.Written.emplace_back(piece.Start, i < Current ? end : std::clamp(WrittenTo, piece.Start, end));
+        w.Length += end - piece.Start;
+        w.Seconds += w.Written.back().second - piece.Start;
+    }
+    return w;
+}
+
+std::string TooLittleReadIn(const GapLog& Gaps, const WrittenSoFar& Written, double Read, double Duration) {
+    const std::string unread = Gaps.Unread(Duration, Written.Whole);
+    return unread.empty() || !ReadTooLittle(Read, Written.Length) ? "" : TooLittleRead(unread);
+}
+
 std::string MissingPieceCause(const OutputPiece& Piece) {
     return "output piece " + std::to_string(Piece.Number) + " could not be written";
 }
@@ -561,21 +580,10 @@ bool ConvertRun::ReadingDone() const {
 }
 
 bool ConvertRun::EnoughRead(double WrittenTo) {
-    // The pieces written, each to its end but the current one, which is written up to WrittenTo.
-    std::vector<std::pair<double, double>> pieces, written;
-    double length = 0, read = 0;
-    for (std::size_t i = 0; i <= FPieceIndex && i < FPieces.size(); ++i) {
-        const OutputPiece& piece = FPieces[i];
-        const double end = TitleEnd(piece, FInfo);
-        pieces.emplace_back(piece.Start, end);
-        written.emplace_back(piece.Start, i < FPieceIndex ? end : std::clamp(WrittenTo, piece.Start, end));
-        length += end - piece.Start;
-        read += written.back().second - piece.Start;
-    }
-    read -= FGaps.Filled(GapFill::Sound, written);
-    const std::string unread = FGaps.Unread(FInfo.Duration, pieces);
-    if (unread.empty() || !ReadTooLittle(read, length)) return true;
-    return Fail(dcrDecodingError, "reading", TooLittleRead(unread));
+    const WrittenSoFar written = WrittenUpTo(FPieces, FPieceIndex, WrittenTo, FInfo.Duration);
+    const std::string cause = TooLittleReadIn(
+        FGaps, written, written.Seconds - FGaps.Filled(GapFill::Sound, written.Written), FInfo.Duration);
+    return cause.empty() || Fail(dcrDecodingError, "reading", cause);
 }
 
 std::string ConvertRun::ToldGaps() const {

@@ -448,31 +448,20 @@ bool VideoRun::ReadingDone() const {
 }
 
 bool VideoRun::EnoughRead(double WrittenTo) {
-    // The pieces written, each to its end but the current one, which is written up to WrittenTo.
-    std::vector<std::pair<double, double>> pieces, written;
-    double length = 0, shown = 0;
-    for (std::size_t i = 0; i <= FPieceIndex && i < FPieces.size(); ++i) {
-        const OutputPiece& piece = FPieces[i];
-        const double end = piece.Start + WorkOf(piece);
-        pieces.emplace_back(piece.Start, end);
-        written.emplace_back(piece.Start, i < FPieceIndex ? end : std::clamp(WrittenTo, piece.Start, end));
-        length += end - piece.Start;
-        shown += written.back().second - piece.Start;
-    }
+    const WrittenSoFar written = WrittenUpTo(FPieces, FPieceIndex, WrittenTo, FInfo.Duration);
     // What was filled of them, the stretch being filled and not told yet too.
     const auto filled = [&](GapFill With) {
         const PendingGap& gap = FPendingGaps[static_cast<int>(With)];
         double pending = 0;
-        for (const auto& [from, to] : written)
+        for (const auto& [from, to] : written.Written)
             pending += std::max(0.0, std::min(gap.Start + gap.Length, to) - std::max(gap.Start, from));
-        return FGaps.Filled(With, written) + pending;
+        return FGaps.Filled(With, written.Written) + pending;
     };
     // The title's own pictures or its own sound, whichever more of it could be read.
-    const double read =
-        std::max(shown - filled(GapFill::Picture), FHasAudio ? shown - filled(GapFill::Sound) : 0.0);
-    const std::string unread = FGaps.Unread(FInfo.Duration, pieces);
-    if (unread.empty() || !ReadTooLittle(read, length)) return true;
-    return Fail(dcrDecodingError, "reading", TooLittleRead(unread).c_str());
+    const double read = std::max(written.Seconds - filled(GapFill::Picture),
+                                 FHasAudio ? written.Seconds - filled(GapFill::Sound) : 0.0);
+    const std::string cause = TooLittleReadIn(FGaps, written, read, FInfo.Duration);
+    return cause.empty() || Fail(dcrDecodingError, "reading", cause.c_str());
 }
 
 std::string VideoRun::ToldGaps() const {
