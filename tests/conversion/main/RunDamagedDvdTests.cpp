@@ -545,6 +545,31 @@ TEST(RunMissingTitleVob, TheFileIsNamedInTheBoxTheRowAndTheStatusBar) {
     });
 }
 
+// The short title of the copy of the cells DVD at Copy converted alone into MP3 through the window, into
+// Out; Armed, where given, is set right before Start. Check sees the window and the task once the run has
+// ended, and the window's picture is saved as Picture where one is named. The run's statuses.
+std::vector<std::string> ConvertShortTitleOf(const std::string& Copy, const std::string& Out,
+                                             std::atomic<bool>* Armed,
+                                             const std::function<void(TMainForm*, DVDConvertTask&)>& Check,
+                                             const std::string& Picture = "") {
+    AppHarness H;
+    H.WriteDrives({{'D', Copy}}, {{'D', kCellsLabel}});
+    PrepareFormat(H, Format::Mp3);
+    std::vector<std::string> Statuses;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        DVDConvertTask& Task = CheckOnly(F, 1);
+        if (Armed) *Armed = true;
+        Statuses = ConvertChecked(H, F, Out);
+        Check(F, Task);
+        if (!Picture.empty()) H.SavePng(F, Picture);
+    });
+    return Statuses;
+}
+
 // A copy of the cells DVD whose VIDEO_TS folder is written in mixed case, named by its parent, with a
 // stretch of its short title that cannot be read: the run reads through it and tells the gap, as the
 // copy under VIDEO_TS does, where the medium's check of the failed reads looked for the files only
@@ -561,19 +586,13 @@ TEST(RunUnreadableStretch, AMixedCaseCopyReadsThroughAsItsUpperCaseCopy) {
         TempFolder Dvd, Out;
         const auto Copy = testdvd::CopyDvdFolderAs(CellsDvd(), std::filesystem::path(Dvd.Path()) / "cells",
                                                    VideoTs, [](const std::string& Name) { return Name; });
-        AppHarness H;
-        H.WriteDrives({{'D', Copy.string()}}, {{'D', kCellsLabel}});
-        PrepareFormat(H, Format::Mp3);
-        H.Run([&] {
-            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
-            ASSERT_NE(F, nullptr);
-            OpenSampleDvd(H, F);
-            ASSERT_EQ(F->TaskList.size(), 2u);
-            DVDConvertTask& Task = CheckOnly(F, 1);
-            EXPECT_EQ(ConvertChecked(H, F, Out.Path()), std::vector<std::string>{"Completed"});
-            EXPECT_TRUE(std::regex_match(Task.StatusCause, kToldGaps)) << Task.StatusCause;
-            Causes.push_back(Task.StatusCause);
-        });
+        EXPECT_EQ(ConvertShortTitleOf(Copy.string(), Out.Path(), nullptr,
+                                      [&](TMainForm*, DVDConvertTask& Task) {
+                                          EXPECT_TRUE(std::regex_match(Task.StatusCause, kToldGaps))
+                                              << Task.StatusCause;
+                                          Causes.push_back(Task.StatusCause);
+                                      }),
+                  std::vector<std::string>{"Completed"});
     }
     dvd::WatchDiscReads({});
     ASSERT_EQ(Causes.size(), 2u);
@@ -614,22 +633,15 @@ TEST(RunUnreadableTitle, ATitleOfWhichLessThanASecondCanBeReadIsNoCompletedConve
             if (!Armed || C.Readable < 0 || At < 0 || At >= Blocks) return Count;
             return int(std::clamp<std::int64_t>(C.Readable - At, 0, Count));
         });
-        AppHarness H;
-        H.WriteDrives({{'D', Copy.string()}}, {{'D', kCellsLabel}});
-        PrepareFormat(H, Format::Mp3);
-        H.Run([&] {
-            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
-            ASSERT_NE(F, nullptr);
-            OpenSampleDvd(H, F);
-            ASSERT_EQ(F->TaskList.size(), 2u);
-            DVDConvertTask& Task = CheckOnly(F, 1);
-            Armed = true;
-            EXPECT_EQ(ConvertChecked(H, F, Out.Path()),
-                      std::vector<std::string>{"An error occurs when decoding"});
-            EXPECT_TRUE(std::regex_match(Task.StatusCause, kTooLittle)) << Task.StatusCause;
-            EXPECT_EQ(F->StatusPanel->Caption(), "An error occurs when decoding: " + Task.StatusCause);
-            H.SavePng(F, std::string("run-unreadable-title-") + C.Picture + ".png");
-        });
+        EXPECT_EQ(ConvertShortTitleOf(
+                      Copy.string(), Out.Path(), &Armed,
+                      [&](TMainForm* F, DVDConvertTask& Task) {
+                          EXPECT_TRUE(std::regex_match(Task.StatusCause, kTooLittle)) << Task.StatusCause;
+                          EXPECT_EQ(F->StatusPanel->Caption(),
+                                    "An error occurs when decoding: " + Task.StatusCause);
+                      },
+                      std::string("run-unreadable-title-") + C.Picture + ".png"),
+                  std::vector<std::string>{"An error occurs when decoding"});
         dvd::WatchDiscReads({});
     }
 }
