@@ -636,10 +636,12 @@ private:
     // The layout of title set Number of an image or a disc, whose information gives it Extent sectors:
     // its parts where the disc's file system places them, as far as the image holds them.
     VobSetLayout DiscLayout(int Number, std::int64_t Extent);
-    // A block of the disc that is none of a title's of the title set Number, as a file and the byte it
-    // starts at: a folder's information file of the set, an image's or a disc's first volume descriptor,
-    // which every readable disc reads. No file where there is none.
-    std::pair<std::string, std::int64_t> Elsewhere(int Number) const;
+    // A block of the disc that is none of the title Title's (whose blocks are Ranges of its title set), as
+    // a file and the byte it starts at: another title's first block, where a file holds it; else, on a
+    // disc of one title, the title set's information file in a folder, an image's or a disc's first
+    // volume descriptor. A drive that fails every read of the titles' files, whatever it answers of its
+    // information files, fails the other title's block too.
+    std::pair<std::string, std::int64_t> Elsewhere(int Title, const std::vector<BlockRange>& Ranges);
     // Why the title Of cannot be read at all where no file holds any of its sectors (in the words of
     // VobSetLayout::WhyMissing); empty where one does.
     std::string Unheld(const Title& Of);
@@ -1258,10 +1260,33 @@ VobSetLayout DiscSource::DiscLayout(int Number, std::int64_t Extent) {
     return layout;
 }
 
-std::pair<std::string, std::int64_t> DiscSource::Elsewhere(int Number) const {
+std::pair<std::string, std::int64_t> DiscSource::Elsewhere(int Title, const std::vector<BlockRange>& Ranges) {
+    const int set = FTitles[std::size_t(Title)].Place.TitleSet;
+    bool others = false; // another title whose first block could be asked
+    for (int other = 0; other < TitleCount(); ++other) {
+        const DiscSource::Title& that = FTitles[std::size_t(other)];
+        const ifo_handle_t* vts = other == Title ? nullptr : TitleSet(that.Place.TitleSet);
+        if (!that.Failure.empty() || !vts || !vts->vts_pgcit || that.Place.Chapters.empty()) continue;
+        const ChapterPlace& first = that.Place.Chapters.front();
+        const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[first.Pgc].pgc;
+        const std::vector<int> cells = ChapterCells(pgc, first.Program, 0);
+        if (cells.empty()) continue;
+        const std::int64_t sector = pgc.cell_playback[cells.front()].first_sector;
+        // A block of this title too tells nothing more.
+        if (that.Place.TitleSet == set && std::any_of(Ranges.begin(), Ranges.end(), [&](const BlockRange& R) {
+                return sector >= R.First && sector <= R.Last;
+            }))
+            continue;
+        others = true;
+        std::int64_t run = 0;
+        if (const VobPart* part = Layout(that.Place.TitleSet)->PartAt(sector, run);
+            part && !part->File.empty())
+            return {part->File, part->Offset + (sector - part->Place) * kBlockSize};
+    }
+    if (others) return {};
     if (!FFolder) return {FPath, kVolumeDescriptorSector * kBlockSize};
     for (const bool backup : {false, true})
-        if (std::string info = FFolder->Find(InfoFileName(Number, backup)); !info.empty()) return {info, 0};
+        if (std::string info = FFolder->Find(InfoFileName(set, backup)); !info.empty()) return {info, 0};
     return {};
 }
 
@@ -1361,9 +1386,10 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     }
     // The title's last cells held by no file: its end is missing.
     map.MissingAfter = missing;
+    auto elsewhere = Elsewhere(Title, ranges);
     return std::make_unique<DiscTitleReader>(FDisc, layout, std::move(ranges), std::move(rangeStarts), blocks,
                                              std::move(chapterStarts), std::move(map), std::move(places),
-                                             Elsewhere(title.Place.TitleSet));
+                                             std::move(elsewhere));
 }
 
 } // namespace

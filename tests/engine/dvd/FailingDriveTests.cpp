@@ -165,8 +165,8 @@ TEST(FailingDriveTest, ADriveThatStartsFailingIsToldAfterOneReadByTheNextReader)
     engine.CloseSource();
 }
 
-// Every read of one title's blocks fails while the disc reads elsewhere (its information files, its
-// other titles): that title is damaged all over, not a disc that stopped answering. Its run fails as a run
+// Every read of one title's blocks fails while the disc reads elsewhere (its other title): that title is
+// damaged all over, not a disc that stopped answering. Its run fails as a run
 // that could read less than a second of its title, naming what could not be read, and the disc is not
 // taken for failing: the other title's preview shows its picture.
 TEST(FailingDriveTest, ATitleThatFailsEveryReadWhileTheDiscReadsElsewhereIsDamage) {
