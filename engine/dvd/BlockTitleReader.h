@@ -68,9 +68,9 @@ protected:
     // outlives the reader: a later reader of the media asks it for the block this one read last (see
     // DamageRecord::LastRead). Empty where the medium cannot be asked without the reader.
     virtual std::function<int(std::int64_t Block)> MediumAsker() const { return {}; }
-    // Asks the source's medium itself, past any cache, for a block that is none of the title's (its title
-    // set's information file, the disc's first blocks): 0 when it reads, else the system's error; -1 where
-    // the source has no such block to ask (by default).
+    // Asks the source's medium itself, past any cache, for a block that is none of the title's (another
+    // title's; on a disc of one title, its information file): 0 when it reads, else the system's error; -1
+    // where the source has no such block to ask (by default).
     virtual int ElsewhereError() { return -1; }
     // Keeps why the title cannot be read on, the source gone with the system's error Error, and answers
     // -1: for ReadBlocks. A file not there any more (ENOENT, ENOTDIR) is told by its name (NoteAsked),
