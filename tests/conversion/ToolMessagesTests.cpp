@@ -380,8 +380,8 @@ TEST(ToolMessagesTest, ThisProgramsLimitOnOpenFilesIsToldAsSuch) {
     std::ofstream(parts / "VIDEO_TS" / "VTS_02_2.VOB", std::ios::binary)
         .write(bytes.data() + half, std::streamsize(bytes.size() - half));
 
-    // Below 4 the system's loader cannot start a tool; from about 9 on the tools convert these titles,
-    // and the output is the last file they open.
+    // Below 4 the system's loader cannot start a tool; the output is the last file they open, and from
+    // about 12 on the tools convert these titles.
     constexpr int kFirstLimit = 4, kLastLimit = 11;
     constexpr int kOutOfFiles = 7;
     const char* const kNotTheDisc[] = {"stopped answering",
