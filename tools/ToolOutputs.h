@@ -87,6 +87,7 @@ public:
     // its first (what fails after it on that file follows from it), and End tells the engine's cause
     // only where the tool told none.
     void Noted(const std::string& Cause) {
+        FOutOfFiles = FOutOfFiles || ToldOutOfFiles(Cause);
         if (FOpen.Writer && FOpen.Told) return;
         std::fprintf(stderr, "%s: %s\n", FTool, Cause.c_str());
         FOpen.Told = FOpen.Writer != nullptr;
@@ -132,7 +133,8 @@ public:
     // are kept, left or removed as it ended, and stderr says how it ended where it did not complete, in
     // the words of the window's status with the engine's cause, unless the tool told a cause already.
     // The tool's exit status: the run's result, a finished file lost failing it as a write does;
-    // kExitKeptElsewhere where it completed with a file under another name than asked.
+    // kExitKeptElsewhere where it completed with a file under another name than asked; kExitOutOfFiles
+    // where it failed for a limit on open files, wherever that struck.
     int End(int Result, const std::string& EngineCause = "") {
         TToolEnd How = Result == dcrDone ? TToolEnd::Done
                        : Result == dcrEncoderInitFailure || Result == dcrEncodingError
@@ -156,6 +158,7 @@ public:
             std::fprintf(stderr, "%s: ended by %s\n", FTool, tool_signals::SignalName(Signal));
             return tool_signals::kSignalExitBase + Signal;
         }
+        FOutOfFiles = FOutOfFiles || ToldOutOfFiles(EngineCause);
         // A cause told in words stands alone: a status line after it would only say it again, in general.
         if (Result != dcrDone && !FTold) {
             const char* Status =
@@ -164,6 +167,7 @@ public:
             if (*Status || !EngineCause.empty())
                 std::fprintf(stderr, "%s: %s%s%s\n", FTool, Status, Between, EngineCause.c_str());
         }
+        if (Result != dcrDone && FOutOfFiles) return kExitOutOfFiles;
         return Result == dcrDone && FElsewhere ? kExitKeptElsewhere : Result;
     }
 
@@ -250,6 +254,7 @@ private:
         const std::string Where = KeptIn.empty() ? "" : "; what was written is in " + KeptIn;
         std::fprintf(stderr, "%s: cannot write %s: %s%s\n", FTool, Path.c_str(),
                      SysErrorMessage(Error).c_str(), Where.c_str());
+        FOutOfFiles = FOutOfFiles || OutOfFiles(Error);
         FLost = true;
         FTold = true;
     }
@@ -264,5 +269,6 @@ private:
     bool FLost = false;                // a file could not be written, or a finished one was lost
     bool FElsewhere = false;           // a finished file is kept under another name than asked
     bool FTold = false;                // a cause of the run's failure was told
+    bool FOutOfFiles = false;          // a cause told was a limit on open files
     std::set<std::string> FLooked;     // the folders whose earlier results were looked for
 };

@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
                        out.Pairs))
         return kExitRefused;
     out.Path = argv[5];
+    if (!OutputNamed("dvdconvert", out.Path)) return kExitRefused;
     out.Files.Guard(argv[1]);
     if (!out.Files.MayWrite(out.Path)) return kExitRefused;
 
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
     if (!engine->OpenDVDFolder(argv[1])) return SourceRefused(engine, "dvdconvert", argv[1]);
     DVDTitleInfo title;
     const int index = ConvertibleTitle(engine, "dvdconvert", argv[2], title);
-    if (index < 0) return kExitRefused;
+    if (index < 0) return -index;
     int audio = -1;
     if (!ConvertibleAudio("dvdconvert", argv[2], argv[3], title, true, audio)) return kExitRefused;
     if (!CheckSettingsTogether("dvdconvert", out.PluginPath, out.Pairs, title.Audio[audio].SampleRate,

@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
     IgnoreFileSizeLimitSignal();
     Output out;
     out.Pattern = argv[5];
+    if (!OutputNamed("dvdvideoconvert", out.Pattern)) return kExitRefused;
     std::vector<SplitClip> clips;
     if (!ParseClips("dvdvideoconvert", argc >= 7 && std::string(argv[6]) != "-" ? argv[6] : "", clips))
         return kExitRefused;
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
     if (!engine->OpenDVDFolder(argv[1])) return SourceRefused(engine, "dvdvideoconvert", argv[1]);
     DVDTitleInfo title;
     const int index = ConvertibleTitle(engine, "dvdvideoconvert", argv[2], title);
-    if (index < 0) return kExitRefused;
+    if (index < 0) return -index;
     int audio = -1;
     if (!ConvertibleAudio("dvdvideoconvert", argv[2], argv[3], title, false, audio)) return kExitRefused;
     if (!ClipsWithin("dvdvideoconvert", clips, title.Duration)) return kExitRefused;

@@ -50,6 +50,9 @@ constexpr int kEncryptionProbeBlocks = 64;
 // their playing time to tell how its time codes count, until one tells.
 constexpr std::size_t kCountProbeStretches = 4;
 
+// The sector of a disc's (or an image's) first volume descriptor, which every disc that reads holds.
+constexpr std::int64_t kVolumeDescriptorSector = 16;
+
 // FNV-1a, over the information files a disc's content is told by.
 constexpr std::uint64_t kContentHashBasis = 14695981039346656037ull;
 constexpr std::uint64_t kContentHashPrime = 1099511628211ull;
@@ -382,12 +385,15 @@ class DiscTitleReader final : public BlockTitleReader {
 public:
     // The title's VOB files are opened by the first read, which takes the disc's lock: whoever opens
     // the title never waits for a read that holds the disc.
+    // Elsewhere: a block of the disc that is none of the title's, as a file and the byte it starts at
+    // (ElsewhereError); no file: none.
     DiscTitleReader(std::shared_ptr<SharedDisc> Disc, std::shared_ptr<const VobSetLayout> Layout,
                     std::vector<BlockRange> Ranges, std::vector<std::int64_t> RangeStarts, std::int64_t Total,
-                    std::vector<std::int64_t> ChapterStarts, TitleMap Map, TitlePlaces Places)
+                    std::vector<std::int64_t> ChapterStarts, TitleMap Map, TitlePlaces Places,
+                    std::pair<std::string, std::int64_t> Elsewhere)
         : BlockTitleReader(Total, std::move(ChapterStarts), std::move(Map), std::move(Places)),
           FDisc(std::move(Disc)), FLayout(std::move(Layout)), FRanges(std::move(Ranges)),
-          FRangeStarts(std::move(RangeStarts)) {}
+          FRangeStarts(std::move(RangeStarts)), FElsewhere(std::move(Elsewhere)) {}
 
     ~DiscTitleReader() override {
         std::lock_guard<std::mutex> lock(FDisc->Lock);
@@ -449,6 +455,13 @@ protected:
             return AskMedium(*layout, ranges, starts, Block, nullptr);
         };
     }
+    int ElsewhereError() override {
+        if (FElsewhere.first.empty()) return -1;
+        // The watch stands for the drive: -1 asks it for a block that is none of the title's.
+        if (const auto watch = CurrentWatch<DiscReadWatch>(); watch && *watch && (*watch)(-1, 1) < 1)
+            return EIO;
+        return ReadFromMedium(FElsewhere.first, FElsewhere.second);
+    }
 
 private:
     // MediumError: Block's sector asked of the medium in the file that holds it (Layout, Ranges and
@@ -488,6 +501,7 @@ private:
     std::optional<VobSetFiles> FFiles; // opened by the first read
     std::vector<BlockRange> FRanges;
     std::vector<std::int64_t> FRangeStarts; // the title's block at which each range starts
+    std::pair<std::string, std::int64_t> FElsewhere;
 };
 
 // Where a title's chapters lie: (program chain, program) for each chapter, in order.
@@ -623,6 +637,12 @@ private:
     // its units at Units: its parts found where the disc's file system places them, as far as the image
     // holds them, and placed where their own packs say (LayVobParts).
     VobSetLayout DiscLayout(int Number, std::int64_t Extent, const std::vector<std::int64_t>& Units);
+    // A block of the disc that is none of the title Title's (whose blocks are Ranges of its title set), as
+    // a file and the byte it starts at: another title's first block, where a file holds it; else, on a
+    // disc of one title, the title set's information file in a folder, an image's or a disc's first
+    // volume descriptor. A drive that fails every read of the titles' files, whatever it answers of its
+    // information files, fails the other title's block too.
+    std::pair<std::string, std::int64_t> Elsewhere(int Title, const std::vector<BlockRange>& Ranges);
     // Why the title Of cannot be read at all where no file holds any of its sectors (in the words of
     // VobSetLayout::WhyMissing); empty where one does.
     std::string Unheld(const Title& Of);
@@ -1269,6 +1289,36 @@ VobSetLayout DiscSource::DiscLayout(int Number, std::int64_t Extent, const std::
     return layout;
 }
 
+std::pair<std::string, std::int64_t> DiscSource::Elsewhere(int Title, const std::vector<BlockRange>& Ranges) {
+    const int set = FTitles[std::size_t(Title)].Place.TitleSet;
+    bool others = false; // another title whose first block could be asked
+    for (int other = 0; other < TitleCount(); ++other) {
+        const DiscSource::Title& that = FTitles[std::size_t(other)];
+        const ifo_handle_t* vts = other == Title ? nullptr : TitleSet(that.Place.TitleSet);
+        if (!that.Failure.empty() || !vts || !vts->vts_pgcit || that.Place.Chapters.empty()) continue;
+        const ChapterPlace& first = that.Place.Chapters.front();
+        const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[first.Pgc].pgc;
+        const std::vector<int> cells = ChapterCells(pgc, first.Program, 0);
+        if (cells.empty()) continue;
+        const std::int64_t sector = pgc.cell_playback[cells.front()].first_sector;
+        // A block of this title too tells nothing more.
+        if (that.Place.TitleSet == set && std::any_of(Ranges.begin(), Ranges.end(), [&](const BlockRange& R) {
+                return sector >= R.First && sector <= R.Last;
+            }))
+            continue;
+        others = true;
+        std::int64_t run = 0;
+        if (const VobPart* part = Layout(that.Place.TitleSet)->PartAt(sector, run);
+            part && !part->File.empty())
+            return {part->File, part->Offset + (sector - part->Place) * kBlockSize};
+    }
+    if (others) return {};
+    if (!FFolder) return {FPath, kVolumeDescriptorSector * kBlockSize};
+    for (const bool backup : {false, true})
+        if (std::string info = FFolder->Find(InfoFileName(set, backup)); !info.empty()) return {info, 0};
+    return {};
+}
+
 std::string DiscSource::Unheld(const Title& Of) {
     const ifo_handle_t* vts = TitleSet(Of.Place.TitleSet);
     if (!vts || !vts->vts_pgcit) return "";
@@ -1370,8 +1420,10 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     }
     // The title's last cells held by no file: its end is missing.
     map.MissingAfter = missing;
+    auto elsewhere = Elsewhere(Title, ranges);
     return std::make_unique<DiscTitleReader>(FDisc, layout, std::move(ranges), std::move(rangeStarts), blocks,
-                                             std::move(chapterStarts), std::move(map), std::move(places));
+                                             std::move(chapterStarts), std::move(map), std::move(places),
+                                             std::move(elsewhere));
 }
 
 } // namespace

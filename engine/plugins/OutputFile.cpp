@@ -1,6 +1,7 @@
 #include "engine/plugins/OutputFile.h"
 
 #include "engine/plugins/PluginBase.h"
+#include "platform/core/SystemErrorText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,7 +12,7 @@ namespace {
 
 // What failed and the system's reason, for the message that reaches the log.
 EncoderError SystemError(const std::string& What) {
-    return EncoderError(What + ": " + std::strerror(errno));
+    return EncoderError(What + ": " + SystemErrorText(errno));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/core/Files.h"
 
+#include "platform/core/SystemErrorText.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -218,8 +220,7 @@ bool RenameFileReplacing(const std::string& OldName, const std::string& NewName)
 }
 
 std::string SysErrorMessage(int ErrorCode) {
-    char buffer[256];
-    return ::strerror_r(ErrorCode, buffer, sizeof buffer);
+    return SystemErrorText(ErrorCode);
 }
 
 std::int64_t FileSize(const std::string& FileName) {

@@ -570,6 +570,31 @@ TEST(RunMissingTitleVob, TheFileIsNamedInTheBoxTheRowAndTheStatusBar) {
     });
 }
 
+// The short title of the copy of the cells DVD at Copy converted alone into MP3 through the window, into
+// Out; Armed, where given, is set right before Start. Check sees the window and the task once the run has
+// ended, and the window's picture is saved as Picture where one is named. The run's statuses.
+std::vector<std::string> ConvertShortTitleOf(const std::string& Copy, const std::string& Out,
+                                             std::atomic<bool>* Armed,
+                                             const std::function<void(TMainForm*, DVDConvertTask&)>& Check,
+                                             const std::string& Picture = "") {
+    AppHarness H;
+    H.WriteDrives({{'D', Copy}}, {{'D', kCellsLabel}});
+    PrepareFormat(H, Format::Mp3);
+    std::vector<std::string> Statuses;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        DVDConvertTask& Task = CheckOnly(F, 1);
+        if (Armed) *Armed = true;
+        Statuses = ConvertChecked(H, F, Out);
+        Check(F, Task);
+        if (!Picture.empty()) H.SavePng(F, Picture);
+    });
+    return Statuses;
+}
+
 // A copy of the cells DVD whose VIDEO_TS folder is written in mixed case, named by its parent, with a
 // stretch of its short title that cannot be read: the run reads through it and tells the gap, as the
 // copy under VIDEO_TS does, where the medium's check of the failed reads looked for the files only
@@ -586,23 +611,64 @@ TEST(RunUnreadableStretch, AMixedCaseCopyReadsThroughAsItsUpperCaseCopy) {
         TempFolder Dvd, Out;
         const auto Copy = testdvd::CopyDvdFolderAs(CellsDvd(), std::filesystem::path(Dvd.Path()) / "cells",
                                                    VideoTs, [](const std::string& Name) { return Name; });
-        AppHarness H;
-        H.WriteDrives({{'D', Copy.string()}}, {{'D', kCellsLabel}});
-        PrepareFormat(H, Format::Mp3);
-        H.Run([&] {
-            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
-            ASSERT_NE(F, nullptr);
-            OpenSampleDvd(H, F);
-            ASSERT_EQ(F->TaskList.size(), 2u);
-            DVDConvertTask& Task = CheckOnly(F, 1);
-            EXPECT_EQ(ConvertChecked(H, F, Out.Path()), std::vector<std::string>{"Completed"});
-            EXPECT_TRUE(std::regex_match(Task.StatusCause, kToldGaps)) << Task.StatusCause;
-            Causes.push_back(Task.StatusCause);
-        });
+        EXPECT_EQ(ConvertShortTitleOf(Copy.string(), Out.Path(), nullptr,
+                                      [&](TMainForm*, DVDConvertTask& Task) {
+                                          EXPECT_TRUE(std::regex_match(Task.StatusCause, kToldGaps))
+                                              << Task.StatusCause;
+                                          Causes.push_back(Task.StatusCause);
+                                      }),
+                  std::vector<std::string>{"Completed"});
     }
     dvd::WatchDiscReads({});
     ASSERT_EQ(Causes.size(), 2u);
     EXPECT_EQ(Causes[0], Causes[1]);
+}
+
+// The short title of the cells DVD (alone in its title set) of which less than a second can be read,
+// converted through the window: every block of it failing on a disc that reads elsewhere, all but its
+// first few, or a copy whose VOB holds its first few blocks alone. Its run fails with the status of a
+// failed read, and its row's hint and the status bar say that less than a second of the title could be
+// read, and what could not be, in the same words whether nothing could be read or a little.
+TEST(RunUnreadableTitle, ATitleOfWhichLessThanASecondCanBeReadIsNoCompletedConversion) {
+    constexpr std::int64_t kReadable = 9; // blocks, a fraction of a second of the title
+    const std::regex kTooLittle("Less than a second of the title could be read: 0:00\u20130:0[0-9] could not "
+                                "be read\\..*");
+    const struct {
+        const char* Name;
+        std::int64_t Readable; // the title's first blocks that read; -1: its VOB is cut after them
+        const char* Picture;
+    } cases[] = {{"every block unreadable", 0, "all"},
+                 {"all but its first blocks unreadable", kReadable, "nearly"},
+                 {"a VOB that holds its first blocks alone", -1, "cut"}};
+    for (const auto& C : cases) {
+        SCOPED_TRACE(C.Name);
+        TempFolder Dvd, Out;
+        const std::filesystem::path Copy = std::filesystem::path(Dvd.Path()) / "cells";
+        std::filesystem::copy(CellsDvd(), Copy, std::filesystem::copy_options::recursive);
+        if (C.Readable < 0)
+            std::filesystem::resize_file(Copy / "VIDEO_TS" / "VTS_02_1.VOB",
+                                         std::uintmax_t(kReadable * kBlock));
+        // Once the run starts, the title's blocks from Readable on; -1: a block of the disc that is none of
+        // the title's, which reads. The other title's blocks the preview read last (from its middle, past
+        // the short title's length) read as well.
+        const auto Blocks = std::int64_t(std::filesystem::file_size(CellsDvd() + "/VIDEO_TS/VTS_02_1.VOB") /
+                                         std::uintmax_t(kBlock));
+        std::atomic<bool> Armed{false};
+        dvd::WatchDiscReads([&C, &Armed, Blocks](std::int64_t At, int Count) {
+            if (!Armed || C.Readable < 0 || At < 0 || At >= Blocks) return Count;
+            return int(std::clamp<std::int64_t>(C.Readable - At, 0, Count));
+        });
+        EXPECT_EQ(ConvertShortTitleOf(
+                      Copy.string(), Out.Path(), &Armed,
+                      [&](TMainForm* F, DVDConvertTask& Task) {
+                          EXPECT_TRUE(std::regex_match(Task.StatusCause, kTooLittle)) << Task.StatusCause;
+                          EXPECT_EQ(F->StatusPanel->Caption(),
+                                    "An error occurs when decoding: " + Task.StatusCause);
+                      },
+                      std::string("run-unreadable-title-") + C.Picture + ".png"),
+                  std::vector<std::string>{"An error occurs when decoding"});
+        dvd::WatchDiscReads({});
+    }
 }
 
 } // namespace

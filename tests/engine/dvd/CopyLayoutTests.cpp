@@ -11,6 +11,7 @@
 // read, naming the file. A part whose first sectors a drive cannot read, after a part cut short, is
 // placed by the packs further in.
 
+#include "engine/dvd/GapLog.h"
 #include "tests/engine/dvd/ClockTitle.h"
 #include "tests/engine/dvd/CraftedDvds.h"
 #include "tests/engine/dvd/DvdFiles.h"
@@ -218,7 +219,25 @@ CopyConverted Convert(const std::string& Dvd, int Title, bool Pictures = true) {
     for (int kind : {kOutputKindAudio, kOutputKindVideo}) {
         if (kind == kOutputKindVideo && !Pictures) continue;
         ConvertHarness h;
-        EXPECT_EQ(ConvertAs(kind, *source, settings, h), dcrDone);
+        settings.Callbacks = h.Callbacks();
+        settings.OutputKind = kind;
+        std::uint8_t result;
+        std::string failure;
+        if (kind == kOutputKindAudio) {
+            dvd::ConvertRun run(*source, settings);
+            result = run.Execute();
+            failure = run.Failure();
+        } else {
+            dvd::VideoRun run(*source, settings);
+            result = run.Execute();
+            failure = run.Failure();
+        }
+        // A title of which too little can be read fails its run, saying so.
+        if (result == dcrDecodingError && !failure.empty()) {
+            c.Failure = failure;
+            break;
+        }
+        EXPECT_EQ(result, dcrDone) << failure;
         EXPECT_EQ(h.Files.size(), 1u);
         if (h.Files.size() == 1) (kind == kOutputKindAudio ? c.Sound : c.Pictures) = std::move(h.Files[0]);
     }
@@ -483,9 +502,17 @@ TEST(CopyLayoutTest, EachTitleReadsItsOwnSectorsWhereTheyLie) {
                     }
                     continue;
                 }
-                EXPECT_EQ(got.Failure, "");
                 const double duration = manifest.Titles[std::size_t(title)].Duration;
                 const auto gaps = GapsOf(titleCells, lost, duration);
+                // Less than a second of it left: no conversion (ReadTooLittle), and told so.
+                if (got.Failure.starts_with("less than a second of the title could be read")) {
+                    double left = duration;
+                    for (const auto& [from, to] : gaps)
+                        left -= to - from;
+                    EXPECT_TRUE(dvd::ReadTooLittle(left, duration)) << left << " s left: " << got.Failure;
+                    continue;
+                }
+                EXPECT_EQ(got.Failure, "");
                 {
                     SCOPED_TRACE("audio run");
                     ExpectReadableSound(got.Sound, whole[title].Sound, gaps, duration);
