@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building and running need and is missing (scripts/setup; the tests' packages are
-# test.sh's), builds vantlor, the demo programs and the sample DVD (drive D: of
+# test.sh's), builds vantlor, its tools, the demo programs and the sample DVD (drive D: of
 # build/bin/Drives.ini) and starts the application on the X display. Without a display (DISPLAY
 # unset, or no server answers) it starts a private Xvfb, saves a picture of the main window to
 # build/run-screenshot.png, stops the server and prints the picture's path.
@@ -31,8 +31,8 @@ if [ "${1:-}" = "--info" ]; then
   fi
   exec build/bin/dvdinfo 'D:\'
 fi
-# With the demo programs the README names.
-cmake --build build -j "$jobs" --target vantlor sample_dvd windemo guidemo rzdemo
+# With every program the README's first steps run (the tools, the demo programs): run_programs.
+cmake --build build -j "$jobs" --target run_programs
 
 display_answers() {
   [ -n "${DISPLAY:-}" ] && command -v xdpyinfo >/dev/null 2>&1 && xdpyinfo >/dev/null 2>&1 && return 0

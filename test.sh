@@ -105,10 +105,12 @@ tsan_left_out="_NOT_BUILT|^app_start_|ClockDvdTest\\.EveryChapter|ClockDamageTes
 tsan_left_out+="|FullDiskTest\\.FailedWrites[A-Za-z]*/(Mp4|Wmv|Mov|Mpg|3gp|Avi|Rm|Ape|Mpc|Ra|M4a|Aac|Ogg|Flac|Wav|Wma)\$"
 tsan_left_out+="|^VideoConvert\\.(EveryContainersFirstPictures|TheTasksLuminance|TheChosenSubPicture|EveryShippedProfile)"
 tsan_left_out+="|ClockTitleTest\\..*/NtscDisc\$"
-# So are the tables of copies that lost parts of their title VOBs, decoded whole and held against the
-# whole copy sample by sample (every part cut, missing or longer, every cell past the set's end; the
-# tools on a cut copy): their reading runs on the threads the damaged-stream tests run here.
-tsan_left_out+="|^CopyLayoutTest\\.EachTitle|^ToolGapTest\\."
+# So are the tables of copies that lost parts of their title VOBs, decoded whole, as folders and as
+# images, and held against the whole copy sample by sample and picture by picture (every part cut,
+# missing, longer, swapped, copied or another set's, every cell past the set's end or overlapping
+# another, a part's start a drive cannot read; the tools on a cut copy and its image): their reading
+# runs on the threads the damaged-stream tests run here.
+tsan_left_out+="|^CopyLayoutTest\\.(EachTitle|APart)|^ToolGapTest\\."
 # So are the tests that end a process of this build with a signal. The sanitizer's runtime catches
 # every signal itself and runs the program's handler only when the thread that received it next
 # enters a function the runtime intercepts (or waits in one it knows blocks, such as sleep). Our

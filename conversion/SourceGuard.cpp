@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -214,14 +215,34 @@ bool SameBlocks(const std::string& A, const std::string& B, off_t Size) {
     return Same;
 }
 
+// How finely a modification time may be told, as the view that shows it keeps times: to the
+// nanosecond, in steps of 100 ns (a share of another system's), of a second (sshfs) or of two seconds
+// (FAT), judged by the zeros it ends in.
+std::int64_t PrecisionOf(const timespec& Time) {
+    constexpr std::int64_t kSecond = 1000000000;
+    constexpr std::int64_t kTicks = 100; // a share's time steps, in nanoseconds
+    if (Time.tv_nsec != 0) return Time.tv_nsec % kTicks == 0 ? kTicks : 1;
+    return Time.tv_sec % 2 == 0 ? 2 * kSecond : kSecond;
+}
+
+// Whether two modification times are one, told at the coarser precision of the two.
+bool SameTime(const timespec& A, const timespec& B) {
+    constexpr std::int64_t kSecond = 1000000000;
+    const std::int64_t Step = std::max(PrecisionOf(A), PrecisionOf(B));
+    const std::int64_t Apart =
+        (std::int64_t(A.tv_sec) - std::int64_t(B.tv_sec)) * kSecond + (std::int64_t(A.tv_nsec) - B.tv_nsec);
+    return Apart < Step && -Apart < Step;
+}
+
 // Whether the file at Output (Info) shows the file at Source seen another way: through a view of its
 // folder (a FUSE mount of it, a share), which gives it another device and another inode, it keeps its
-// size, its modification time and its bytes. A copy that kept all three is told so too.
+// size, its modification time (as finely as the view keeps times) and its bytes, which decide. A copy
+// that kept all three is told so too.
 bool SeenAs(const std::string& Output, const struct stat& Info, const std::string& Source) {
     struct stat Own;
     if (::stat(Source.c_str(), &Own) != 0 || !S_ISREG(Own.st_mode) || !S_ISREG(Info.st_mode)) return false;
-    return Own.st_size == Info.st_size && Own.st_mtim.tv_sec == Info.st_mtim.tv_sec &&
-           Own.st_mtim.tv_nsec == Info.st_mtim.tv_nsec && SameBlocks(Output, Source, Info.st_size);
+    return Own.st_size == Info.st_size && SameTime(Own.st_mtim, Info.st_mtim) &&
+           SameBlocks(Output, Source, Info.st_size);
 }
 
 // Path without the slashes that end it (the root stays).

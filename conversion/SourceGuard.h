@@ -7,10 +7,11 @@
 //
 // Another view of the disc's folder (a FUSE mount of it, as an sshfs or a NAS path shows it) shows
 // its files under another device and other inodes, which no identity tells apart from a copy. What
-// such a view keeps is the file's size, its modification time and its bytes: an existing file that
-// shows all three of a source's file is taken for it (a copy that kept them is refused too, and told
-// so). And rules that need no source: no output is written under a DVD file's name, over a DVD image,
-// nor into a folder that holds a DVD's information files, whichever disc they are of; a file of such a
+// such a view keeps is the file's size, its modification time (as finely as the view keeps times: to
+// the second through sshfs, in steps of 100 ns or of 2 s on other shares) and its bytes, which decide: an
+// existing file that shows all three of a source's file is taken for it (a copy that kept them is refused
+// too, and told so). And rules that need no source: no output is written under a DVD file's name, over a DVD
+// image, nor into a folder that holds a DVD's information files, whichever disc they are of; a file of such a
 // name that is no readable information file (a stray text file) is told as what it is, and refused
 // all the same. An output folder of a user's own holds none of these.
 #pragma once

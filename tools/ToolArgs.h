@@ -6,6 +6,7 @@
 #include "platform/core/FailureLog.h"
 #include "platform/core/Files.h"
 #include "platform/core/Module.h"
+#include "platform/core/SystemErrorText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,9 +28,14 @@ constexpr const char* kProfileExtension = ".pf";
 // The tools' exit statuses besides the engine's results, which a run that fails exits with (1 the
 // source could not be read, 2 its encoder could not begin, 3 reading, 4 encoding or writing failed):
 // a request refused before anything is begun, and a run that completed whose result could not take
-// the name asked for (a name beside it, or its temporary name, told on stderr).
+// the name asked for (a name beside it, or its temporary name, told on stderr). A run that could not
+// open a file it needed because this program may open no more (its limit of open files, or the
+// system's) exits with a status of its own wherever that struck (a source's information file, a title's
+// VOB, the output, the plug-in), in the one wording of SystemErrorText: it is no fault of the source, of
+// the output or of the arguments.
 constexpr int kExitRefused = 2;
 constexpr int kExitKeptElsewhere = 6;
+constexpr int kExitOutOfFiles = 7;
 
 // The tool tells its user every cause itself: the libraries' own log of failures would say each twice.
 inline void StartTool() {
@@ -39,6 +45,20 @@ inline void StartTool() {
 // Whether the only argument asks for help (--help or -h).
 inline bool AskedForHelp(int Argc, char** Argv) {
     return Argc == 2 && (std::strcmp(Argv[1], "--help") == 0 || std::strcmp(Argv[1], "-h") == 0);
+}
+
+// Whether Output names a file to write; false, told on stderr as the wrong argument it is, where it is
+// empty (a script's variable left unset) or names a folder ("out/", "."), which no file can be written as.
+inline bool OutputNamed(const char* Tool, const std::string& Output) {
+    const std::size_t Slash = Output.find_last_of('/');
+    const std::string Name = Slash == std::string::npos ? Output : Output.substr(Slash + 1);
+    if (!Output.empty() && !Name.empty() && Name != "." && Name != "..") return true;
+    if (Output.empty())
+        std::fprintf(stderr, "%s: OUTPUT is empty: give the name of the file to write\n", Tool);
+    else
+        std::fprintf(stderr, "%s: OUTPUT %s names a folder: give the name of the file to write\n", Tool,
+                     Output.c_str());
+    return false;
 }
 
 // The names (without Extension) of the files of Folder whose names start with Prefix and end with

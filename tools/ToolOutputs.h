@@ -11,7 +11,8 @@
 // alone), or whose encoder failed or could not write all it was given (a full disk), is no part of a
 // result: it is removed, and stderr says so. A run ended by a signal removes the file it was writing;
 // a run that does not complete names the files it finished, kept whole; a signal that comes while the last
-// file is flushed lets the flush end and the file take its name, and then ends the tool as well, while a
+// file is closed by its encoder or flushed lets the close and the flush end and the file take its name,
+// and then ends the tool as well, while a
 // third one (or one ten seconds after the first) ends it at once with the complete file kept where it is,
 // under its temporary name or the name it took (ToolSignals.h). Each cause is told once: a file's first
 // failure, not the ones that follow from it on the same file (a seek after a write the disk refused), and no
@@ -86,6 +87,7 @@ public:
     // its first (what fails after it on that file follows from it), and End tells the engine's cause
     // only where the tool told none.
     void Noted(const std::string& Cause) {
+        FOutOfFiles = FOutOfFiles || ToldOutOfFiles(Cause);
         if (FOpen.Writer && FOpen.Told) return;
         std::fprintf(stderr, "%s: %s\n", FTool, Cause.c_str());
         FOpen.Told = FOpen.Writer != nullptr;
@@ -96,22 +98,43 @@ public:
         if (!FOpen.Writer) return;
         (Written ? FOpen.Content : FOpen.Refused) = true;
     }
-    // The encoder closed the open file without an error. Closed at the end of its piece, the file is
-    // whole and takes its name now; closed because the run was cut short, it waits for End.
-    void Closed() {
+    // The encoder is about to close the open file, writing its last bytes. Where nothing cut the run
+    // short it is being completed from now on: a signal meanwhile is answered for it (it is not complete
+    // until the close returns) and does not end the tool between the close and the proof (EndingSignals.h).
+    void Closing() {
+        if (!FOpen.Writer || FOpen.Record || !FOpen.Writer->FinishedApart() || tool_signals::RunCutShort())
+            return;
+        FOpen.Record = std::make_unique<TFinishing>(FOpen.Asked, *FOpen.Writer, true);
+        HoldForFinishing();
+    }
+    // The encoder closed the open file (Done: without an error). Closed at the end of its piece, the file
+    // is whole and takes its name now; closed because the run was cut short, it waits for End. Not done,
+    // it is no result (End removes it).
+    void Closed(bool Done = true) {
         if (!FOpen.Writer) return;
-        TFile File = std::move(FOpen);
-        FOpen = {};
-        if (tool_signals::RunCutShort())
-            FCut.push_back(std::move(File));
-        else
-            Keep(File);
+        const bool Held = FOpen.Record != nullptr;
+        if (!Done) {
+            FOpen.Record.reset();
+        } else {
+            TFile File = std::move(FOpen);
+            FOpen = {};
+            if (tool_signals::RunCutShort()) {
+                File.Record.reset();
+                FCut.push_back(std::move(File));
+            } else {
+                if (File.Record) File.Record->Completing();
+                Keep(File);
+                File.Record.reset();
+            }
+        }
+        if (Held) ReleaseFinishing();
     }
     // Ends the run whose result Convert gave, EngineCause the engine's account of a failure: the files
     // are kept, left or removed as it ended, and stderr says how it ended where it did not complete, in
     // the words of the window's status with the engine's cause, unless the tool told a cause already.
     // The tool's exit status: the run's result, a finished file lost failing it as a write does;
-    // kExitKeptElsewhere where it completed with a file under another name than asked.
+    // kExitKeptElsewhere where it completed with a file under another name than asked; kExitOutOfFiles
+    // where it failed for a limit on open files, wherever that struck.
     int End(int Result, const std::string& EngineCause = "") {
         TToolEnd How = Result == dcrDone ? TToolEnd::Done
                        : Result == dcrEncoderInitFailure || Result == dcrEncodingError
@@ -135,6 +158,7 @@ public:
             std::fprintf(stderr, "%s: ended by %s\n", FTool, tool_signals::SignalName(Signal));
             return tool_signals::kSignalExitBase + Signal;
         }
+        FOutOfFiles = FOutOfFiles || ToldOutOfFiles(EngineCause);
         // A cause told in words stands alone: a status line after it would only say it again, in general.
         if (Result != dcrDone && !FTold) {
             const char* Status =
@@ -143,6 +167,7 @@ public:
             if (*Status || !EngineCause.empty())
                 std::fprintf(stderr, "%s: %s%s%s\n", FTool, Status, Between, EngineCause.c_str());
         }
+        if (Result != dcrDone && FOutOfFiles) return kExitOutOfFiles;
         return Result == dcrDone && FElsewhere ? kExitKeptElsewhere : Result;
     }
 
@@ -151,10 +176,11 @@ private:
         std::string Asked;
         std::size_t KeepFrom = std::string::npos;
         std::unique_ptr<TWholeFileWriter> Writer;
-        bool Content = false; // the encoder took some of the title
-        bool Refused = false; // the encoder could not take all it was given
-        bool Earlier = false; // a file stood under its name when it began
-        bool Told = false;    // a cause of its failure was told
+        bool Content = false;                 // the encoder took some of the title
+        bool Refused = false;                 // the encoder could not take all it was given
+        bool Earlier = false;                 // a file stood under its name when it began
+        bool Told = false;                    // a cause of its failure was told
+        std::unique_ptr<TFinishing> Record{}; // from the encoder's close on, what a signal tells of it
     };
 
     // Ends the run: each file kept, left or removed as it ended.
@@ -196,6 +222,9 @@ private:
         switch (Kept.Place) {
         case TKeptFile::Named:
             FNamed.push_back(File.Asked);
+            // Named by this process where its finisher ended first: how the finisher ended is told.
+            if (!Kept.FinisherEnd.empty())
+                std::fprintf(stderr, "%s: %s\n", FTool, Kept.Note(File.Asked).c_str());
             return;
         // Whole, under another name: where it is, which is no failure.
         case TKeptFile::Renamed:
@@ -212,19 +241,20 @@ private:
             return;
         }
     }
-    // Says once for the folder of Path that complete results of earlier runs lie there under hidden
-    // names (their runs could not name them), touching none.
+    // Says once for the folder of Path what earlier runs, or runs this one cannot see, left there under
+    // hidden names (complete results their runs did not name, files of runs it cannot judge), touching none.
     void TellEarlierResults(const std::string& Path) {
         std::string Folder = ExtractFilePath(NormalizePath(Path));
         if (Folder.empty()) Folder = "./";
         if (!FLooked.insert(Folder).second) return;
-        const std::string Note = EarlierResultsNote(CompleteResultsIn(Folder));
-        if (!Note.empty()) std::fprintf(stderr, "%s: %s\n", FTool, Note.c_str());
+        for (const std::string& Note : LeftoversNotes(LeftoversIn(Folder)))
+            std::fprintf(stderr, "%s: %s\n", FTool, Note.c_str());
     }
     void Tell(const std::string& Path, int Error, const std::string& KeptIn = "") {
         const std::string Where = KeptIn.empty() ? "" : "; what was written is in " + KeptIn;
         std::fprintf(stderr, "%s: cannot write %s: %s%s\n", FTool, Path.c_str(),
                      SysErrorMessage(Error).c_str(), Where.c_str());
+        FOutOfFiles = FOutOfFiles || OutOfFiles(Error);
         FLost = true;
         FTold = true;
     }
@@ -239,5 +269,6 @@ private:
     bool FLost = false;                // a file could not be written, or a finished one was lost
     bool FElsewhere = false;           // a finished file is kept under another name than asked
     bool FTold = false;                // a cause of the run's failure was told
+    bool FOutOfFiles = false;          // a cause told was a limit on open files
     std::set<std::string> FLooked;     // the folders whose earlier results were looked for
 };

@@ -7,9 +7,9 @@
 // come. A second signal ends the tool at once, as without this: the file being written is then left
 // under its temporary name, never under the name asked for. A signal ignored when the tool starts
 // (SIGINT for a command a script runs in the background, SIGHUP under nohup) stays ignored.
-// While a complete file is finished (given its complete name, taken to the disk and given its name)
-// the signals are counted as the window counts them (EndingSignals.h): the finishing runs in a process
-// of its own, each signal says at once which file is being finished and that it is complete, and the
+// While a whole file is finished (its encoder's close writing its last bytes, then its complete name, its
+// flush and its name) the signals are counted as the window counts them (EndingSignals.h): the finishing
+// runs in a process of its own, each signal says at once which file is being finished, and the
 // third, or any ten seconds or more after the first, ends the tool with 128 + its number, the result
 // kept where it is, and says where (FinishingFile.h): under its complete temporary name, or under its
 // name once it has taken it. A call that never returns does not keep the tool from hearing them, nor

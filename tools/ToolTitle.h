@@ -9,6 +9,7 @@
 #include "conversion/ClipRule.h"
 #include "conversion/Dvdconverttask.h"
 #include "engine/dvd/DVDEngine.h"
+#include "tools/ToolArgs.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -32,9 +33,13 @@ inline int CountingNumber(const char* Number) {
 
 // Tells on stderr that the engine could not open Source, and the engine's cause ("... is gone:
 // Transport endpoint is not connected"), naming Source once: not again before a cause that names it;
-// the exit status for it.
+// the exit status for it. A limit on open files is no fault of the source: told as it is.
 inline int SourceRefused(DVDEngine* Engine, const char* Tool, const char* Source) {
     const std::string Cause = Engine->GetLastFailure();
+    if (ToldOutOfFiles(Cause)) {
+        std::fprintf(stderr, "%s: %s\n", Tool, Cause.c_str());
+        return kExitOutOfFiles;
+    }
     if (Cause.find(Source) != std::string::npos)
         std::fprintf(stderr, "%s: not a readable DVD source: %s\n", Tool, Cause.c_str());
     else
@@ -43,19 +48,19 @@ inline int SourceRefused(DVDEngine* Engine, const char* Tool, const char* Source
     return 1;
 }
 
-// Title Number (counted from 1, as the user writes it) of the open disc, as the engine's index; -1 when
-// it cannot be converted, the cause told.
+// Title Number (counted from 1, as the user writes it) of the open disc, as the engine's index; when it
+// cannot be converted, minus the exit status for it, the cause told.
 inline int ConvertibleTitle(DVDEngine* Engine, const char* Tool, const char* Number, DVDTitleInfo& Info) {
     const int title = CountingNumber(Number);
     const int titles = Engine->GetTitleCount();
     if (title < 1 || title > titles) {
         std::fprintf(stderr, "%s: the DVD has no title %s (it has %d)\n", Tool, Number, titles);
-        return -1;
+        return -kExitRefused;
     }
     const int index = title - 1;
     if (const char* failure = Engine->GetTitleFailure(index); failure && *failure) {
         std::fprintf(stderr, "%s: title %d cannot be read: %s\n", Tool, title, failure);
-        return -1;
+        return ToldOutOfFiles(failure) ? -kExitOutOfFiles : -kExitRefused;
     }
     Engine->GetTitleInfo(index, &Info);
     return index;

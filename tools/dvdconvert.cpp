@@ -88,6 +88,7 @@ bool AudioSamples(void* User, const std::int16_t* Samples, std::uint32_t Bytes, 
 // A file whose last samples or closing writes fail is lost: the run must not end as completed.
 bool CloseOutput(void* User) {
     auto* out = static_cast<Output*>(User);
+    out->Files.Closing();
     const bool flushed = out->Container->Flush();
     if (!flushed) out->Files.Noted(out->Container->LastError());
     bool ok = flushed && (out->Block.Produced == 0 || out->Plugin->Encode(&out->Block) >= 0);
@@ -95,7 +96,7 @@ bool CloseOutput(void* User) {
     if (flushed && !ok) out->Files.Noted("cannot finish " + out->Path + ": " + out->Plugin->LastError());
     out->Plugin.reset();
     out->Container.reset();
-    if (ok) out->Files.Closed();
+    out->Files.Closed(ok);
     return ok;
 }
 
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
                        out.Pairs))
         return kExitRefused;
     out.Path = argv[5];
+    if (!OutputNamed("dvdconvert", out.Path)) return kExitRefused;
     out.Files.Guard(argv[1]);
     if (!out.Files.MayWrite(out.Path)) return kExitRefused;
 
@@ -126,7 +128,7 @@ int main(int argc, char** argv) {
     if (!engine->OpenDVDFolder(argv[1])) return SourceRefused(engine, "dvdconvert", argv[1]);
     DVDTitleInfo title;
     const int index = ConvertibleTitle(engine, "dvdconvert", argv[2], title);
-    if (index < 0) return kExitRefused;
+    if (index < 0) return -index;
     int audio = -1;
     if (!ConvertibleAudio("dvdconvert", argv[2], argv[3], title, true, audio)) return kExitRefused;
     if (!CheckSettingsTogether("dvdconvert", out.PluginPath, out.Pairs, title.Audio[audio].SampleRate,

@@ -62,12 +62,14 @@ int main(int argc, char** argv) {
     if (!ok) return SourceRefused(engine, "dvdinfo", source.c_str());
 
     DVDTitleInfo info;
+    bool outOfFiles = false; // a title could not be listed for a limit on open files
     int titles = engine->GetTitleCount();
     std::printf("%d title%s\n", titles, titles == 1 ? "" : "s");
     for (int t = 0; t < titles; ++t) {
         // A title of a set whose information cannot be read keeps its number, and has nothing else.
         if (const char* failure = engine->GetTitleFailure(t); failure && *failure) {
             std::printf("Title %02d  cannot be read: %s\n", t + 1, failure);
+            outOfFiles = outOfFiles || ToldOutOfFiles(failure);
             continue;
         }
         engine->GetTitleInfo(t, &info);
@@ -84,5 +86,6 @@ int main(int argc, char** argv) {
         for (std::size_t s = 1; s < subtitles.size(); ++s)
             std::printf("  subtitle %zu  %s\n", s, subtitles[s].c_str());
     }
-    return 0;
+    // The disc was not listed whole, and not for its own fault.
+    return outOfFiles ? kExitOutOfFiles : 0;
 }

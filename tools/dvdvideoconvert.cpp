@@ -129,10 +129,11 @@ bool AudioSamples(void* User, const std::int16_t* Samples, std::uint32_t Bytes, 
 // A file whose closing writes fail (its trailer or index) is lost: the run must not end as completed.
 bool CloseOutput(void* User) {
     auto* out = static_cast<Output*>(User);
+    out->Files.Closing();
     bool done = !out->Encoder || out->Encoder->End();
     if (!done) out->Files.Noted(WriteFailure(*out, "cannot finish"));
     out->Encoder.reset();
-    if (done) out->Files.Closed();
+    out->Files.Closed(done);
     return done;
 }
 
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     IgnoreFileSizeLimitSignal();
     Output out;
     out.Pattern = argv[5];
+    if (!OutputNamed("dvdvideoconvert", out.Pattern)) return kExitRefused;
     std::vector<SplitClip> clips;
     if (!ParseClips("dvdvideoconvert", argc >= 7 && std::string(argv[6]) != "-" ? argv[6] : "", clips))
         return kExitRefused;
@@ -179,7 +181,7 @@ int main(int argc, char** argv) {
     if (!engine->OpenDVDFolder(argv[1])) return SourceRefused(engine, "dvdvideoconvert", argv[1]);
     DVDTitleInfo title;
     const int index = ConvertibleTitle(engine, "dvdvideoconvert", argv[2], title);
-    if (index < 0) return kExitRefused;
+    if (index < 0) return -index;
     int audio = -1;
     if (!ConvertibleAudio("dvdvideoconvert", argv[2], argv[3], title, false, audio)) return kExitRefused;
     if (!ClipsWithin("dvdvideoconvert", clips, title.Duration)) return kExitRefused;

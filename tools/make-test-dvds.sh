@@ -5,8 +5,9 @@
 #   tests    small DVDs that the engine tests read (AC-3, MPEG audio, LPCM and DTS streams,
 #            several title sets, a title shorter than 5 seconds, several chapters, an image
 #            file and a loose VOB set; a title of a little over a minute and one of two cells
-#            whose time stamps start again), and a DVD and a VOB set whose title shows its own
-#            time, for the tests that seek;
+#            whose time stamps start again), a DVD and a VOB set whose title shows its own
+#            time, for the tests that seek, and a DVD of such titles over noise, for the tests of
+#            copies that lost parts;
 #   bench    a DVD with one ten-minute title of AC-3 stereo, for the conversion benchmark only
 #            (not part of "all");
 #   long     DVDs with one title of 1, 10, 30 and 120 minutes (long1 ... long120) that shows its
@@ -274,22 +275,29 @@ vob_set() {
 # film's DVD: 12 pictures (0.48 s), each opening with two pictures shown before its first and
 # predicted from the group before. CLOCK_NTSC=1 makes the picture NTSC instead (720 x 480 at
 # 30000/1001 pictures a second, groups of 15 pictures), numbered from the title's start (FIRST_SECOND
-# 0 only).
+# 0 only); CLOCK_GOP=N makes PAL groups of N pictures instead. CLOCK_NOISE=SEED puts pink noise of
+# that seed on the left channel instead (the right one keeps the steps): a stretch of it shifted by
+# any number of samples differs from the stretch there, as a tone's shifted by its period would not.
 CLOCK_TONE=400
 CLOCK_STEP=50
 CLOCK_CYCLE=16
 clock_encode() {
   local file=$1 first=$2 duration=$3
-  local size=352x288 rate=$FPS gop=12 bits=(-b:v 600k -maxrate 1500k)
+  local size=352x288 rate=$FPS gop=${CLOCK_GOP:-12} bits=(-b:v 600k -maxrate 1500k)
   if [ "${CLOCK_NTSC:-0}" = 1 ]; then
     size=720x480 rate=30000/1001 gop=15 bits=(-b:v 1500k -maxrate 3000k)
   fi
   local band="color=black:size=352x32:rate=$rate:duration=$duration,format=yuv420p"
   band+=",geq=lum='255*mod(floor((N+$((first * FPS)))/pow(2\,floor(X/22)))\,2)':cb=128:cr=128"
   local tone="$CLOCK_TONE+$CLOCK_STEP*mod(floor(t+$first)\,$CLOCK_CYCLE)"
+  local sound="aevalsrc='0.5*sin(2*PI*($tone)*t)':s=48000:d=$duration"
+  if [ -n "${CLOCK_NOISE:-}" ]; then
+    sound="anoisesrc=color=pink:amplitude=0.5:seed=$CLOCK_NOISE:sample_rate=48000:duration=$duration[n];"
+    sound+="aevalsrc='0.5*sin(2*PI*($tone)*t)':s=48000:d=$duration[s];[n][s]amerge=inputs=2"
+  fi
   ffmpeg -nostdin -hide_banner -loglevel error -y \
     -f lavfi -i "testsrc=size=$size:rate=$rate:duration=$duration[t];$band[b];[t][b]overlay=0:0" \
-    -f lavfi -i "aevalsrc='0.5*sin(2*PI*($tone)*t)':s=48000:d=$duration" \
+    -f lavfi -i "$sound" \
     -map 0:v -map 1:a -c:v mpeg2video -pix_fmt yuv420p "${bits[@]}" -bufsize 1835k \
     -g $gop -bf 2 -sc_threshold 1000000000 -aspect 4:3 -c:a ac3 -ac 2 -ar 48000 -b:a 192k -f dvd "$file"
 }
@@ -340,6 +348,41 @@ make_seek_vob_set() {
     echo "cells 1 10 15"
     echo "clock 1 $CLOCK_TONE $CLOCK_STEP $CLOCK_CYCLE"
   } >"$out/seekset.manifest"
+}
+
+# The DVD "parts", for the tests of copies that lost parts of their title VOBs: the first title set holds
+# title 1 (8 s, three cells and chapters) and title 2 (2 s), the second title 3 (2 s); each shows its
+# own time (pictures numbered from 0, 200 and 500) over pink noise of a seed of its own, so that a
+# picture or a stretch of sound of one title, or of another moment of it, tells where it came from.
+# Title 3's groups of pictures are longer: its units are laid out otherwise than the first set's.
+make_parts_dvd() {
+  dvd_begin parts VANTLOR_PARTS
+  CLOCK_NOISE=1 clock_encode "$work/parts_1.mpg" 0 8 &
+  jobs_pids+=($!)
+  CLOCK_NOISE=2 clock_encode "$work/parts_2.mpg" 8 2 &
+  jobs_pids+=($!)
+  CLOCK_NOISE=3 CLOCK_GOP=15 clock_encode "$work/parts_3.mpg" 20 2 &
+  jobs_pids+=($!)
+  # Chapters where units start: two pictures before a group of pictures' first.
+  titleset_begin ac3:2:48000:en:normal
+  echo "<pgc><vob file=\"$work/parts_1.mpg\" chapters=\"0,2.32,5.20\"/></pgc>" >>"$xml"
+  echo "<pgc><vob file=\"$work/parts_2.mpg\" chapters=\"0\"/></pgc>" >>"$xml"
+  titleset_end
+  titleset_begin ac3:2:48000:en:normal
+  echo "<pgc><vob file=\"$work/parts_3.mpg\" chapters=\"0\"/></pgc>" >>"$xml"
+  titleset_end
+  {
+    echo "title 1 vts 1 duration 8 angles 1 chapters 2.32 2.88 2.8"
+    echo "audio 1 0 codec 0 lang English ext 1 rate 48000 channels 2 tone $CLOCK_TONE"
+    echo "clock 1 $CLOCK_TONE $CLOCK_STEP $CLOCK_CYCLE"
+    echo "title 2 vts 1 duration 2 angles 1 chapters 2"
+    echo "audio 2 0 codec 0 lang English ext 1 rate 48000 channels 2 tone $CLOCK_TONE"
+    echo "clock 2 $CLOCK_TONE $CLOCK_STEP $CLOCK_CYCLE"
+    echo "title 3 vts 2 duration 2 angles 1 chapters 2"
+    echo "audio 3 0 codec 0 lang English ext 1 rate 48000 channels 2 tone $CLOCK_TONE"
+    echo "clock 3 $CLOCK_TONE $CLOCK_STEP $CLOCK_CYCLE"
+  } >>"$manifest"
+  dvd_end
 }
 
 # clock_dvd NAME LABEL STANDARD FRAMES GOPS_PER_CHAPTER: a DVD of one title of FRAMES pictures that shows
@@ -485,6 +528,7 @@ make_tests() {
 
   make_seek_dvd
   make_seek_vob_set
+  make_parts_dvd
 
   # Titles that show their own time with a chapter every few seconds: NTSC (whose information files
   # count their times in frames, 30 to a second) and PAL; and the NTSC title as a set of VOB files.

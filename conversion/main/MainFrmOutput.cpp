@@ -346,6 +346,13 @@ bool TMainForm::CloseOutput() {
         NoteRunFailure(Cause);
         Finished = false;
     };
+    // Whether nothing stopped or failed the run: its piece ended as it should.
+    const auto Whole = [&] {
+        const char* EngineFailure = TheDVDEngine()->GetLastFailure();
+        return !Stopped && !SessionEnded && RunFailure.empty() && !(EngineFailure && *EngineFailure);
+    };
+    // From its last bytes on, a signal is answered for the file, which is whole once they are written.
+    if (CurrentTask && !WritingPath.empty() && Whole()) TaskOutputs.Closing(WritingPath);
     // Its destruction would finish the file as well, but would not say whether the last writes failed.
     if (EncoderObject && !EncoderObject->End()) Failed(EncoderObject->LastError());
     delete EncoderObject;
@@ -358,12 +365,11 @@ bool TMainForm::CloseOutput() {
         if (AudioPlugin->Close(PluginCloseFlag) < 0) Failed(AudioPlugin->LastError());
     }
     // A file whose folder was removed meanwhile was written to no name.
-    if (CurrentTask && !WritingPath.empty() && !FileExists(WritingPath)) Failed(SysErrorMessage(ENOENT));
+    if (CurrentTask && !WritingPath.empty() && TaskOutputs.Unnamed(WritingPath))
+        Failed(SysErrorMessage(ENOENT));
     // A whole piece is kept however the task ends: at once where its piece ended as it should (nothing
     // stopped or failed the run), else once the run goes on or the task completes.
-    const char* EngineFailure = TheDVDEngine()->GetLastFailure();
-    const bool Whole = !Stopped && !SessionEnded && RunFailure.empty() && !(EngineFailure && *EngineFailure);
-    if (Finished && !WritingPath.empty()) TaskOutputs.Closed(WritingPath, Whole);
+    if (!WritingPath.empty()) TaskOutputs.Closed(WritingPath, Finished, Whole());
     WritingPath.clear();
     delete AudioPlugin;
     AudioPlugin = nullptr;

@@ -96,8 +96,10 @@ std::string TTaskOutputs::Begin(std::string& FinalPath, std::string& Cause, std:
     const std::string Folder = ExtractFilePath(FinalPath);
     if (FSwept.insert(Folder).second) {
         RemoveDeadTemporaries(Folder);
-        // Said once: complete results of earlier runs lie there under hidden names.
-        if (FLooked.insert(Folder).second) AddNote(FNote, EarlierResultsNote(CompleteResultsIn(Folder)));
+        // Said once: what earlier runs, or runs this one cannot see, left there under hidden names.
+        if (FLooked.insert(Folder).second)
+            for (const std::string& Note : LeftoversNotes(LeftoversIn(Folder)))
+                AddNote(FNote, Note);
     }
     struct stat Earlier;
     const bool Replaces = ::lstat(FinalPath.c_str(), &Earlier) == 0;
@@ -128,18 +130,45 @@ void TTaskOutputs::Drop(const std::string& TemporaryPath) {
         }
 }
 
-void TTaskOutputs::Closed(const std::string& TemporaryPath, bool Whole) {
+void TTaskOutputs::Closing(const std::string& TemporaryPath) {
     for (TOutput& Output : FOutputs)
-        if (Output.Writer->Path() == TemporaryPath) {
-            Output.Closed = true;
-            // Whole: the proof at once, right after its last byte (its finisher takes the complete name
-            // and finishes it while the run goes on); where it has no finisher, once the run goes on.
-            if (!Whole || !Output.Writer->FinishedApart()) return;
-            Output.Record = std::make_unique<TFinishing>(Output.Final, *Output.Writer);
+        if (Output.Writer->Path() == TemporaryPath && !Output.Record && Output.Writer->FinishedApart()) {
+            Output.Record = std::make_unique<TFinishing>(Output.Final, *Output.Writer, true);
             HoldForFinishing();
-            Output.Proven = Output.Writer->Complete();
-            ReleaseFinishing();
+            Output.Held = true;
+            return;
         }
+}
+
+void TTaskOutputs::Closed(const std::string& TemporaryPath, bool Done, bool Whole) {
+    for (TOutput& Output : FOutputs) {
+        if (Output.Writer->Path() != TemporaryPath) continue;
+        Output.Closed = Done;
+        // Whole: the proof at once, right after its last byte (its finisher takes the complete name
+        // and finishes it while the run goes on); where it has no finisher, once the run goes on.
+        if (Done && Whole && Output.Writer->FinishedApart()) {
+            if (Output.Record)
+                Output.Record->Completing();
+            else
+                Output.Record = std::make_unique<TFinishing>(Output.Final, *Output.Writer);
+            if (!Output.Held) HoldForFinishing();
+            Output.Held = true;
+            Output.Proven = Output.Writer->Complete();
+        } else {
+            Output.Record.reset();
+        }
+        if (Output.Held) ReleaseFinishing();
+        Output.Held = false;
+        return;
+    }
+}
+
+bool TTaskOutputs::Unnamed(const std::string& TemporaryPath) const {
+    for (const TOutput& Output : FOutputs)
+        if (Output.Writer->Path() == TemporaryPath)
+            return (!Output.Writer->FinishedApart() || Output.Writer->AnsweredHere()) &&
+                   !Output.Writer->IsFileAt(TemporaryPath);
+    return false;
 }
 
 void TTaskOutputs::Took(bool Written) {

@@ -16,8 +16,10 @@
 // - a piece its encoder closed at its end, nothing having stopped or failed the run, is complete: its
 //   finisher (FinishingFile.h) is told so at once and takes the complete name right after the last
 //   byte, so that a task killed or failing later keeps it; the flush and the name follow while the run
-//   goes on, and the run waits for them once it goes on to its next piece or the task ends. A piece
-//   closed as the run was cut short is complete only once the run goes on to its next piece;
+//   goes on, and the run waits for them once it goes on to its next piece or the task ends. From the
+//   encoder's close on (its last bytes), a signal is answered for the file and does not end the program
+//   before the proof. A piece closed as the run was cut short is complete only once the run goes on to
+//   its next piece;
 // - two writers of one name (two instances of the program) never mix their bytes in one file: each
 //   writes a temporary file of its own, and the later to complete replaces the earlier whole;
 // - the temporary files of processes that have ended (killed while they wrote) go when the task
@@ -81,12 +83,21 @@ public:
                       int Piece = -1);
     // The temporary file of an output that could not be opened: removed and forgotten.
     void Drop(const std::string& TemporaryPath);
-    // The encoder closed the output written to TemporaryPath without an error. Whole (its piece ended
-    // as it should, nothing cut the run short), it is kept at once, however the task ends: the proof
-    // first, then its flush and its name. A run closes its open output when it ends early too: such an
-    // output counts as whole only once the run goes on to its next output (a piece ends where the next
-    // begins) or the task completes.
-    void Closed(const std::string& TemporaryPath, bool Whole = false);
+    // The encoder is about to close the output written to TemporaryPath, writing its last bytes, its
+    // piece having ended as it should (nothing cut the run short so far): it is being completed from now
+    // on, and a signal meanwhile is answered for it (it is not complete until the close returns) and does
+    // not end the program between the close and the proof (EndingSignals.h), until Closed.
+    void Closing(const std::string& TemporaryPath);
+    // The encoder closed the output written to TemporaryPath (Done: without an error). Whole (its piece
+    // ended as it should, nothing cut the run short), it is kept at once, however the task ends: the
+    // proof first, then its flush and its name. A run closes its open output when it ends early too: such
+    // an output counts as whole only once the run goes on to its next output (a piece ends where the next
+    // begins) or the task completes. Not done, it is no result.
+    void Closed(const std::string& TemporaryPath, bool Done = true, bool Whole = false);
+    // Whether the output written to TemporaryPath lost its name (its folder was removed meanwhile), where
+    // that can be told without a call on a file system this machine does not answer itself (whose daemon
+    // may have stopped: its finish tells then).
+    bool Unnamed(const std::string& TemporaryPath) const;
     // The encoder took (Written) or could not take what the run gave it for the output being written.
     void Took(bool Written);
     // Ends the task; true when it completed and every file is kept whole.
@@ -113,12 +124,13 @@ private:
         std::size_t KeepFrom = std::string::npos;
         int Piece = -1;
         std::unique_ptr<TWholeFileWriter> Writer;
-        bool Replaces = false;              // something stood under the final name when the output began
-        bool Closed = false;                // its encoder closed it without an error
-        bool Content = false;               // its encoder took some of the title
-        bool Refused = false;               // its encoder could not take all it was given
-        bool Proven = false;                // whole, and its finisher told so: kept however the task ends
-        std::unique_ptr<TFinishing> Record; // what a signal tells of it from its proof on
+        bool Replaces = false;                // something stood under the final name when the output began
+        bool Closed = false;                  // its encoder closed it without an error
+        bool Content = false;                 // its encoder took some of the title
+        bool Refused = false;                 // its encoder could not take all it was given
+        bool Proven = false;                  // whole, and its finisher told so: kept however the task ends
+        std::unique_ptr<TFinishing> Record{}; // what a signal tells of it from its encoder's close on
+        bool Held = false;                    // the hold taken as its encoder closes it
     };
     // Keeps a complete output, or tells why it was lost.
     void Keep(TOutput& Output);

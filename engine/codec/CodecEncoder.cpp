@@ -5,6 +5,7 @@
 #include "engine/codec/EncodeWorker.h"
 #include "engine/codec/PicturePool.h"
 #include "engine/codec/PixelPipe.h"
+#include "platform/core/SystemErrorText.h"
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -46,6 +47,8 @@ constexpr std::pair<const char*, const char*> kMetadataKeys[] = {
 };
 
 std::string ErrorText(int Error) {
+    // A limit on open files is told in the words every part of the program tells it in.
+    if (OutOfFiles(AVUNERROR(Error))) return SystemErrorText(AVUNERROR(Error));
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(Error, text, sizeof text);
     return text;

@@ -90,6 +90,9 @@ struct AudioDecoder::State {
     std::int64_t Fed = 0;
     std::int64_t Cut = 0;
     std::deque<PacketStamp> Stamps;
+    // Where the frame after the last one passed over as played already would stand (its time, where
+    // it has no stamp of its own); kNoPts while frames are delivered.
+    std::int64_t Replayed = kNoPts;
     // The parser was started anew on data that follows none of what came before (Resync): what it
     // cuts first may be the end of a frame whose start was not read, until a frame decodes.
     bool Resynced = false;
@@ -216,8 +219,12 @@ double AudioDecoder::StartSeconds() const {
     return FS && FS->Placed ? double(FS->StartTicks) / kPtsClock : 0.0;
 }
 
-bool AudioDecoder::Place(std::int64_t Pts, PcmSamples& Out) {
+bool AudioDecoder::Place(std::int64_t Pts, PcmSamples& Out, bool& Played) {
     State& s = *FS;
+    Played = false;
+    // A frame without a stamp of its own follows the one before it.
+    if (Pts == kNoPts) Pts = s.Replayed;
+    s.Replayed = kNoPts;
     if (Pts == kNoPts) return true;
     int rate = s.OutRate > 0 ? s.OutRate : s.Frame->sample_rate;
     if (rate <= 0) return true;
@@ -228,7 +235,13 @@ bool AudioDecoder::Place(std::int64_t Pts, PcmSamples& Out) {
         return true;
     }
     std::int64_t at = s.StartTicks + s.Delivered * kPtsClock / rate;
-    // A time stamp behind the samples is not followed: the samples go on where they stand.
+    // A frame whose time the samples have passed was delivered already: the stream is read again.
+    if (at - Pts > kGapToleranceTicks && s.Frame->sample_rate > 0) {
+        Played = true;
+        s.Replayed = Pts + std::int64_t(s.Frame->nb_samples) * kPtsClock / s.Frame->sample_rate;
+        return true;
+    }
+    // A time stamp a little behind the samples is not followed: the samples go on where they stand.
     if (Pts - at <= kGapToleranceTicks) return true;
     std::int64_t frames = (Pts - at) * rate / kPtsClock;
     if (FLogGaps)
@@ -246,8 +259,9 @@ bool AudioDecoder::Receive(PcmSamples& Out) {
         if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return true;
         if (err < 0) return ++FS->Damaged < kMaxDamagedFrames;
         FS->Damaged = 0;
-        bool ok = Place(FS->Frame->pts == AV_NOPTS_VALUE ? kNoPts : FS->Frame->pts, Out) &&
-                  FS->Convert(*FS->Frame, Out);
+        bool played = false;
+        bool ok = Place(FS->Frame->pts == AV_NOPTS_VALUE ? kNoPts : FS->Frame->pts, Out, played) &&
+                  (played || FS->Convert(*FS->Frame, Out));
         av_frame_unref(FS->Frame.get());
         if (!ok) return false;
     }
@@ -303,7 +317,9 @@ bool AudioDecoder::Decode(const std::uint8_t* Data, int Size, std::int64_t Pts, 
 }
 
 void AudioDecoder::Resync() {
-    if (!FS || !FS->Parser) return;
+    if (!FS) return;
+    FS->Replayed = kNoPts;
+    if (!FS->Parser) return;
     FS->Parser.reset(av_parser_init(FS->Context->codec_id));
     FS->Stamps.clear();
     FS->Fed = FS->Cut = 0;

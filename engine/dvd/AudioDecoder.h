@@ -104,9 +104,11 @@ private:
     struct State;
     bool Send(const std::uint8_t* Data, int Size, std::int64_t Pts, PcmSamples& Out);
     bool Receive(PcmSamples& Out);
-    // Follows the time of a decoded frame: places the samples, or fills the gap before it; false
+    // Follows the time of a decoded frame: places the samples, or fills the gap before it, or, for a
+    // frame whose time the samples delivered have passed already (the stream read again: a cell whose
+    // sectors begin inside the one before), answers Played: the frame is not delivered again. False
     // when the filler stopped.
-    bool Place(std::int64_t Pts, PcmSamples& Out);
+    bool Place(std::int64_t Pts, PcmSamples& Out, bool& Played);
     std::unique_ptr<State> FS;
     bool FLogGaps = false;
     GapLog* FGaps = nullptr;

@@ -249,6 +249,8 @@ bool BlockTitleReader::StillAnswers(std::int64_t Failed) {
     // Before this reader read anything, the source answered its opening a moment ago: its files are
     // looked up again, as a block that fails now may be damage.
     if (!Answers(-1) || StillNotAnswering()) return false;
+    // The medium read elsewhere already, while no block of the title read: the failure is damage.
+    if (FElsewhere == 0) return true;
     // But a drive that fails every read fails this one as it fails a bad sector. Far from where the
     // read failed, the title's first block (where the read did not start there), its last and the one
     // halfway are asked of the medium: a drive that reads one of them answers, and what failed is
@@ -268,8 +270,14 @@ bool BlockTitleReader::StillAnswers(std::int64_t Failed) {
         }
     }
     if (error == 0) return true; // nothing else to ask: the failure stays damage
+    if (ElsewhereAnswers()) return true;
     Gone(error);
     return false;
+}
+
+bool BlockTitleReader::ElsewhereAnswers() {
+    if (FElsewhere == 1 && !StopAsked()) FElsewhere = ElsewhereError();
+    return FElsewhere.load() == 0;
 }
 
 bool BlockTitleReader::SourceAnswers() {
@@ -284,7 +292,9 @@ bool BlockTitleReader::SourceAnswers() {
     if (reads(before)) return true;
     // A reader that started inside damage (a seek) knows the damage only from there on, and the block
     // before that may be damage too: the title's first block tells, unless it is known unreadable.
-    return before > 0 && FDamage.UnreadableAt(0).second == 0 && reads(0);
+    if (before > 0 && FDamage.UnreadableAt(0).second == 0 && reads(0)) return true;
+    // Nothing of the title read: the medium may still read elsewhere.
+    return ElsewhereAnswers();
 }
 
 bool BlockTitleReader::PassUnreadable() {

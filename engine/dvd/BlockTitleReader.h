@@ -68,6 +68,10 @@ protected:
     // outlives the reader: a later reader of the media asks it for the block this one read last (see
     // DamageRecord::LastRead). Empty where the medium cannot be asked without the reader.
     virtual std::function<int(std::int64_t Block)> MediumAsker() const { return {}; }
+    // Asks the source's medium itself, past any cache, for a block that is none of the title's (another
+    // title's; on a disc of one title, its information file): 0 when it reads, else the system's error; -1
+    // where the source has no such block to ask (by default).
+    virtual int ElsewhereError() { return -1; }
     // Keeps why the title cannot be read on, the source gone with the system's error Error, and answers
     // -1: for ReadBlocks. A file not there any more (ENOENT, ENOTDIR) is told by its name (NoteAsked),
     // not as a source that stopped answering.
@@ -106,8 +110,12 @@ private:
     bool StillAnswers(std::int64_t Failed);
     // Whether a block read before still reads from the medium; where this reader read none, whether the
     // source's files are still there and the block before the known damage or the title's first block
-    // reads.
+    // reads, or else the medium reads elsewhere (ElsewhereAnswers).
     bool SourceAnswers();
+    // Whether the medium reads a block that is none of the title's (ElsewhereError), asked once by this
+    // reader, where every block of the title it asked failed: a medium that reads there answers, and what
+    // the title fails is damage (a title scratched all over), not a source that stopped answering.
+    bool ElsewhereAnswers();
     // Where a reader of the source found it not answering and no block read since (the source's record
     // says so), the read that just failed before this reader read anything tells it still: kept as the
     // cause, and true. Nothing more is asked of the medium.
@@ -133,6 +141,8 @@ private:
     // The last block read, -1: none yet. A timeline may read the title beside its reading thread.
     std::atomic<std::int64_t> FLastRead{-1};
     std::atomic<bool> FLastReadAsked{false};
+    // What ElsewhereAnswers found: 1 not asked yet, else ElsewhereError's answer.
+    std::atomic<int> FElsewhere{1};
     std::once_flag FAskMade;
     DamageRecord::MediumAsk FAsk; // MediumAsker, once made
     // This reader's MediumAsker, shared with the record of the media (null where it has none).

@@ -45,6 +45,25 @@ std::string ToldGapsOf(const GapLog& Gaps, const std::vector<OutputPiece>& Piece
     return Gaps.Told(Info.Duration, std::move(written));
 }
 
+WrittenSoFar WrittenUpTo(const std::vector<OutputPiece>& Pieces, std::size_t Current, double WrittenTo,
+                         double Duration) {
+    WrittenSoFar w;
+    for (std::size_t i = 0; i <= Current && i < Pieces.size(); ++i) {
+        const OutputPiece& piece = Pieces[i];
+        const double end = std::max(piece.Start, piece.End < 0 ? Duration : std::min(piece.End, Duration));
+        w.Whole.emplace_back(piece.Start, end);
+        w.Written.emplace_back(piece.Start, i < Current ? end : std::clamp(WrittenTo, piece.Start, end));
+        w.Length += end - piece.Start;
+        w.Seconds += w.Written.back().second - piece.Start;
+    }
+    return w;
+}
+
+std::string TooLittleReadIn(const GapLog& Gaps, const WrittenSoFar& Written, double Read, double Duration) {
+    const std::string unread = Gaps.Unread(Duration, Written.Whole);
+    return unread.empty() || !ReadTooLittle(Read, Written.Length) ? "" : TooLittleRead(unread);
+}
+
 std::string MissingPieceCause(const OutputPiece& Piece) {
     return "output piece " + std::to_string(Piece.Number) + " could not be written";
 }
@@ -394,6 +413,7 @@ bool ConvertRun::StartProducer(double Seconds) {
         SeekTry t;
         auto reader = FSource.OpenTitle(FSettings.Title, FSettings.Angle);
         if (!reader) return t;
+        FReadFrom = Seconds;
         FProducer = std::make_unique<PcmProducer>(std::move(reader), FSettings.Angle, FStream,
                                                   FSettings.Volume, FInfo.Duration);
         if (!FProducer->Start(Seconds, Lead, &FGaps)) return t;
@@ -511,6 +531,8 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
             continue;
         }
         if (position >= end) {
+            if (FPieceIndex + 1 == FPieces.size() && !EnoughRead(begun ? Piece.End : Piece.Start))
+                return false;
             // Nothing of the piece could be decoded (it lies inside damage, and reading went on after
             // it): it is written all the same, as silence of its length.
             if (!begun && (!open(start) || !WriteSilence(start, end - start))) return false;
@@ -536,6 +558,7 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
         Report(position + frames, false);
     }
     if (FResult != dcrDone || FRate <= 0) return false;
+    if (ReadingDone() && !EnoughRead(begun ? double(Position()) / FRate : Piece.Start)) return false;
     // The stream ended inside the piece. Where the title's data ended before the title did (its end
     // could not be read, however little of it), the piece still keeps its length, up to the title's end;
     // so does a piece of which the stream held nothing.
@@ -547,6 +570,20 @@ bool ConvertRun::WritePiece(const OutputPiece& Piece) {
         if (to > from && ((!FOpen && !open(from)) || !WriteSilence(from, to - from))) return false;
     }
     return ClosePiece();
+}
+
+bool ConvertRun::ReadingDone() const {
+    if (!FEnded) return false;
+    for (std::size_t later = FPieceIndex + 1; later < FPieces.size(); ++later)
+        if (FPieces[later].Start < FReadFrom) return false;
+    return true;
+}
+
+bool ConvertRun::EnoughRead(double WrittenTo) {
+    const WrittenSoFar written = WrittenUpTo(FPieces, FPieceIndex, WrittenTo, FInfo.Duration);
+    const std::string cause = TooLittleReadIn(
+        FGaps, written, written.Seconds - FGaps.Filled(GapFill::Sound, written.Written), FInfo.Duration);
+    return cause.empty() || Fail(dcrDecodingError, "reading", cause);
 }
 
 std::string ConvertRun::ToldGaps() const {

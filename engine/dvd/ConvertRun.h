@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dvd {
@@ -45,6 +46,21 @@ std::string MissingPieceCause(const OutputPiece& Piece);
 
 // What of the title Pieces cover could not be read, told (GapLog::Told).
 std::string ToldGapsOf(const GapLog& Gaps, const std::vector<OutputPiece>& Pieces, const DVDTitleInfo& Info);
+
+// What a run's files hold of its title, written up to the title moment WrittenTo in the piece Current of
+// Pieces, the pieces before it whole (each up to its end within a title of Duration seconds).
+struct WrittenSoFar {
+    std::vector<std::pair<double, double>> Whole;   // each piece up to Current, whole
+    std::vector<std::pair<double, double>> Written; // as far as each is written
+    double Length = 0;                              // seconds of the pieces, whole
+    double Seconds = 0;                             // seconds written
+};
+WrittenSoFar WrittenUpTo(const std::vector<OutputPiece>& Pieces, std::size_t Current, double WrittenTo,
+                         double Duration);
+// Why a run whose files, Written, hold Read seconds of the title's own failed (TooLittleRead), where
+// that is too little (ReadTooLittle) while it met what it could not read (Gaps); "" where they hold
+// enough.
+std::string TooLittleReadIn(const GapLog& Gaps, const WrittenSoFar& Written, double Read, double Duration);
 
 // Whether the title's readable data ended before the title did (its last part damaged): DataEnd is
 // where the stream's pictures ended (its sound's end in a title without pictures), in title seconds.
@@ -128,6 +144,13 @@ private:
     // The frame the next sample lies at, in the title.
     std::int64_t Position() const;
     bool OpenPiece(const OutputPiece& Piece, std::int64_t Position);
+    // Whether the run can read nothing more of the title: its reading reached the title's end, and began
+    // no later than every piece still to come, which would read again only what it read.
+    bool ReadingDone() const;
+    // Fails the run where its files, the current piece written up to the title moment WrittenTo, hold
+    // too little of the title's own sound (kLeastReadSeconds) while it met what it could not read; true
+    // where they hold enough.
+    bool EnoughRead(double WrittenTo);
     // False when the output could not be finished; the run then ends with an encoding error.
     bool ClosePiece();
     void Report(std::int64_t Position, bool Final);
@@ -143,7 +166,8 @@ private:
     // The producer read the title from its start, and has reached its end (the stream's last sample
     // was taken); where the stream's pictures ended then.
     bool FFromStart = false;
-    bool FTaken = false; // samples of it were used or passed over
+    double FReadFrom = 0; // the title moment the reading in progress started for
+    bool FTaken = false;  // samples of it were used or passed over
     bool FEnded = false;
     double FPicturesEnd = -1;
     bool FEndUnread = false; // the title's end could not be read

@@ -50,6 +50,9 @@ constexpr int kEncryptionProbeBlocks = 64;
 // their playing time to tell how its time codes count, until one tells.
 constexpr std::size_t kCountProbeStretches = 4;
 
+// The sector of a disc's (or an image's) first volume descriptor, which every disc that reads holds.
+constexpr std::int64_t kVolumeDescriptorSector = 16;
+
 // FNV-1a, over the information files a disc's content is told by.
 constexpr std::uint64_t kContentHashBasis = 14695981039346656037ull;
 constexpr std::uint64_t kContentHashPrime = 1099511628211ull;
@@ -333,7 +336,7 @@ public:
 
     // Writes Bytes into the view as the file Name; false when that cannot be done.
     bool Write(const std::string& Name, const std::vector<std::uint8_t>& Bytes) {
-        std::FILE* file = std::fopen((FFiles / Name).c_str(), "wb");
+        std::FILE* file = std::fopen((FFiles / Name).c_str(), "wbe");
         if (!file) return false;
         const bool written = std::fwrite(Bytes.data(), 1, Bytes.size(), file) == Bytes.size();
         const bool closed = std::fclose(file) == 0;
@@ -382,12 +385,15 @@ class DiscTitleReader final : public BlockTitleReader {
 public:
     // The title's VOB files are opened by the first read, which takes the disc's lock: whoever opens
     // the title never waits for a read that holds the disc.
+    // Elsewhere: a block of the disc that is none of the title's, as a file and the byte it starts at
+    // (ElsewhereError); no file: none.
     DiscTitleReader(std::shared_ptr<SharedDisc> Disc, std::shared_ptr<const VobSetLayout> Layout,
                     std::vector<BlockRange> Ranges, std::vector<std::int64_t> RangeStarts, std::int64_t Total,
-                    std::vector<std::int64_t> ChapterStarts, TitleMap Map, TitlePlaces Places)
+                    std::vector<std::int64_t> ChapterStarts, TitleMap Map, TitlePlaces Places,
+                    std::pair<std::string, std::int64_t> Elsewhere)
         : BlockTitleReader(Total, std::move(ChapterStarts), std::move(Map), std::move(Places)),
           FDisc(std::move(Disc)), FLayout(std::move(Layout)), FRanges(std::move(Ranges)),
-          FRangeStarts(std::move(RangeStarts)) {}
+          FRangeStarts(std::move(RangeStarts)), FElsewhere(std::move(Elsewhere)) {}
 
     ~DiscTitleReader() override {
         std::lock_guard<std::mutex> lock(FDisc->Lock);
@@ -449,6 +455,13 @@ protected:
             return AskMedium(*layout, ranges, starts, Block, nullptr);
         };
     }
+    int ElsewhereError() override {
+        if (FElsewhere.first.empty()) return -1;
+        // The watch stands for the drive: -1 asks it for a block that is none of the title's.
+        if (const auto watch = CurrentWatch<DiscReadWatch>(); watch && *watch && (*watch)(-1, 1) < 1)
+            return EIO;
+        return ReadFromMedium(FElsewhere.first, FElsewhere.second);
+    }
 
 private:
     // MediumError: Block's sector asked of the medium in the file that holds it (Layout, Ranges and
@@ -488,6 +501,7 @@ private:
     std::optional<VobSetFiles> FFiles; // opened by the first read
     std::vector<BlockRange> FRanges;
     std::vector<std::int64_t> FRangeStarts; // the title's block at which each range starts
+    std::pair<std::string, std::int64_t> FElsewhere;
 };
 
 // Where a title's chapters lie: (program chain, program) for each chapter, in order.
@@ -619,9 +633,16 @@ private:
     ifo_handle_t* TitleSet(int Number);
     // Where the parts of title set Number's title VOBs lie, found once.
     const std::shared_ptr<const VobSetLayout>& Layout(int Number);
-    // The layout of title set Number of an image or a disc, whose information gives it Extent sectors:
-    // its parts where the disc's file system places them, as far as the image holds them.
-    VobSetLayout DiscLayout(int Number, std::int64_t Extent);
+    // The layout of title set Number of an image or a disc, whose information gives it Extent sectors and
+    // its units at Units: its parts found where the disc's file system places them, as far as the image
+    // holds them, and placed where their own packs say (LayVobParts).
+    VobSetLayout DiscLayout(int Number, std::int64_t Extent, const std::vector<std::int64_t>& Units);
+    // A block of the disc that is none of the title Title's (whose blocks are Ranges of its title set), as
+    // a file and the byte it starts at: another title's first block, where a file holds it; else, on a
+    // disc of one title, the title set's information file in a folder, an image's or a disc's first
+    // volume descriptor. A drive that fails every read of the titles' files, whatever it answers of its
+    // information files, fails the other title's block too.
+    std::pair<std::string, std::int64_t> Elsewhere(int Title, const std::vector<BlockRange>& Ranges);
     // Why the title Of cannot be read at all where no file holds any of its sectors (in the words of
     // VobSetLayout::WhyMissing); empty where one does.
     std::string Unheld(const Title& Of);
@@ -654,6 +675,7 @@ private:
     std::string FPlace; // MediaPlace of FPath, as opened
     std::map<int, TimeCount> FCounts;
     std::map<int, std::shared_ptr<const VobSetLayout>> FLayouts; // by title set
+    PartLooks FPartLooks;                                        // at every set's parts
     // Why the library could not parse a title set's information, as the system told it (errno).
     std::map<int, int> FParseErrors;
     // Title sets whose information cannot be read (neither copy is sound), and what is wrong with each
@@ -1192,52 +1214,109 @@ const std::shared_ptr<const VobSetLayout>& DiscSource::Layout(int Number) {
         std::sort(units.begin(), units.end());
         units.erase(std::unique(units.begin(), units.end()), units.end());
     }
-    VobSetLayout layout =
-        FFolder ? FolderVobLayout(*FFolder, Number, extent, units) : DiscLayout(Number, extent);
+    VobSetLayout layout = FFolder ? FolderVobLayout(*FFolder, Number, extent, units, &FPartLooks)
+                                  : DiscLayout(Number, extent, units);
     return FLayouts.emplace(Number, std::make_shared<const VobSetLayout>(std::move(layout))).first->second;
 }
 
-VobSetLayout DiscSource::DiscLayout(int Number, std::int64_t Extent) {
-    VobSetLayout layout;
-    layout.TitleSet = Number;
-    layout.End = Extent;
+VobSetLayout DiscSource::DiscLayout(int Number, std::int64_t Extent, const std::vector<std::int64_t>& Units) {
     // What an image file holds may end before its file system's extents do (a copy cut short); a disc's
     // device holds the whole disc.
     struct stat st {};
     const std::int64_t held =
         ::stat(FPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? std::int64_t(st.st_size) / kBlockSize : -1;
-    // The parts up to the first one the file system does not hold, as the disc library takes them:
-    // each look for a file reads the disc's whole folder.
+    // The parts as the file system places them, up to the first one it does not hold where those before
+    // it hold as much as the set's length (each look for a file reads the disc's whole folder); where
+    // they hold less, a part is missing and the later ones are looked for too.
+    std::vector<FoundFile> found;
+    std::vector<std::int64_t> starts; // the disc's sector of each part found
+    std::int64_t sectors = 0;         // that the parts found hold
+    std::size_t there = 0;            // parts up to the last one there
     for (int number = 1; number <= kMaxVobParts; ++number) {
         const std::string name = TitleVobName(Number, number);
         std::uint32_t size = 0;
         const std::uint32_t sector = UDFFindFile(FDisc->Reader.get(), ("/VIDEO_TS/" + name).c_str(), &size);
-        VobPart part;
+        FoundFile file;
+        VobPart& part = file.Part;
         part.Number = number;
         part.Name = name + " of " + FPath;
         // Not found: the library answers 0 or all ones.
         if (sector == 0 || sector == std::numeric_limits<std::uint32_t>::max()) {
+            if (Extent < 0 || sectors >= Extent) break;
             part.Trouble = "does not exist";
-            if (number == 1) layout.Parts.push_back(std::move(part));
-            break;
+            found.push_back(std::move(file));
+            continue;
         }
-        if (layout.DiscSector < 0) layout.DiscSector = sector;
+        file.There = true;
+        there = found.size() + 1;
+        starts.push_back(sector);
+        sectors += size / kBlockSize;
         part.File = FPath;
         part.Offset = std::int64_t(sector) * kBlockSize;
-        part.Place = std::int64_t(sector) - layout.DiscSector;
-        part.PlaceEnd = part.Place + size / kBlockSize;
         part.Sectors =
             held < 0 ? size / kBlockSize : std::clamp<std::int64_t>(held - sector, 0, size / kBlockSize);
         part.Trouble = HoldsNothing(size);
+        part.CutOff = part.Sectors < size / kBlockSize;
+        file.Known = FStamp + " " + std::to_string(sector) + "+" + std::to_string(size);
         if (part.Trouble.empty() && part.Sectors == 0)
             part.Trouble = "lies past the end of the image, which is cut short";
-        layout.Parts.push_back(std::move(part));
+        found.push_back(std::move(file));
     }
-    // The last part's place runs to the set's end.
-    if (!layout.Parts.empty() && Extent >= 0)
-        layout.Parts.back().PlaceEnd = std::max(layout.Parts.back().PlaceEnd, Extent);
-    layout.Settle();
+    found.resize(std::max<std::size_t>(there, 1));
+    if (found.front().Part.Name.empty()) {
+        found.front().Part.Number = 1;
+        found.front().Part.Name = TitleVobName(Number, 1) + " of " + FPath;
+        found.front().Part.Trouble = "does not exist";
+    }
+    // What the image holds after each part before the next part's extent, or its end.
+    for (FoundFile& file : found) {
+        if (!file.There) continue;
+        const std::int64_t start = file.Part.Offset / kBlockSize, end = start + file.Part.Sectors;
+        std::int64_t until = held < 0 ? std::numeric_limits<std::int64_t>::max() : held;
+        for (const std::int64_t other : starts)
+            if (other > start) until = std::min(until, other);
+        file.Beyond = std::max<std::int64_t>(until - end, 0);
+    }
+    const int after = int(found.size()) + 1;
+    VobSetLayout layout = LayVobParts(Number, Extent, Units, std::move(found), &FPartLooks);
+    layout.After = TitleVobName(Number, after) + " of " + FPath;
+    // Where the set's first sector would lie on the disc, as the part that holds it tells.
+    for (const VobPart& part : layout.Parts)
+        if (!part.File.empty() && part.Offset / kBlockSize >= part.Place) {
+            layout.DiscSector = part.Offset / kBlockSize - part.Place;
+            break;
+        }
     return layout;
+}
+
+std::pair<std::string, std::int64_t> DiscSource::Elsewhere(int Title, const std::vector<BlockRange>& Ranges) {
+    const int set = FTitles[std::size_t(Title)].Place.TitleSet;
+    bool others = false; // another title whose first block could be asked
+    for (int other = 0; other < TitleCount(); ++other) {
+        const DiscSource::Title& that = FTitles[std::size_t(other)];
+        const ifo_handle_t* vts = other == Title ? nullptr : TitleSet(that.Place.TitleSet);
+        if (!that.Failure.empty() || !vts || !vts->vts_pgcit || that.Place.Chapters.empty()) continue;
+        const ChapterPlace& first = that.Place.Chapters.front();
+        const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[first.Pgc].pgc;
+        const std::vector<int> cells = ChapterCells(pgc, first.Program, 0);
+        if (cells.empty()) continue;
+        const std::int64_t sector = pgc.cell_playback[cells.front()].first_sector;
+        // A block of this title too tells nothing more.
+        if (that.Place.TitleSet == set && std::any_of(Ranges.begin(), Ranges.end(), [&](const BlockRange& R) {
+                return sector >= R.First && sector <= R.Last;
+            }))
+            continue;
+        others = true;
+        std::int64_t run = 0;
+        if (const VobPart* part = Layout(that.Place.TitleSet)->PartAt(sector, run);
+            part && !part->File.empty())
+            return {part->File, part->Offset + (sector - part->Place) * kBlockSize};
+    }
+    if (others) return {};
+    if (!FFolder) return {FPath, kVolumeDescriptorSector * kBlockSize};
+    for (const bool backup : {false, true})
+        if (std::string info = FFolder->Find(InfoFileName(set, backup)); !info.empty()) return {info, 0};
+    return {};
 }
 
 std::string DiscSource::Unheld(const Title& Of) {
@@ -1320,6 +1399,11 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
             segment.FirstBlock = blocks;
             segment.EndBlock = blocks + size;
             segment.Interleaved = IsAngleCell(cell) || cell.interleaved;
+            segment.Joined = ranges.size() < 2 || ranges[ranges.size() - 2].Last + 1 == cell.first_sector;
+            if (pgc.cell_position) {
+                segment.VobId = pgc.cell_position[c].vob_id_nr;
+                segment.CellId = pgc.cell_position[c].cell_nr;
+            }
             segment.MissingBefore = missing;
             missing = 0;
             segment.Units = CellUnits(vts->vts_vobu_admap, cell, blocks);
@@ -1336,8 +1420,10 @@ std::unique_ptr<TitleReader> DiscSource::OpenTitle(int Title, int Angle) {
     }
     // The title's last cells held by no file: its end is missing.
     map.MissingAfter = missing;
+    auto elsewhere = Elsewhere(Title, ranges);
     return std::make_unique<DiscTitleReader>(FDisc, layout, std::move(ranges), std::move(rangeStarts), blocks,
-                                             std::move(chapterStarts), std::move(map), std::move(places));
+                                             std::move(chapterStarts), std::move(map), std::move(places),
+                                             std::move(elsewhere));
 }
 
 } // namespace

@@ -160,7 +160,9 @@ struct ScanCallbacks {
 
 // For tests: called with the title's blocks (First on, Count of them) every read of a disc is about to
 // read, while the read holds the disc; answers how many of them can be read, the drive failing the
-// rest as it fails a bad sector, and may take as long as a drive's retries. Empty: nothing is called.
+// rest as it fails a bad sector, and may take as long as a drive's retries. First is -1 (Count 1) for a
+// block of the disc that is none of the title's, asked where every block of the title asked failed.
+// Empty: nothing is called.
 using DiscReadWatch = std::function<int(std::int64_t First, int Count)>;
 void WatchDiscReads(DiscReadWatch Watch);
 // For tests: called with the name of every information file ("VTS_02_0.BUP") a disc is about to read

@@ -30,6 +30,14 @@ std::string Clock(long Seconds) {
 
 } // namespace
 
+bool ReadTooLittle(double Read, double Written) {
+    return Read < kLeastReadSeconds && Read < kLeastReadShare * Written;
+}
+
+std::string TooLittleRead(const std::string& Unread) {
+    return "less than a second of the title could be read: " + Unread;
+}
+
 void GapLog::Add(double Seconds, double Length, GapFill With) {
     if (!(Length > 0) || !std::isfinite(Seconds) || !std::isfinite(Length)) return;
     const bool silent = With == GapFill::Sound;
@@ -57,6 +65,26 @@ void GapLog::AddUnread(double Start, double End) {
 }
 
 std::string GapLog::Told(double Duration, std::vector<std::pair<double, double>> Written) const {
+    return Telling(Duration, std::move(Written), true);
+}
+
+std::string GapLog::Unread(double Duration, std::vector<std::pair<double, double>> Written) const {
+    return Telling(Duration, std::move(Written), false);
+}
+
+double GapLog::Filled(GapFill With, const std::vector<std::pair<double, double>>& Within) const {
+    const bool silent = With == GapFill::Sound;
+    double filled = 0;
+    std::lock_guard lock(FLock);
+    for (const Stretch& fill : FFilled)
+        if (fill.Silent == silent)
+            for (const auto& [from, to] : Within)
+                filled += std::max(0.0, std::min(fill.End, to) - std::max(fill.Start, from));
+    return filled;
+}
+
+std::string GapLog::Telling(double Duration, std::vector<std::pair<double, double>> Written,
+                            bool Fills) const {
     std::vector<Stretch> told;
     {
         std::lock_guard lock(FLock);
@@ -109,7 +137,7 @@ std::string GapLog::Told(double Duration, std::vector<std::pair<double, double>>
     if (joined.size() > kToldStretches)
         text += " and " + std::to_string(joined.size() - kToldStretches) + " more";
     text += " could not be read";
-    if (silent) text += joined.size() == 1 ? " and is silent" : " and are silent";
+    if (silent && Fills) text += joined.size() == 1 ? " and is silent" : " and are silent";
     return text;
 }
 

@@ -14,6 +14,21 @@
 
 namespace dvd {
 
+// A run whose files hold less than kLeastReadSeconds of the title's own sound (of its pictures or its
+// sound, for a video), the rest standing in for what could not be read, read nothing one would know the
+// title by: not a word, not a phrase of its music. That is no conversion of the title, however long its
+// files: the run fails as a failed read does, saying why, rather than end as completed with files of
+// silence. A run too short to hold that much fails only where less than kLeastReadShare of what it wrote
+// is the title's own. A run that met nothing it could not read is never failed by this (a title that is
+// silent throughout is converted as it is).
+constexpr double kLeastReadSeconds = 1.0;
+constexpr double kLeastReadShare = 0.5;
+// Whether Read seconds of the title's own, in files of Written seconds, are too little (see above).
+bool ReadTooLittle(double Read, double Written);
+// Why such a run failed, Unread telling what could not be read (GapLog::Unread): "less than a second of
+// the title could be read: 0:00–2:30 could not be read".
+std::string TooLittleRead(const std::string& Unread);
+
 // What a stretch was filled with.
 enum class GapFill { Sound, Picture };
 
@@ -30,12 +45,19 @@ public:
     // more could not be read and are silent"); without "and is silent" where the sound was not filled;
     // "" with none.
     std::string Told(double Duration, std::vector<std::pair<double, double>> Written = {}) const;
+    // As Told, without what filled the stretches: "0:00–2:30 could not be read"; "" with none.
+    std::string Unread(double Duration, std::vector<std::pair<double, double>> Written) const;
+    // The seconds of the stretches Within (from, to; apart from each other) that fills of the kind With
+    // cover, whether or not anything there could not be read.
+    double Filled(GapFill With, const std::vector<std::pair<double, double>>& Within) const;
 
 private:
     struct Stretch {
         double Start, End;
         bool Silent;
     };
+    // What Told tells, with or without the fills.
+    std::string Telling(double Duration, std::vector<std::pair<double, double>> Written, bool Fills) const;
     mutable std::mutex FLock;
     std::vector<Stretch> FFilled; // in the order of the title per kind, none touching another of its kind
     std::vector<Stretch> FUnread;

@@ -1,6 +1,7 @@
 #include "engine/dvd/MediumRead.h"
 
 #include "engine/dvd/ProgramStream.h"
+#include "platform/core/SystemErrorText.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -113,11 +114,11 @@ std::string StoppedAnswering(int Error) {
 }
 
 bool OutOfFiles(int Error) {
-    return Error == EMFILE || Error == ENFILE;
+    return ::OutOfFiles(Error);
 }
 
 std::string OutOfFilesCause(int Error) {
-    return Error == ENFILE ? "too many files open on this system" : "too many files open in this program";
+    return SystemErrorText(Error == ENFILE ? ENFILE : EMFILE);
 }
 
 } // namespace dvd

@@ -124,6 +124,7 @@ bool ReadNavPack(const std::uint8_t* Block, NavPack& Out) {
     Out.EndPts = pci.pci_gi.vobu_e_ptm;
     Out.CellElapsed = TimeCodeOf(dsi.dsi_gi.c_eltm);
     Out.VobId = static_cast<int>(dsi.dsi_gi.vobu_vob_idn);
+    Out.CellId = static_cast<int>(dsi.dsi_gi.vobu_c_idn);
     for (int a = 0; a < kMaxAngles; ++a) {
         const std::uint32_t link = dsi.sml_agli.data[a].address;
         const std::uint32_t magnitude = link & kLinkMagnitude;

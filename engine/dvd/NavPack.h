@@ -54,6 +54,7 @@ struct NavPack {
     std::int64_t EndPts = 0;
     DvdTimeCode CellElapsed; // the unit's start in its cell
     int VobId = -1;          // the program stream the unit belongs to
+    int CellId = -1;         // and its cell in that stream
     // Blocks from the pack to the unit of each angle that follows this one in time (0: none).
     std::array<std::int64_t, kMaxAngles> AngleLinks{};
     // A muxer that only reserves navigation packs leaves them empty.

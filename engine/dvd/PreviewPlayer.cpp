@@ -156,7 +156,9 @@ bool PreviewPlayer::ReadMore() {
         FDemuxer.Parse(FBuffer.data(), count, FReader->BlocksRead() - count, FAudioPayloads);
         if (FPicture.Width == 0) FPicture = FDemuxer.Picture();
         for (const StreamPayload& p : FVideoPayloads)
-            if (!FDecoder->Decode(p.Data, p.Size, p.Pts, decoded)) return false;
+            if ((p.Resumed && !FDecoder->Resync(decoded)) ||
+                !FDecoder->Decode(p.Data, p.Size, p.Pts, decoded))
+                return false;
         DecodeSubPictures();
         for (const StreamPayload& p : FAudioPayloads) {
             if (!FAudioDecoder) break;

@@ -152,7 +152,10 @@ void ProgramStreamDemuxer::NoteVideo(const std::uint8_t* Data, int Size) {
 void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamPayload>& Out) {
     int pos = PackHeaderEnd(B);
     // Every block of a title's stream is a pack: one that is none holds what a copy could not read.
-    if (pos < 0) return NoteUnread();
+    if (pos < 0) {
+        Resumes();
+        return NoteUnread();
+    }
     FClock.NoteScr(PackClock(B));
     while (pos + kPesHeaderSize <= kBlockSize && IsStartCode(B + pos)) {
         std::uint8_t id = B[pos + 3];
@@ -174,7 +177,10 @@ void ProgramStreamDemuxer::ParseBlock(const std::uint8_t* B, std::vector<StreamP
             NoteVideo(B + payload, end - payload);
             if (FFirstVideoPts == kNoPts) FFirstVideoPts = title;
             if (title != kNoPts && (FLastVideoPts == kNoPts || title > FLastVideoPts)) FLastVideoPts = title;
-            if (FVideo && end > payload) FVideo->push_back({B + payload, end - payload, title});
+            if (FVideo && end > payload) {
+                FVideo->push_back({B + payload, end - payload, title, 0, FVideoResumes});
+                FVideoResumes = false;
+            }
         } else if (audio || (payload < end && B[payload] == FAudio)) {
             if (!audio) payload += kPrivateAudioPrefix;
             const std::int64_t title = TitleTime(pts);
@@ -199,7 +205,7 @@ void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::int
     // Reading went on past damage, anywhere in a unit: what the last navigation pack said of the
     // blocks after it no longer holds.
     if (First != FNextBlock) {
-        FAudioResumes = true;
+        Resumes();
         FHaveNav = false;
         NoteUnread();
     }
@@ -212,8 +218,12 @@ void ProgramStreamDemuxer::Parse(const std::uint8_t* Blocks, int Count, std::int
             if (FTimeline && FClock.Segment() != TitleClock::kNoSegment && segment > FClock.Segment() &&
                 FTimeline->Map().Segments[segment].MissingBefore > 0) {
                 NoteUnread();
-                FAudioResumes = true;
+                Resumes();
             }
+            // The stream jumps where a segment's blocks do not run on from the one before's.
+            if (FTimeline && FClock.Segment() != TitleClock::kNoSegment &&
+                !FTimeline->Map().Segments[segment].Joined)
+                Resumes();
             FClock.Enter(segment);
         }
         if (Follow(block)) ParseBlock(block, Out);

@@ -20,8 +20,8 @@ struct StreamPayload {
     int Size;
     std::int64_t Pts;    // title time of the first access unit that starts in it, or kNoPts
     StreamId Stream = 0; // for sub-pictures: which stream it belongs to
-    // The audio's first after data of the title that could not be read: what came before it does not
-    // go on in it (AudioDecoder::Resync).
+    // The stream's first after data of the title that could not be read: what came before it does not
+    // go on in it (AudioDecoder::Resync, VideoDecoder::Resync).
     bool Resumed = false;
 };
 
@@ -100,7 +100,10 @@ private:
     TitleTimeline* FTimeline = nullptr;
     TitleClock FClock;
     std::int64_t FNextBlock = 0;
-    bool FAudioResumes = false; // the next audio payload follows data that could not be read
+    // The next audio and picture payloads follow data that could not be read.
+    bool FAudioResumes = false;
+    bool FVideoResumes = false;
+    void Resumes() { FAudioResumes = FVideoResumes = true; }
 
     // What could not be read: where reading started (title seconds), the latest stamp of the chosen
     // audio stream, and whether data is missing since the last stamp, from when.

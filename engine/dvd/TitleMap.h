@@ -37,6 +37,15 @@ struct MapSegment {
     std::vector<TimePoint> TimePoints;
     // An angle block's cell: the units of the other angles lie between those of the angle read.
     bool Interleaved = false;
+    // The cell's program stream and its number in it, as its navigation packs carry them; -1: not known.
+    // A cell's sectors may begin with another cell's units (a table whose cells overlap): those tell
+    // nothing of its own start.
+    int VobId = -1;
+    int CellId = -1;
+    // Its blocks run on from the segment before's in the stream (a disc's cells whose sectors follow
+    // each other); where they do not, what the decoders hold of the segment before goes on in nothing
+    // of it.
+    bool Joined = true;
     // Seconds of the title just before it that no block holds (a cell whose information gives its
     // sectors backwards): the segment starts after them, and reading into it tells them as not read.
     double MissingBefore = 0;

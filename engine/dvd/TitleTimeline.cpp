@@ -72,22 +72,34 @@ BlockReadFunction TitleTimeline::ReadFunction() {
 
 std::int64_t TitleTimeline::StartByNavigation(std::size_t Segment) {
     const MapSegment& segment = FMap.Segments[Segment];
-    // Any unit tells where its cell's stream started: its own start less its time in the cell. A pack
-    // its muxer left empty says the stream carries no such times.
-    auto tell = [this](const std::uint8_t* Block) -> std::optional<std::int64_t> {
+    // Any unit of the cell's own tells where its stream started: its own start less its time in the
+    // cell. A pack its muxer left empty says the stream carries no such times; another cell's unit (in
+    // a cell whose sectors begin inside the cell before) tells nothing of this one.
+    const auto own = [&segment](const NavPack& Nav) {
+        return (segment.VobId < 0 || Nav.VobId == segment.VobId) &&
+               (segment.CellId < 0 || Nav.CellId == segment.CellId);
+    };
+    auto tell = [this, &own](const std::uint8_t* Block) -> std::optional<std::int64_t> {
         NavPack nav;
-        if (!ReadNavPack(Block, nav)) return std::nullopt;
+        if (!ReadNavPack(Block, nav) || (nav.HasLinks() && !own(nav))) return std::nullopt;
         return nav.HasLinks() ? nav.StartPts - TimeCodeTicks(nav.CellElapsed, FMap.Count) : kNoPts;
     };
     if (segment.Units.empty())
         return FirstTold(segment.FirstBlock, segment.EndBlock, kNavigationSearchBlocks, tell)
             .value_or(kNoPts);
-    // The first unit that can be read, damage at the segment's start passed by the one search.
-    const Landing unit = FirstReadableNavPack(segment.Units.front(), segment.EndBlock, segment.Units,
-                                              ReadFunction(), {}, FReader.Damage());
-    if (unit.Gone || unit.Block >= segment.EndBlock || FReader.ReadAt(unit.Block, FBuffer.data(), 1) != 1)
-        return kNoPts;
-    return tell(FBuffer.data()).value_or(kNoPts);
+    // The first unit of the cell's own that can be read, damage at the segment's start passed by the
+    // one search.
+    for (std::int64_t from = segment.Units.front(); from < segment.EndBlock;) {
+        const Landing unit =
+            FirstReadableNavPack(from, segment.EndBlock, segment.Units, ReadFunction(), {}, FReader.Damage());
+        if (unit.Gone || unit.Block >= segment.EndBlock || FReader.ReadAt(unit.Block, FBuffer.data(), 1) != 1)
+            return kNoPts;
+        if (const std::optional<std::int64_t> told = tell(FBuffer.data())) return *told;
+        const auto next = std::upper_bound(segment.Units.begin(), segment.Units.end(), unit.Block);
+        if (next == segment.Units.end()) return kNoPts;
+        from = *next;
+    }
+    return kNoPts;
 }
 
 std::int64_t TitleTimeline::StartByPicture(std::size_t Segment) {

@@ -63,6 +63,9 @@ struct VideoDecoder::State {
     // No picture that stands on its own came out yet; pictures passed over meanwhile.
     bool AwaitKey = true;
     int PassedForKey = 0;
+    // Data was lost since the last picture with a stamp of its own came out: a picture without one
+    // cannot be placed.
+    bool AfterLoss = false;
 };
 
 VideoDecoder::VideoDecoder() = default;
@@ -145,6 +148,28 @@ bool VideoDecoder::Flush(std::vector<DecodedPicture>& Out) {
     return Send(true, Out);
 }
 
+bool VideoDecoder::Resync(std::vector<DecodedPicture>& Out) {
+    if (!FState) return false;
+    State& s = *FState;
+    // What the parser holds is the picture the loss cut short: it is not decoded. Of the pictures the
+    // decoder holds, one without a stamp of its own may follow a lost one: it cannot be placed.
+    s.AfterLoss = true;
+    if (!Send(true, Out)) return false;
+    avcodec_flush_buffers(s.Context.get());
+    s.Parser.reset(av_parser_init(AV_CODEC_ID_MPEG2VIDEO));
+    if (!s.Parser) return false;
+    s.Waiting.clear();
+    s.Stamps.clear();
+    s.Window = 0xffffffff;
+    s.Scanned = s.Sent = 0;
+    s.LastPts = AV_NOPTS_VALUE;
+    s.LastDuration = 0;
+    s.AwaitKey = true;
+    s.PassedForKey = 0;
+    s.AfterLoss = true;
+    return true;
+}
+
 // One picture's data as the parser cut it: the parser hands the stream on whole and in order, so
 // the unit is the next Size bytes, and the stamp of a picture start code among them is its own.
 bool VideoDecoder::SendUnit(std::uint8_t* Unit, int Size, std::vector<DecodedPicture>& Out) {
@@ -184,6 +209,11 @@ bool VideoDecoder::Send(bool Final, std::vector<DecodedPicture>& Out) {
         // A picture without a stamp of its own follows the one before it by that one's duration
         // (repeated fields included).
         std::int64_t pts = f.pts;
+        if (pts == AV_NOPTS_VALUE && s.AfterLoss) {
+            av_frame_unref(&f);
+            continue;
+        }
+        if (!Final) s.AfterLoss = false;
         if (pts == AV_NOPTS_VALUE && s.LastPts != AV_NOPTS_VALUE) pts = s.LastPts + s.LastDuration;
         if (pts != AV_NOPTS_VALUE) {
             s.LastPts = pts;

@@ -42,6 +42,11 @@ public:
     bool Decode(const std::uint8_t* Data, int Size, std::int64_t Pts, std::vector<DecodedPicture>& Out);
     // The pictures the decoder still holds at the end of the stream.
     bool Flush(std::vector<DecodedPicture>& Out);
+    // Data of the stream was lost before what comes next: the whole pictures the decoder holds come out
+    // (not the one the loss cut short), and decoding starts anew, as after a seek: the pictures up to
+    // the first one that stands on its own refer to lost ones, and those without a stamp of their own
+    // follow none that came out before, so they are passed over until one with a stamp comes.
+    bool Resync(std::vector<DecodedPicture>& Out);
     // Pictures decoded since the decoder was opened, passed over or not.
     std::int64_t Decoded() const;
     // Takes back the buffer of a picture the caller is done with (leaving the picture empty), for a

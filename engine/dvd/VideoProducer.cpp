@@ -147,12 +147,13 @@ void VideoProducer::Work() {
         if (count > 0) {
             if (!Decode(buffer.data(), count, batch)) return;
         } else {
+            batch.EndUnread = FDemuxer.FinishTitle(FReader->TotalBlocks());
             if (FAudio && !FAudio->Flush(batch.Audio))
                 return Fail(dcrDecodingError, "decoding", "the audio stream is damaged");
-            if (!FVideo.Flush(batch.Pictures))
+            // Where the title's end could not be read, its last picture read was cut short there.
+            if (!(batch.EndUnread ? FVideo.Resync(batch.Pictures) : FVideo.Flush(batch.Pictures)))
                 return Fail(dcrDecodingError, "decoding", "the video stream is damaged");
             batch.Final = true;
-            batch.EndUnread = FDemuxer.FinishTitle(FReader->TotalBlocks());
         }
         batch.ReadTo = FReadTo;
         if (!Push(std::move(batch)) || count == 0) return;
@@ -177,6 +178,8 @@ bool VideoProducer::Decode(const std::uint8_t* Blocks, int Count, DecodedBatch& 
             return Fail(dcrDecodingError, "decoding", "the audio stream is damaged"), false;
     }
     for (const StreamPayload& p : video) {
+        if (p.Resumed && !FVideo.Resync(Batch.Pictures))
+            return Fail(dcrDecodingError, "decoding", "the video stream is damaged"), false;
         if (!FVideo.Decode(p.Data, p.Size, p.Pts, Batch.Pictures))
             return Fail(dcrDecodingError, "decoding", "the video stream is damaged"), false;
     }

@@ -176,6 +176,7 @@ bool VideoRun::NextBatch(VideoProducer& Producer, DecodedBatch& Batch) {
 
 bool VideoRun::ReadStretch() {
     const double start = FPieces[FPieceIndex].Start;
+    FStretchFrom = start;
     std::unique_ptr<VideoProducer> producer;
     DecodedBatch batch;
     // Read on to the first picture: when it comes only after the piece's start, the reading started
@@ -259,9 +260,9 @@ bool VideoRun::Show(DecodedPicture& Picture) {
     const double t = SecondsOf(Picture.Pts);
     FSeenWidth = Picture.Width;
     FSeenHeight = Picture.Height;
-    // A picture behind what was shown already (decoded out of its order from pictures before a stretch
-    // of damage) has had its time.
-    if (FHasLast && t < FLastPicture + kSameTime - FFrameSeconds / 2) return true;
+    // A picture at or behind what was shown already (decoded out of its order from pictures before a
+    // stretch of damage, or read again: a cell whose sectors overlap another's) has had its time.
+    if (FHasLast && t < FLastPicture + FFrameSeconds / 2) return true;
     // Nothing showed yet at the start of the piece to come: the picture before it does from there,
     // or, with none before it (damage over the title's start), this one.
     if (!FOpen && FPieceIndex < FPieces.size()) {
@@ -314,6 +315,7 @@ bool VideoRun::EndOfTitle(bool EndUnread) {
     if (!FHasLast) return true;
     const double dataEnd = FLastPicture + FFrameSeconds;
     if (!EndUnread && !DataEndedEarly(dataEnd, FInfo.Duration)) return true;
+    if (ReadingDone() && !EnoughRead(dataEnd)) return false;
     // The title's data ended before the title did: its last picture and silence fill the rest, so
     // that every piece keeps its length.
     if (dataEnd < FInfo.Duration - FFrameSeconds / 2)
@@ -329,6 +331,7 @@ bool VideoRun::EndOfTitle(bool EndUnread) {
 
 bool VideoRun::EndPieceWithTitle() {
     if (!FFileOpened && !FillPiece()) return false;
+    if (FOpen && ReadingDone() && !EnoughRead(PieceEndInTitle())) return false;
     if (FOpen && !ClosePiece(PieceEndInTitle())) return false;
     NextPiece();
     return true;
@@ -339,6 +342,7 @@ bool VideoRun::FillPiece() {
     const double end = FInfo.Duration > 0 ? std::min(PieceEnd(), FInfo.Duration) : PieceEnd();
     // A title read whole without a picture has none to hold: the run fails for it.
     if (!std::isfinite(end) || (!FHasLast && !FEndedUnread && FSeenWidth <= 0)) return true;
+    if (ReadingDone() && !EnoughRead(start)) return false;
     if (!FHasLast) {
         // Nothing could be read from before the piece to the title's end: a black picture of the
         // title's size stands for it.
@@ -401,6 +405,7 @@ bool VideoRun::Deliver(const DecodedPicture& Picture, double t) {
     }
 
     while (FPieceIndex < FPieces.size() && t >= PieceEnd() - kSameTime) {
+        if (FOpen && FPieceIndex + 1 == FPieces.size() && !EnoughRead(PieceEnd())) return false;
         if (FOpen && !ClosePiece(PieceEnd())) return false;
         NextPiece();
         // A piece that does not follow on from here is read from its own start.
@@ -434,6 +439,29 @@ bool VideoRun::EncodePicture(const DecodedPicture& Picture, double T) {
                                         Milliseconds(T - FFileStart), Milliseconds(FFrameSeconds), 0, 0))
         return Fail(dcrEncodingError, "converting", "the picture could not be written");
     return true;
+}
+
+bool VideoRun::ReadingDone() const {
+    for (std::size_t later = FPieceIndex + 1; later < FPieces.size(); ++later)
+        if (FPieces[later].Start < FStretchFrom) return false;
+    return true;
+}
+
+bool VideoRun::EnoughRead(double WrittenTo) {
+    const WrittenSoFar written = WrittenUpTo(FPieces, FPieceIndex, WrittenTo, FInfo.Duration);
+    // What was filled of them, the stretch being filled and not told yet too.
+    const auto filled = [&](GapFill With) {
+        const PendingGap& gap = FPendingGaps[static_cast<int>(With)];
+        double pending = 0;
+        for (const auto& [from, to] : written.Written)
+            pending += std::max(0.0, std::min(gap.Start + gap.Length, to) - std::max(gap.Start, from));
+        return FGaps.Filled(With, written.Written) + pending;
+    };
+    // The title's own pictures or its own sound, whichever more of it could be read.
+    const double read = std::max(written.Seconds - filled(GapFill::Picture),
+                                 FHasAudio ? written.Seconds - filled(GapFill::Sound) : 0.0);
+    const std::string cause = TooLittleReadIn(FGaps, written, read, FInfo.Duration);
+    return cause.empty() || Fail(dcrDecodingError, "reading", cause.c_str());
 }
 
 std::string VideoRun::ToldGaps() const {

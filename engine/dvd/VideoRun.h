@@ -96,6 +96,13 @@ private:
     void NextPiece();
     // Hands a picture to the piece that holds the title time T; false when the run must end.
     bool Deliver(const DecodedPicture& Picture, double T);
+    // Whether the run can read nothing more of the title: the stretch being read reached the title's end,
+    // and began no later than every piece still to come, which would read again only what it read.
+    bool ReadingDone() const;
+    // Fails the run where its files, the current piece written up to the title moment WrittenTo, hold
+    // too little of the title's own pictures and sound (kLeastReadSeconds) while it met what it could not
+    // read; true where they hold enough.
+    bool EnoughRead(double WrittenTo);
     // The step that hands a picture about to be encoded to the open file, at T title seconds.
     bool EncodePicture(const DecodedPicture& Picture, double T);
     // Whether the piece cannot be reached by reading on from the title time T.
@@ -131,7 +138,8 @@ private:
     bool FHasAudio = false;
     std::vector<OutputPiece> FPieces;
     std::size_t FPieceIndex = 0;
-    bool FSeek = false; // the current piece must be sought: the stretch being read ends
+    bool FSeek = false;      // the current piece must be sought: the stretch being read ends
+    double FStretchFrom = 0; // the title moment the stretch being read began for
     bool FOpen = false;
     bool FFileOpened = false; // a file of the current piece was opened before (split by size)
     double FFileStart = 0;    // title seconds at which the open file starts

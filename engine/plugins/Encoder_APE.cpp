@@ -11,6 +11,7 @@
 #include "engine/plugins/OutputFile.h"
 #include "engine/plugins/PluginBase.h"
 #include "engine/plugins/TagWriters.h"
+#include "platform/core/SystemErrorText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -131,7 +132,7 @@ private:
         std::vector<uint8_t> frame = FCoding.front().get();
         FCoding.pop_front();
         if (std::fwrite(frame.data(), 1, frame.size(), FFrames.get()) != frame.size())
-            throw EncoderError(std::string("the APE frames could not be stored: ") + std::strerror(errno));
+            throw EncoderError(std::string("the APE frames could not be stored: ") + SystemErrorText(errno));
         FFrameSizes.push_back(frame.size());
         FDataSize += frame.size();
     }

@@ -1,9 +1,13 @@
 // The Musepack plug-in: SV8 files written by the system's Musepack encoder program (mpcenc), which
 // reads a RIFF WAVE stream on its standard input while the conversion runs. Driving the program keeps
 // the psychoacoustic model and the bitstream writer those of the format's reference encoder, which
-// no library on this platform offers; the tags go in as its APE tag options.
+// no library on this platform offers; the tags go in as its APE tag options. The program takes an
+// output named on its command line only where the name ends in ".mpc" (any other name it reads as one
+// more input, and ends): it writes to its standard output instead, which is the file the plug-in was
+// given, opened here, so that a file of any name is written.
 #include "engine/plugins/OutputFile.h"
 #include "engine/plugins/PluginBase.h"
+#include "platform/core/SystemErrorText.h"
 
 #include <array>
 #include <cerrno>
@@ -13,6 +17,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -78,14 +83,14 @@ bool WholeStream(const std::string& Path) {
 // back when it could be written after all.
 std::string WriteFailureCause(const std::string& Path) {
     int fd = open(Path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
+    if (fd < 0) return SystemErrorText(errno);
     struct stat info {};
     std::string cause = "the file was cut short";
     const char probe = 0;
     if (fstat(fd, &info) != 0 || write(fd, &probe, 1) != 1)
-        cause = std::strerror(errno);
+        cause = SystemErrorText(errno);
     else if (ftruncate(fd, info.st_size) != 0)
-        cause = std::strerror(errno);
+        cause = SystemErrorText(errno);
     close(fd);
     return cause;
 }
@@ -102,21 +107,55 @@ std::vector<uint8_t> StreamingWaveHeader(int Rate) {
     return b.Data();
 }
 
-// The encoder program with its input connected to this object. The input is a socket rather than a
-// pipe so that a program that died makes writes fail with an error instead of a SIGPIPE that would
-// end the application.
+// The last line the program wrote to its error stream (held in the file Fd), without the colours it
+// paints its words with: its own account of why it stopped.
+std::string LastWords(int Fd) {
+    std::string text;
+    char chunk[512];
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(Fd, chunk, sizeof chunk, at);
+        if (n <= 0) break;
+        text.append(chunk, size_t(n));
+        at += n;
+    }
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\033' && i + 1 < text.size() && text[i + 1] == '[') {
+            i = text.find_first_of("ABCDEFGHJKSTfmsu", i + 2);
+            if (i == std::string::npos) break;
+            continue;
+        }
+        plain += text[i] == '\r' ? '\n' : text[i];
+    }
+    size_t end = plain.find_last_not_of(" \n\t");
+    if (end == std::string::npos) return "";
+    const size_t start = plain.find_last_of('\n', end);
+    return plain.substr(start == std::string::npos ? 0 : start + 1,
+                        end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+// The encoder program with its input connected to this object and its output the file Output (an open
+// descriptor, which the program writes from its start). The input is a socket rather than a pipe so
+// that a program that died makes writes fail with an error instead of a SIGPIPE that would end the
+// application. What it says on its error stream is kept, to tell why it stopped.
 class EncoderProcess {
 public:
-    explicit EncoderProcess(std::vector<std::string> Args) {
+    EncoderProcess(std::vector<std::string> Args, int Output) {
+        FWords = memfd_create("mpcenc-stderr", MFD_CLOEXEC);
+        if (FWords < 0)
+            throw EncoderError(std::string("cannot start ") + Args[0] + ": " + SystemErrorText(errno));
         int fds[2];
-        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
-            throw EncoderError(std::string("socketpair: ") + std::strerror(errno));
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+            const int error = errno;
+            close(FWords);
+            throw EncoderError(std::string("cannot start ") + Args[0] + ": " + SystemErrorText(error));
+        }
         FInput = fds[0];
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDIN_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, Output, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, FWords, STDERR_FILENO);
         std::vector<char*> argv;
         for (auto& a : Args)
             argv.push_back(a.data());
@@ -126,11 +165,15 @@ public:
         close(fds[1]);
         if (rc != 0) {
             close(FInput);
-            throw EncoderError(std::string("cannot start ") + Args[0] + ": " + std::strerror(rc));
+            close(FWords);
+            throw EncoderError(std::string("cannot start ") + Args[0] + ": " + SystemErrorText(rc));
         }
     }
 
-    ~EncoderProcess() { Wait(); }
+    ~EncoderProcess() {
+        Wait();
+        close(FWords);
+    }
 
     EncoderProcess(const EncoderProcess&) = delete;
     EncoderProcess& operator=(const EncoderProcess&) = delete;
@@ -140,7 +183,11 @@ public:
         while (Size > 0) {
             ssize_t n = send(FInput, p, Size, MSG_NOSIGNAL);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) throw EncoderError("the Musepack encoder stopped reading");
+            if (n <= 0) {
+                // It ended, or closed its input: why, as it said it, or as its end tells it.
+                Wait();
+                throw EncoderError("the Musepack encoder stopped reading: " + Cause());
+            }
             p += n;
             Size -= size_t(n);
         }
@@ -157,14 +204,25 @@ public:
             while (waitpid(FPid, &status, 0) < 0 && errno == EINTR) {
             }
             FPid = -1;
+            FStatus = status;
             FSucceeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
         return FSucceeded;
     }
 
+    // Why the program that ended (Wait) did not finish: its last words, else how it ended.
+    std::string Cause() const {
+        const std::string said = LastWords(FWords);
+        if (!said.empty()) return said;
+        if (WIFSIGNALED(FStatus)) return std::string("it was ended by ") + strsignal(WTERMSIG(FStatus));
+        return "it ended with status " + std::to_string(WIFEXITED(FStatus) ? WEXITSTATUS(FStatus) : -1);
+    }
+
 private:
     int FInput = -1;
+    int FWords = -1; // its error stream
     pid_t FPid = -1;
+    int FStatus = 0;
     bool FSucceeded = false;
 };
 
@@ -173,21 +231,28 @@ public:
     AudioFormatDesc Open(const OpenRequest& R) override {
         int32_t quality = R.Settings.Get(kQuality);
         int rate = NearestRate(kRates, R.Input.SampleRate);
-        // The program reports an output it cannot write only once it has read its input; creating the
-        // file here makes Open fail as every plug-in's does.
+        // Creating the file here makes Open fail as every plug-in's does where it cannot be written.
         OutputFile(R.Path).Close();
+        const int output = open(R.Path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (output < 0) throw EncoderError("cannot open " + R.Path + ": " + SystemErrorText(errno));
         char qualityText[16];
         std::snprintf(qualityText, sizeof qualityText, "%.2f", quality / kQualityScale);
-        std::vector<std::string> args = {kProgram, "--silent", "--overwrite", "--quality", qualityText};
+        std::vector<std::string> args = {kProgram, "--silent", "--quality", qualityText};
         for (const auto& tag : TagEntries(R.TagTexts, kApeKeys)) {
             args.push_back("--tag");
             args.push_back(std::string(tag.Key) + "=" + tag.Value);
         }
+        // From its standard input to its standard output: the file, whatever its name.
         args.push_back("-");
-        // A name that starts with "-" would read as an option, and "-" alone as the standard output.
-        args.push_back(R.Path.rfind('-', 0) == 0 ? "./" + R.Path : R.Path);
+        args.push_back("-");
         FPath = R.Path;
-        FProcess = std::make_unique<EncoderProcess>(std::move(args));
+        try {
+            FProcess = std::make_unique<EncoderProcess>(std::move(args), output);
+        } catch (...) {
+            close(output);
+            throw;
+        }
+        close(output);
         std::vector<uint8_t> header = StreamingWaveHeader(rate);
         FProcess->Write(header.data(), header.size());
         return Format16(kLayoutInterleaved, rate, kChannels);
@@ -198,7 +263,7 @@ public:
     }
 
     void Finish() override {
-        if (!FProcess->Wait()) throw EncoderError("the Musepack encoder failed");
+        if (!FProcess->Wait()) throw EncoderError("the Musepack encoder failed: " + FProcess->Cause());
         // The program ends with success when its writes failed (a full disk, a file-size limit).
         if (!WholeStream(FPath))
             throw EncoderError("the Musepack encoder could not write the file: " + WriteFailureCause(FPath));

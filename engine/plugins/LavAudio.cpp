@@ -1,5 +1,7 @@
 #include "engine/plugins/LavAudio.h"
 
+#include "platform/core/SystemErrorText.h"
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
@@ -19,7 +21,9 @@ void Check(int Result, const char* What) {
     if (Result < 0) {
         char text[AV_ERROR_MAX_STRING_SIZE] = {};
         av_strerror(Result, text, sizeof text);
-        throw EncoderError(std::string(What) + ": " + text);
+        // A limit on open files is told in the words every part of the program tells it in.
+        throw EncoderError(std::string(What) + ": " +
+                           (OutOfFiles(AVUNERROR(Result)) ? SystemErrorText(AVUNERROR(Result)) : text));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/plugins/OutputFile.h"
 
 #include "engine/plugins/PluginBase.h"
+#include "platform/core/SystemErrorText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,7 +12,7 @@ namespace {
 
 // What failed and the system's reason, for the message that reaches the log.
 EncoderError SystemError(const std::string& What) {
-    return EncoderError(What + ": " + std::strerror(errno));
+    return EncoderError(What + ": " + SystemErrorText(errno));
 }
 
 } // namespace
@@ -52,7 +53,8 @@ void ByteBuffer::PatchU32LE(size_t Offset, uint32_t V) {
 }
 
 OutputFile::OutputFile(const std::string& Path) {
-    FFile = std::fopen(Path.c_str(), "wb");
+    // Closed on exec: a process the program starts meanwhile holds nothing of it.
+    FFile = std::fopen(Path.c_str(), "wbe");
     if (!FFile) throw SystemError("cannot create " + Path);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/Files.h"
 
+#include "platform/core/SystemErrorText.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -173,6 +175,26 @@ bool RenamePath(const char* OldName, const char* NewName, bool Replace) {
     // In one step where the file system can, so that a name taken meanwhile is never replaced.
     if (::renameat2(AT_FDCWD, OldName, AT_FDCWD, NewName, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+    // Where it takes no such step (an older FUSE daemon, a share): the file's second name, which a name
+    // taken meanwhile refuses, then its first goes; no other file is ever replaced. Where the second name
+    // shows a file of its own (a file system that numbers its files by their names, as sshfs does), the
+    // file would no longer be known by what it is once its first name went: the second goes again.
+    if (::link(OldName, NewName) == 0) {
+        struct stat old, made;
+        if (::lstat(OldName, &old) == 0 && ::lstat(NewName, &made) == 0 && old.st_dev == made.st_dev &&
+            old.st_ino == made.st_ino) {
+            if (::unlink(OldName) == 0) return true;
+            const int error = errno;
+            ::unlink(NewName);
+            errno = error;
+            return false;
+        }
+        ::unlink(NewName);
+    } else if (errno == EEXIST ||
+               (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK)) {
+        return false;
+    }
+    // Where it holds no second name of the file either (FAT, some shares): a look, then the renaming.
     struct stat info;
     if (::lstat(NewName, &info) == 0) {
         errno = EEXIST;
@@ -198,8 +220,7 @@ bool RenameFileReplacing(const std::string& OldName, const std::string& NewName)
 }
 
 std::string SysErrorMessage(int ErrorCode) {
-    char buffer[256];
-    return ::strerror_r(ErrorCode, buffer, sizeof buffer);
+    return SystemErrorText(ErrorCode);
 }
 
 std::int64_t FileSize(const std::string& FileName) {

@@ -33,7 +33,7 @@ extern char** environ;
 namespace {
 
 // The steps of a finishing; the handler tells the note of the step it finds.
-enum TStage : unsigned { kIdle, kCompleting, kComplete, kNaming, kNamed, kStages };
+enum TStage : unsigned { kIdle, kClosing, kCompleting, kComplete, kNaming, kNamed, kStages };
 // Set in a step's word by the handler that ends the program: no step is taken after.
 constexpr unsigned kCut = 1u << 8;
 constexpr unsigned kStageBits = kCut - 1;
@@ -42,10 +42,12 @@ constexpr std::string_view kUnnamed =
     " had not taken its name when the program ended: the complete result is in ";
 // The word "complete" says which record the program took for the file; this one says none.
 constexpr unsigned char kNoRecord = 0xFF;
-// The descriptors the finisher is handed: the file, the socket to the program, the records' memory.
-constexpr int kFinisherFile = 3;
-constexpr int kFinisherSocket = 4;
-constexpr int kFinisherRecords = 5;
+// The descriptors the finisher has beside its standard ones (its error stream a pipe to the program): the
+// socket to the program, the records' memory (the null device where there is none) and, once handed, the
+// file. No other descriptor of the program's stays open in it.
+constexpr int kFinisherSocket = 3;
+constexpr int kFinisherRecords = 4;
+constexpr int kFinisherFile = 5;
 // What the finisher says once the file has its complete name (or was refused it), before its report.
 constexpr unsigned char kProven = 'p';
 // How long the program gives its processor to the finisher right after its word, until the finisher
@@ -66,6 +68,7 @@ struct TFinishingFile::TShared {
     std::atomic<unsigned> Stage{kIdle};
     std::atomic<int> Word{-1}; // the program's socket while the word is not said (the program's alone)
     TSignalNote Heard;
+    TSignalNote HeardClosing; // while the encoder closes the file
     TSignalNote Notes[kStages];
 };
 static_assert(std::atomic<unsigned>::is_always_lock_free, "a handler and another process use it");
@@ -184,7 +187,111 @@ std::size_t ReceiveAll(int Socket, void* Bytes, std::size_t Size) noexcept {
 }
 
 std::mutex FinishersLock;
-std::vector<pid_t> Finishers; // started, not yet waited for
+// Finishers whose end no thread awaits (none could be made).
+std::vector<pid_t> Unawaited;
+
+// Passes what Errors (a finisher's standard error) holds on to this process's; false once it is closed
+// (the finisher ended).
+bool RelayErrors(int Errors) noexcept {
+    char Bytes[4096];
+    const ssize_t N = ::read(Errors, Bytes, sizeof Bytes);
+    if (N < 0 && errno == EINTR) return true;
+    if (N <= 0) return false;
+    (void)WriteToStandardError(std::string_view(Bytes, std::size_t(N)));
+    return true;
+}
+
+// How a finisher ended, by its wait status: "ended by SIGKILL", "ended with status 3", or "ended" (by
+// itself, without a word more).
+std::string EndOf(int Status) {
+    if (WIFSIGNALED(Status)) {
+        const char* Name = ::sigabbrev_np(WTERMSIG(Status));
+        return Name ? std::string("ended by SIG") + Name
+                    : "ended by signal " + std::to_string(WTERMSIG(Status));
+    }
+    if (WIFEXITED(Status) && WEXITSTATUS(Status) != 0)
+        return "ended with status " + std::to_string(WEXITSTATUS(Status));
+    return "ended";
+}
+
+// Waits for the end of a finisher whose socket closed (it ended, or is ending), passing on what it says
+// meanwhile: its wait status (0 where another took it).
+int AwaitEnd(const TWholeFileWriter::TFinisher& Finisher) noexcept {
+    if (Finisher.Errors >= 0)
+        while (RelayErrors(Finisher.Errors)) {
+        }
+    int Status = 0;
+    while (::waitpid(Finisher.Pid, &Status, 0) < 0)
+        if (errno != EINTR) return 0;
+    return Status;
+}
+
+// A path as it is, where it is whole, else joined to the working folder (as it stands where the finisher
+// is handed it: none of the program's threads changes it).
+std::string Whole(const std::string& Path) {
+    if (Path.empty() || Path.front() == '/') return Path;
+    char Folder[PATH_MAX];
+    return ::getcwd(Folder, sizeof Folder) ? std::string(Folder) + "/" + Path : Path;
+}
+
+// The file a finisher is handed, and what it is for.
+struct THandedFile {
+    int Fd = -1;
+    std::string Temporary, Target, Final;
+    std::size_t KeepFrom = std::string::npos;
+    bool SyncBehind = false;
+};
+
+// The message the file is handed in: the size of what it is for, with room for one descriptor.
+struct TFileMessage {
+    TFileMessage() {
+        Message.msg_iov = &Part;
+        Message.msg_iovlen = 1;
+        Message.msg_control = Control;
+        Message.msg_controllen = sizeof Control;
+    }
+    TFileMessage(const TFileMessage&) = delete;
+    TFileMessage& operator=(const TFileMessage&) = delete;
+    std::uint32_t Size = 0;
+    iovec Part{&Size, sizeof Size};
+    alignas(cmsghdr) char Control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr Message{};
+};
+
+// In the finisher: the file the program hands over Socket; false where the program made none, or ended.
+bool ReceiveTheFile(int Socket, THandedFile& Handed) {
+    TFileMessage File;
+    msghdr& Message = File.Message;
+    std::uint32_t& Size = File.Size;
+    ssize_t Got;
+    while ((Got = ::recvmsg(Socket, &Message, 0)) < 0 && errno == EINTR) {
+    }
+    if (Got <= 0) return false;
+    for (cmsghdr* Header = CMSG_FIRSTHDR(&Message); Header; Header = CMSG_NXTHDR(&Message, Header))
+        if (Header->cmsg_level == SOL_SOCKET && Header->cmsg_type == SCM_RIGHTS)
+            std::memcpy(&Handed.Fd, CMSG_DATA(Header), sizeof(int));
+    if (Handed.Fd < 0 || (std::size_t(Got) < sizeof Size &&
+                          ReceiveAll(Socket, reinterpret_cast<char*>(&Size) + Got,
+                                     sizeof Size - std::size_t(Got)) != sizeof Size - std::size_t(Got)))
+        return false;
+    std::string Payload(Size, '\0');
+    if (ReceiveAll(Socket, Payload.data(), Size) != Size) return false;
+    std::vector<std::string> Parts;
+    for (std::size_t At = 0; At < Payload.size();) {
+        const std::size_t End = Payload.find('\0', At);
+        if (End == std::string::npos) return false;
+        Parts.push_back(Payload.substr(At, End - At));
+        At = End + 1;
+    }
+    constexpr std::size_t kParts = 5;
+    if (Parts.size() != kParts) return false;
+    Handed.Temporary = Parts[0];
+    Handed.Target = Parts[1];
+    Handed.Final = Parts[2];
+    if (Parts[3] != "-") std::from_chars(Parts[3].data(), Parts[3].data() + Parts[3].size(), Handed.KeepFrom);
+    Handed.SyncBehind = Parts[4] == "1";
+    return true;
+}
 
 std::string FolderOfProgram() {
     char Self[PATH_MAX] = {};
@@ -203,12 +310,15 @@ int Lifted(int Fd) {
 } // namespace
 
 void TFinishingFile::Begin(const std::string& Final, const std::string& Temporary, int Fd, bool Done,
-                           int Word) noexcept {
+                           int Word, bool Closing) noexcept {
     if (!FShared) return;
     try {
         FFinal = Final;
         FAt = Temporary;
         const std::string Complete = Done ? Temporary : CompleteFileName(Temporary);
+        Say(FShared->HeardClosing, {"finishing ", Final, ": its last bytes are being written"});
+        Say(FShared->Notes[kClosing],
+            {Final, " was not finished when the program ended: its last bytes were being written"});
         Say(FShared->Heard,
             {"finishing ", Final, ": it is complete, and takes its name once it is on the disk"});
         Say(FShared->Notes[kCompleting],
@@ -219,8 +329,17 @@ void TFinishingFile::Begin(const std::string& Final, const std::string& Temporar
     }
     FFd = Fd;
     FDone = Done;
-    FShared->Word = Done ? -1 : Word;
-    Enter(Done ? kComplete : kCompleting);
+    // Not complete while its encoder closes it: no word is said for it until then.
+    FWord = Closing ? Word : -1;
+    FShared->Word = Done || Closing ? -1 : Word;
+    Enter(Done ? kComplete : Closing ? kClosing : kCompleting);
+}
+
+void TFinishingFile::Completing() noexcept {
+    if (!FShared) return;
+    FShared->Word = FWord;
+    FWord = -1;
+    Enter(kCompleting);
 }
 
 void TFinishingFile::BeginNotes(std::string_view Heard, std::string_view Cut) noexcept {
@@ -245,8 +364,9 @@ void TFinishingFile::Attach(const std::string& Final, const std::string& Tempora
     FDone = false;
 }
 
-void TFinishingFile::Reopened(int Fd) noexcept {
+void TFinishingFile::NoFinisher(int Fd) noexcept {
     FFd = Fd;
+    FWord = -1;
     if (FShared) FShared->Word = -1;
 }
 
@@ -305,7 +425,9 @@ void TFinishingFile::Enter(unsigned Stage) noexcept {
 }
 
 void TFinishingFile::WriteHeard() const noexcept {
-    if (FShared && (FShared->Stage.load() & kStageBits) != kIdle) FShared->Heard.Write();
+    if (!FShared) return;
+    const unsigned Stage = FShared->Stage.load() & kStageBits;
+    if (Stage != kIdle) (Stage == kClosing ? FShared->HeardClosing : FShared->Heard).Write();
 }
 
 void TFinishingFile::Cut() noexcept {
@@ -317,11 +439,17 @@ void TFinishingFile::Cut() noexcept {
     if (Stage != kIdle && Stage < kStages) FShared->Notes[Stage].Write();
 }
 
-TFinishing::TFinishing(const std::string& Final, TWholeFileWriter& Writer) noexcept : FFile(TakeSlot()) {
+TFinishing::TFinishing(const std::string& Final, TWholeFileWriter& Writer, bool Closing) noexcept
+    : FFile(TakeSlot()) {
     if (!FFile) return;
-    FFile->Begin(Final, Writer.Path(), Writer.Handle(), Writer.IsComplete(), Writer.Finisher().Socket);
+    FFile->Begin(Final, Writer.Path(), Writer.Handle(), Writer.IsComplete(), Writer.Finisher().Socket,
+                 Closing);
     FWriter = &Writer;
     Writer.FinishWith(FFile);
+}
+
+void TFinishing::Completing() noexcept {
+    if (FFile) FFile->Completing();
 }
 
 TFinishing::TFinishing(std::string_view Heard, std::string_view Cut) noexcept : FFile(TakeSlot()) {
@@ -352,40 +480,48 @@ const std::string& FinisherProgram() {
 
 void ReapFinishers() noexcept {
     const std::lock_guard Guard(FinishersLock);
-    std::erase_if(Finishers, [](pid_t Pid) {
+    std::erase_if(Unawaited, [](pid_t Pid) {
         const pid_t Ended = ::waitpid(Pid, nullptr, WNOHANG);
         return Ended == Pid || (Ended < 0 && errno == ECHILD);
     });
 }
 
-TWholeFileWriter::TFinisher StartFinisher(int Fd, const std::string& Temporary, const std::string& Target,
-                                          const std::string& Final, std::size_t KeepFrom, bool SyncBehind) {
+TWholeFileWriter::TFinisher StartFinisher() {
     ReapFinishers();
     const std::string& Program = FinisherProgram();
     if (Program.empty() || !MapSlots()) return {};
     int Pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, Pair) != 0) return {};
-    const int Handed[] = {Lifted(Fd), Lifted(Pair[1]), Lifted(SharedFile)};
+    int Errors[2];
+    if (::pipe2(Errors, O_CLOEXEC) != 0) {
+        ::close(Pair[0]);
+        ::close(Pair[1]);
+        return {};
+    }
+    const int Handed[] = {Lifted(Pair[1]), Lifted(SharedFile), Lifted(Errors[1])};
     ::close(Pair[1]);
-    const std::string From = KeepFrom == std::string::npos ? "-" : std::to_string(KeepFrom);
-    const char* Sync = SyncBehind ? "1" : "0";
+    ::close(Errors[1]);
     // The notes it makes are the program's: they name it.
-    char* const Argv[] = {const_cast<char*>(kFinisherName),  const_cast<char*>(Temporary.c_str()),
-                          const_cast<char*>(Target.c_str()), const_cast<char*>(Final.c_str()),
-                          const_cast<char*>(From.c_str()),   const_cast<char*>(Sync),
-                          program_invocation_short_name,     nullptr};
+    char* const Argv[] = {const_cast<char*>(kFinisherName), program_invocation_short_name, nullptr};
     posix_spawn_file_actions_t Actions;
     posix_spawnattr_t Attributes;
     posix_spawn_file_actions_init(&Actions);
     posix_spawnattr_init(&Attributes);
-    // Nothing of the program's stays open in it (its standard error, a pipe a caller waits on): only
-    // the file, its end of the socket and the records' memory.
+    // Nothing of the program's stays open in it (its standard streams, a pipe a caller waits on, a disc's
+    // files, a file an encoder writes): the null device, its own error pipe, its socket and the records'
+    // memory, and nothing else. Nor does it stay in the program's working folder, whose medium it would
+    // keep from being taken out: it is handed whole paths (where the working folder has one).
     posix_spawn_file_actions_addopen(&Actions, STDIN_FILENO, "/dev/null", O_RDWR, 0);
     posix_spawn_file_actions_adddup2(&Actions, STDIN_FILENO, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&Actions, STDIN_FILENO, STDERR_FILENO);
-    posix_spawn_file_actions_adddup2(&Actions, Handed[0], kFinisherFile);
-    posix_spawn_file_actions_adddup2(&Actions, Handed[1], kFinisherSocket);
-    if (Handed[2] >= 0) posix_spawn_file_actions_adddup2(&Actions, Handed[2], kFinisherRecords);
+    posix_spawn_file_actions_adddup2(&Actions, Handed[2], STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&Actions, Handed[0], kFinisherSocket);
+    if (Handed[1] >= 0)
+        posix_spawn_file_actions_adddup2(&Actions, Handed[1], kFinisherRecords);
+    else
+        posix_spawn_file_actions_addopen(&Actions, kFinisherRecords, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&Actions, kFinisherRecords + 1);
+    char Folder[PATH_MAX];
+    if (::getcwd(Folder, sizeof Folder)) posix_spawn_file_actions_addchdir_np(&Actions, "/");
     // In a session of its own, every signal as by default (it sets its own), none blocked.
     sigset_t None, Defaults;
     sigemptyset(&None);
@@ -397,7 +533,7 @@ TWholeFileWriter::TFinisher StartFinisher(int Fd, const std::string& Temporary, 
     posix_spawnattr_setflags(&Attributes,
                              POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t Pid = 0;
-    const bool Started = Handed[0] >= 0 && Handed[1] >= 0 &&
+    const bool Started = Handed[0] >= 0 && Handed[2] >= 0 &&
                          ::posix_spawn(&Pid, Program.c_str(), &Actions, &Attributes, Argv, environ) == 0;
     posix_spawn_file_actions_destroy(&Actions);
     posix_spawnattr_destroy(&Attributes);
@@ -405,13 +541,72 @@ TWholeFileWriter::TFinisher StartFinisher(int Fd, const std::string& Temporary, 
         if (Each >= 0) ::close(Each);
     if (!Started) {
         ::close(Pair[0]);
+        ::close(Errors[0]);
         return {};
     }
-    {
-        const std::lock_guard Guard(FinishersLock);
-        Finishers.push_back(Pid);
+    return {Pid, Pair[0], Errors[0]};
+}
+
+bool HandFinisherTheFile(const TWholeFileWriter::TFinisher& Finisher, int Fd, const std::string& Temporary,
+                         const std::string& Target, const std::string& Final, std::size_t KeepFrom,
+                         bool SyncBehind) {
+    std::string Payload;
+    for (const std::string& Part :
+         {Whole(Temporary), Whole(Target), Whole(Final),
+          KeepFrom == std::string::npos ? std::string("-") : std::to_string(KeepFrom),
+          std::string(SyncBehind ? "1" : "0")}) {
+        Payload += Part;
+        Payload += '\0';
     }
-    return {Pid, Pair[0]};
+    // Its size, with the file, then what it is for.
+    TFileMessage File;
+    File.Size = static_cast<std::uint32_t>(Payload.size());
+    msghdr& Message = File.Message;
+    cmsghdr* Header = CMSG_FIRSTHDR(&Message);
+    Header->cmsg_level = SOL_SOCKET;
+    Header->cmsg_type = SCM_RIGHTS;
+    Header->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(Header), &Fd, sizeof(int));
+    ssize_t Sent;
+    while ((Sent = ::sendmsg(Finisher.Socket, &Message, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+    }
+    return Sent == ssize_t(sizeof File.Size) && SendAll(Finisher.Socket, Payload.data(), Payload.size());
+}
+
+void LetFinisherEnd(const TWholeFileWriter::TFinisher& Finisher) noexcept {
+    if (Finisher.Socket >= 0) ::close(Finisher.Socket);
+    if (Finisher.Pid <= 0) {
+        if (Finisher.Errors >= 0) ::close(Finisher.Errors);
+        return;
+    }
+    // Its end is awaited on a thread that takes none of the ending signals (they are the program's own
+    // threads' to hear), so that it is waited for at once and leaves no process behind.
+    const sigset_t Ending = EndingSignalsMask();
+    sigset_t Before;
+    ::pthread_sigmask(SIG_BLOCK, &Ending, &Before);
+    bool Awaited = false;
+    try {
+        std::thread([Finisher] {
+            const int Status = AwaitEnd(Finisher);
+            if (Finisher.Errors >= 0) ::close(Finisher.Errors);
+            if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+                (void)WriteToStandardError(std::string(program_invocation_short_name) + ": " + kFinisherName +
+                                           " (process " + std::to_string(Finisher.Pid) + ") " +
+                                           EndOf(Status) + "\n");
+        }).detach();
+        Awaited = true;
+    } catch (...) {
+        // No thread: it is waited for at the next start of one, without waiting.
+    }
+    ::pthread_sigmask(SIG_SETMASK, &Before, nullptr);
+    if (Awaited) return;
+    if (Finisher.Errors >= 0) ::close(Finisher.Errors);
+    const std::lock_guard Guard(FinishersLock);
+    try {
+        Unawaited.push_back(Finisher.Pid);
+    } catch (...) {
+        // Out of memory: left to the system's reaper once this process ends.
+    }
 }
 
 bool TellFinisherComplete(int Socket, TFinishingFile* Record, bool WaitForName) noexcept {
@@ -423,48 +618,86 @@ bool TellFinisherComplete(int Socket, TFinishingFile* Record, bool WaitForName) 
     return true;
 }
 
+namespace {
+
+// Waits for the finisher's proof and its report of where the file ended, passing on what it says on its
+// standard error meanwhile; false where it ended first.
+bool WaitForReport(const TWholeFileWriter::TFinisher& Finisher, TReport& Told) {
+    char Bytes[1 + sizeof(TReport)];
+    std::size_t Have = 0;
+    bool Errors = Finisher.Errors >= 0;
+    while (Have < sizeof Bytes) {
+        pollfd Ready[] = {{Finisher.Socket, POLLIN, 0}, {Errors ? Finisher.Errors : -1, POLLIN, 0}};
+        if (::poll(Ready, std::size(Ready), -1) < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (Ready[1].revents) Errors = RelayErrors(Finisher.Errors);
+        if (!Ready[0].revents) continue;
+        const ssize_t N = ::recv(Finisher.Socket, Bytes + Have, sizeof Bytes - Have, 0);
+        if (N < 0 && errno == EINTR) continue;
+        if (N <= 0) return false;
+        Have += std::size_t(N);
+    }
+    std::memcpy(&Told, Bytes + 1, sizeof Told);
+    Told.Path[sizeof Told.Path - 1] = '\0';
+    return true;
+}
+
+// Finishes here the file its finisher left before it said where it is: from where it lies now, which the
+// finisher may have named already (then only its flushes may be missing).
+TKeptFile FinishInStead(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
+    TKeptFile Kept;
+    if (!Writer.Refind()) {
+        Kept.Error = ENOENT;
+        Writer.FinishedAt("");
+        return Kept;
+    }
+    TTemporaryName Read;
+    if (ReadTemporaryFileName(ExtractFileName(Writer.Path()), Read))
+        return KeepFinishedFile(Writer, Final, KeepFrom);
+    const std::string Asked = NormalizePath(Final);
+    const std::string At = Writer.Path();
+    Kept.Place = At == Asked || At == Writer.Target() ? TKeptFile::Named : TKeptFile::Renamed;
+    Kept.Path = Kept.Place == TKeptFile::Named ? Asked : At;
+    if (Kept.Place == TKeptFile::Renamed)
+        Kept.Error = ExtractFileName(Asked).size() > kMaxFileNameBytes ? ENAMETOOLONG : EEXIST;
+    if (FlushFileToDisk(Writer.Handle()) != 0 ||
+        !SyncFolder(ExtractFilePath(At).empty() ? "." : ExtractFilePath(At))) {
+        Kept.Error = errno;
+        Kept.Place = TKeptFile::Unwritten;
+        Kept.Path = At;
+    }
+    Writer.FinishedAt(At);
+    return Kept;
+}
+
+} // namespace
+
 TKeptFile KeepFinishedFileApart(TWholeFileWriter& Writer, const std::string& Final, std::size_t KeepFrom) {
     if (Writer.FinishedApart() && !Writer.IsComplete()) (void)Writer.Complete();
     if (!Writer.FinishedApart()) return KeepFinishedFile(Writer, Final, KeepFrom);
-    const std::string Temporary = Writer.Path();
+    const TWholeFileWriter::TFinisher Finisher = Writer.Finisher();
     TReport Told;
-    unsigned char Proven = 0;
-    const std::size_t Got = ReceiveAll(Writer.Finisher().Socket, &Proven, 1) == 1
-                                ? ReceiveAll(Writer.Finisher().Socket, &Told, sizeof Told)
-                                : 0;
-    Writer.EndFinisher();
-    TKeptFile Kept;
-    if (Got == sizeof Told) {
-        Told.Path[sizeof Told.Path - 1] = '\0';
+    if (WaitForReport(Finisher, Told)) {
+        TKeptFile Kept;
         Kept.Place = static_cast<TKeptFile::TPlace>(Told.Place);
         Kept.Error = Told.Error;
         Kept.Marked = Told.Marked != 0;
         Kept.Path = Told.Path;
-    } else {
-        // The finisher was ended (killed) before it said: the file is where a name of it stands for
-        // it, if anywhere.
-        Kept.Error = ECHILD;
-        const std::string Asked = NormalizePath(Final);
-        const std::string Complete = CompleteFileName(Temporary);
-        for (const std::string& Name : {Asked, Complete, Temporary})
-            if (Writer.IsFileAt(Name)) {
-                Kept.Place = Name == Asked ? TKeptFile::Named : TKeptFile::Left;
-                Kept.Path = Name;
-                break;
-            }
-        // Still under the name of a file being written: it is complete all the same, and told as kept
-        // only where it is (its complete name given first, or else the mark taken off it).
-        if (Kept.Path == Temporary && !Temporary.empty()) {
-            struct stat Info;
-            if (RenamePath(Temporary.c_str(), Complete.c_str(), false)) {
-                Kept.Path = Complete;
-            } else if (::stat(Temporary.c_str(), &Info) == 0) {
-                (void)::chmod(Temporary.c_str(), Info.st_mode & 07777 & ~S_ISVTX);
-                Kept.Marked = ::stat(Temporary.c_str(), &Info) == 0 && !(Info.st_mode & S_ISVTX);
-            }
-        }
+        // The finisher let go of the file before it said (where this machine answers its file system):
+        // so does this process (on another, it let go of it at the start).
+        Writer.LetGoOfHandle();
+        Writer.EndFinisher();
+        Writer.FinishedAt(Kept.Path);
+        return Kept;
     }
-    Writer.FinishedAt(Kept.Path);
+    // It ended before it said (killed, or it failed): this process holds the proof and the file (still
+    // open here), and finishes it in its stead, telling how it ended.
+    const int Status = AwaitEnd(Finisher);
+    Writer.EndFinisher(true);
+    TKeptFile Kept = FinishInStead(Writer, Final, KeepFrom);
+    Kept.FinisherEnd = EndOf(Status);
     return Kept;
 }
 
@@ -551,18 +784,25 @@ private:
 } // namespace
 
 int RunFinisher(int Argc, char** Argv) {
-    constexpr int kArguments = 7;
+    constexpr int kArguments = 2;
     if (Argc != kArguments) return 2;
     InFinishingProcess = true;
-    program_invocation_short_name = Argv[6];
+    program_invocation_short_name = Argv[1];
     // The program answers the signals; the finisher ends what it began.
     for (const int Signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT})
         std::signal(Signal, SIG_IGN);
-    const std::string Temporary = Argv[1], Target = Argv[2], Final = Argv[3];
-    std::size_t KeepFrom = std::string::npos;
-    if (std::string_view(Argv[4]) != "-") std::from_chars(Argv[4], Argv[4] + std::strlen(Argv[4]), KeepFrom);
-    TFinisherSync Sync(std::string_view(Argv[5]) == "1");
-    TWholeFileWriter Writer(kFinisherFile, Temporary, Target);
+    // The file, once the program made it: without it (the program made none, or ended first) there is
+    // nothing to do.
+    THandedFile Handed;
+    if (!ReceiveTheFile(kFinisherSocket, Handed)) ::_exit(0);
+    if (Handed.Fd != kFinisherFile) {
+        if (::dup2(Handed.Fd, kFinisherFile) != kFinisherFile) ::_exit(0);
+        ::close(Handed.Fd);
+    }
+    const std::string& Temporary = Handed.Temporary;
+    const std::string& Final = Handed.Final;
+    TFinisherSync Sync(Handed.SyncBehind);
+    TWholeFileWriter Writer(kFinisherFile, Temporary, Handed.Target);
     // Known before the finish begins, which then makes no call for it.
     const bool AnsweredHere = AnsweredOnThisMachine(kFinisherFile);
     // The word, or the program's end without it. Without it, the file is complete only where the
@@ -577,7 +817,7 @@ int RunFinisher(int Argc, char** Argv) {
     Sync.Stop();
     TFinishingFile* Record = nullptr;
     struct stat Shared;
-    if (Word < std::size(Slots) && ::fstat(kFinisherRecords, &Shared) == 0 &&
+    if (Word < std::size(Slots) && ::fstat(kFinisherRecords, &Shared) == 0 && S_ISREG(Shared.st_mode) &&
         std::size_t(Shared.st_size) >= kSharedBytes) {
         void* Memory = ::mmap(nullptr, kSharedBytes, PROT_READ | PROT_WRITE, MAP_SHARED, kFinisherRecords, 0);
         if (Memory != MAP_FAILED) {
@@ -593,7 +833,7 @@ int RunFinisher(int Argc, char** Argv) {
     (void)SendAll(kFinisherSocket, &kProven, 1);
     // Before anything may close the file: what takes it to the disk behind the writing has ended.
     Sync.Join();
-    const TKeptFile Kept = KeepFinishedFile(Writer, Final, KeepFrom);
+    const TKeptFile Kept = KeepFinishedFile(Writer, Final, Handed.KeepFrom);
     TReport Told;
     Told.Place = Kept.Place;
     Told.Error = Kept.Error;

@@ -9,9 +9,16 @@
 
 namespace {
 
-// Writes every byte, as far as standard error takes them. Safe in a signal handler.
-void WriteAll(const char* Bytes, std::size_t Size) noexcept {
+void WriteText(const char* Text) noexcept {
+    (void)WriteToStandardError(Text);
+}
+
+} // namespace
+
+bool WriteToStandardError(std::string_view Text) noexcept {
     const int Error = errno;
+    const char* Bytes = Text.data();
+    std::size_t Size = Text.size();
     while (Size > 0) {
         const ssize_t N = ::write(STDERR_FILENO, Bytes, Size);
         if (N < 0 && errno == EINTR) continue;
@@ -20,13 +27,8 @@ void WriteAll(const char* Bytes, std::size_t Size) noexcept {
         Size -= static_cast<std::size_t>(N);
     }
     errno = Error;
+    return Size == 0;
 }
-
-void WriteText(const char* Text) noexcept {
-    WriteAll(Text, std::strlen(Text));
-}
-
-} // namespace
 
 void TSignalNote::Set(std::string_view Text) noexcept {
     if (Text.empty()) {
@@ -41,8 +43,7 @@ void TSignalNote::Set(std::string_view Text) noexcept {
 }
 
 void TSignalNote::Write() const noexcept {
-    const std::string_view Shown = Text();
-    WriteAll(Shown.data(), Shown.size());
+    (void)WriteToStandardError(Text());
 }
 
 std::string_view TSignalNote::Text() const noexcept {

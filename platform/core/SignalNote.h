@@ -32,6 +32,10 @@ static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads it"
 // signal handler.
 const char* EndingSignalName(int Signal) noexcept;
 
+// Writes every byte of Text to standard error, as far as it takes them; false where it took not all.
+// Safe in a signal handler.
+bool WriteToStandardError(std::string_view Text) noexcept;
+
 // Writes "PROGRAM: ended by SIGNAL" and a line break to standard error. Safe in a signal handler.
 void WriteEndedBySignal(int Signal) noexcept;
 

@@ -54,9 +54,12 @@ constexpr mode_t kWritingBit = S_ISVTX;
 constexpr mode_t kPermissionBits = 07777;
 constexpr mode_t kAccessBits = 0777;
 constexpr mode_t kAnyWriteBits = 0222;
-// The place word: 64 bits in lower-case letters and digits (base 32), 13 of them.
-constexpr int kPlaceChars = 13;
+// Each word of the place: 50 bits in lower-case letters and digits (base 32), 10 of them; the earlier
+// form's one word had 13.
+constexpr int kPlaceChars = 10;
 constexpr int kPlaceBitsPerChar = 5;
+// The most digits a process number has in a name.
+constexpr std::size_t kMaxPidDigits = 9;
 constexpr std::uint64_t kHashStart = 14695981039346656037ull;
 constexpr std::uint64_t kHashStep = 1099511628211ull;
 
@@ -121,18 +124,41 @@ bool PlaceWord(std::string_view Text) {
     return true;
 }
 
-// "PID-N" or "PID-N-WHERE", both numbers in digits; the process in Pid, WHERE in Place.
-bool ParseSerial(std::string_view Serial, pid_t& Pid, std::string_view& Place) {
-    const std::size_t Dash = Serial.find('-');
-    if (Dash == std::string_view::npos || Dash > 9 || !AllDigits(Serial.substr(0, Dash))) return false;
-    std::string_view Rest = Serial.substr(Dash + 1);
-    const std::size_t Second = Rest.find('-');
-    Place = Second == std::string_view::npos ? std::string_view() : Rest.substr(Second + 1);
-    if (Second != std::string_view::npos && !PlaceWord(Place)) return false;
-    if (!AllDigits(Rest.substr(0, Second))) return false;
+bool ProcessNumber(std::string_view Text, pid_t& Pid) {
+    if (Text.size() > kMaxPidDigits || !AllDigits(Text)) return false;
     long Number = 0;
-    std::from_chars(Serial.data(), Serial.data() + Dash, Number);
+    std::from_chars(Text.data(), Text.data() + Text.size(), Number);
     Pid = static_cast<pid_t>(Number);
+    return true;
+}
+
+// "PID-N", "PID-N-WHERE" (the earlier form's one word), "PID-N-BOOT-SPACE" or "PID-N-BOOT-SPACE-FINISHER",
+// the numbers in digits, into Read.
+bool ParseSerial(std::string_view Serial, TTemporaryName& Read) {
+    std::string_view Parts[5];
+    std::size_t Count = 0;
+    for (;;) {
+        const std::size_t Dash = Serial.find('-');
+        if (Count == std::size(Parts)) return false;
+        Parts[Count++] = Serial.substr(0, Dash);
+        if (Dash == std::string_view::npos) break;
+        Serial.remove_prefix(Dash + 1);
+    }
+    if (Count < 2 || !ProcessNumber(Parts[0], Read.Pid) || !AllDigits(Parts[1])) return false;
+    Read.Finisher = 0;
+    Read.Place = Read.Boot = Read.Space = {};
+    if (Count == 2) return true;
+    if (Count == 3) {
+        Read.Place = Parts[2];
+        return PlaceWord(Parts[2]);
+    }
+    if (Parts[2].size() != std::size_t(kPlaceChars) || Parts[3].size() != std::size_t(kPlaceChars) ||
+        !PlaceWord(Parts[2]) || !PlaceWord(Parts[3]))
+        return false;
+    if (Count == 5 && (!ProcessNumber(Parts[4], Read.Finisher) || Read.Finisher <= 0)) return false;
+    Read.Boot = Parts[2];
+    Read.Space = Parts[3];
+    Read.Place = std::string_view(Parts[2].data(), Parts[3].data() + Parts[3].size() - Parts[2].data());
     return true;
 }
 
@@ -151,7 +177,7 @@ std::size_t MarkOf(std::string_view Name, TTemporaryName& Read) {
         const std::string_view Serial = Core.substr(0, Core.size() - kWritingMark.size());
         const std::size_t Program = Serial.rfind(kProgramMark);
         if (Program == std::string_view::npos || Program == 0) continue;
-        if (!ParseSerial(Serial.substr(Program + kProgramMark.size()), Read.Pid, Read.Place)) continue;
+        if (!ParseSerial(Serial.substr(Program + kProgramMark.size()), Read)) continue;
         Read.Complete = !Writing;
         return Serial.size();
     }
@@ -168,7 +194,7 @@ std::uint64_t Hashed(std::uint64_t Hash, std::string_view Text) {
 std::string FirstLineOf(const char* Path) {
     const int Fd = ::open(Path, O_RDONLY | O_CLOEXEC);
     if (Fd < 0) return "";
-    char Text[256];
+    char Text[1024];
     const ssize_t N = ::read(Fd, Text, sizeof Text);
     ::close(Fd);
     if (N <= 0) return "";
@@ -176,30 +202,87 @@ std::string FirstLineOf(const char* Path) {
     return std::string(Line.substr(0, Line.find('\n')));
 }
 
-std::string MakeWriterPlace() {
-    char Host[256] = {};
-    const bool Named = ::gethostname(Host, sizeof Host - 1) == 0;
-    const std::string Machine = FirstLineOf("/etc/machine-id");
-    const std::string Boot = FirstLineOf("/proc/sys/kernel/random/boot_id");
-    struct stat Space {};
-    const bool Spaced = ::stat("/proc/self/ns/pid", &Space) == 0;
-    std::uint64_t Hash = Hashed(kHashStart, Host);
-    Hash = Hashed(Hash, Machine);
-    Hash = Hashed(Hash, Boot);
-    Hash = Hashed(Hash, std::to_string(Space.st_dev) + ":" + std::to_string(Space.st_ino));
-    // What cannot be told makes the word this process's own: what it leaves is never swept.
-    if (!Named || Boot.empty() || !Spaced) {
-        timespec Now{};
-        ::clock_gettime(CLOCK_REALTIME, &Now);
-        Hash = Hashed(Hash, std::to_string(::getpid()) + "/" + std::to_string(Now.tv_nsec) + "/" +
-                                std::to_string(Now.tv_sec) + "/unknown");
-    }
+// A place word of Hash, in letters and digits.
+std::string PlaceWordOf(std::uint64_t Hash) {
     std::string Word;
     for (int I = 0; I < kPlaceChars; ++I) {
         const unsigned Digit = static_cast<unsigned>(Hash >> (I * kPlaceBitsPerChar)) & 31u;
         Word += static_cast<char>(Digit < 26 ? 'a' + Digit : '2' + (Digit - 26));
     }
     return Word;
+}
+
+// A word no other process has: where what identifies a place cannot be read, what this process leaves is
+// judged by no rule that needs it.
+std::string OwnWord(std::string_view Which) {
+    timespec Now{};
+    ::clock_gettime(CLOCK_REALTIME, &Now);
+    return PlaceWordOf(Hashed(kHashStart, std::string(Which) + "/" + std::to_string(::getpid()) + "/" +
+                                              std::to_string(Now.tv_nsec) + "/" +
+                                              std::to_string(Now.tv_sec)));
+}
+
+// The places of this process, as WriterPlace tells them: [0] for a file whose lock is this system's on
+// the very file, [1] for one written through a view (a FUSE mount, an overlay), whose lock is the view's.
+struct TPlaces {
+    std::string Words[2];
+};
+
+// The word of this process's namespace, in which its process numbers mean what they say: its identity,
+// and where it is not the system's first (whose identity no other ever takes), the start of its first
+// process, which tells it from an earlier namespace that ended and whose number it was given again. Where
+// that cannot be read (the process file system shown is another namespace's), or the namespace itself,
+// the word is this process's own.
+std::string SpaceWord() {
+    // The identity the system gives its first process namespace, for as long as it runs.
+    constexpr ino_t kFirstNamespace = 0xEFFFFFFC;
+    struct stat Space {};
+    if (::stat("/proc/self/ns/pid", &Space) != 0) return OwnWord("space");
+    std::string Identity = std::to_string(Space.st_dev) + ":" + std::to_string(Space.st_ino);
+    if (Space.st_ino != kFirstNamespace) {
+        char Self[32] = {};
+        if (::readlink("/proc/self", Self, sizeof Self - 1) <= 0 || std::to_string(::getpid()) != Self)
+            return OwnWord("space");
+        // The 22nd field of the first process's status line, counted after its name (which may hold
+        // anything): when it started, in the system's ticks since its boot.
+        const std::string First = FirstLineOf("/proc/1/stat");
+        const std::size_t Named = First.rfind(')');
+        if (Named == std::string::npos) return OwnWord("space");
+        constexpr int kFirstAfterName = 3, kStartField = 22;
+        std::size_t At = Named + 1; // the blank before the first field after the name
+        for (int Field = kFirstAfterName; Field < kStartField && At != std::string::npos; ++Field)
+            At = First.find(' ', At + 1);
+        if (At == std::string::npos) return OwnWord("space");
+        Identity += "/" + First.substr(At + 1, First.find(' ', At + 1) - At - 1);
+    }
+    return PlaceWordOf(Hashed(kHashStart, Identity));
+}
+
+TPlaces MakeWriterPlaces() {
+    // The boot's identity is the system's, the same in every namespace and container it runs.
+    const std::string Boot = FirstLineOf("/proc/sys/kernel/random/boot_id");
+    const std::string Space = SpaceWord();
+    TPlaces Places;
+    for (const int Viewed : {0, 1}) {
+        const std::string BootWord =
+            Boot.empty() ? OwnWord(Viewed ? "viewed boot" : "boot")
+                         : PlaceWordOf(Hashed(Hashed(kHashStart, Boot), Viewed ? "view" : ""));
+        Places.Words[Viewed] = BootWord + "-" + Space;
+    }
+    return Places;
+}
+
+const TPlaces& WriterPlaces() {
+    // Made again in a process forked since: its namespace may be another.
+    static std::mutex Lock;
+    static pid_t MadeIn = 0;
+    static TPlaces Places;
+    const std::lock_guard Guard(Lock);
+    if (MadeIn != ::getpid()) {
+        Places = MakeWriterPlaces();
+        MadeIn = ::getpid();
+    }
+    return Places;
 }
 
 std::atomic<TFileSync> SyncBehindSync{nullptr};
@@ -209,15 +292,70 @@ bool SameFile(const struct stat& A, const struct stat& B) {
     return A.st_dev == B.st_dev && A.st_ino == B.st_ino;
 }
 
-// Removes the entry Name of the open folder Dir when it is a file being written that nobody holds and
-// that carries the mark of one: the file is opened without following a link, locked, and removed only
-// while the name still stands for it.
-void RemoveIfDead(int Dir, const std::string& Name) {
+// How a file system is reached: by this system from a medium of its own, where the lock a process takes on
+// a file is this system's, on the very file any process reaches there (a bind mount shows the same
+// file); by this system through another's files (overlay), whose locks are the view's; or served by a
+// daemon or a server (FUSE, NFS, SMB, or one not known here), which may stop answering.
+enum class TReach { Own, Stacked, Served };
+
+TReach ReachOf(const struct statfs& Info) {
+    switch (static_cast<unsigned long>(Info.f_type)) {
+    case EXT4_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case NILFS_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+    case UDF_SUPER_MAGIC:
+        return TReach::Own;
+    case OVERLAYFS_SUPER_MAGIC:
+        return TReach::Stacked;
+    default:
+        return TReach::Served;
+    }
+}
+
+TReach ReachOf(int Fd) {
+    struct statfs Info {};
+    return ::fstatfs(Fd, &Info) == 0 ? ReachOf(Info) : TReach::Served;
+}
+
+// What can be told of the processes that may still write or name the temporary Read, open at Fd: they
+// live (or may: kept), they have all ended (its lock is this process's now), or nothing tells (another
+// boot's, host's or form's, or, on a file system served by another, another namespace's).
+enum class TWriters { Live, Ended, Unjudged };
+
+TWriters WritersOf(int Fd, const TTemporaryName& Read) {
+    const std::string_view Own = WriterPlace(false), Viewed = WriterPlace(true);
+    const bool Locked = Read.Boot == Own.substr(0, kPlaceChars); // its lock the system's on the file itself
+    if (Read.Boot.empty() || (!Locked && Read.Boot != Viewed.substr(0, kPlaceChars)))
+        return TWriters::Unjudged;
+    const bool OwnSpace = Read.Space == Own.substr(kPlaceChars + 1);
+    // In this namespace a process named in it that lives may still write or name it (or its number was
+    // given again since: kept all the same).
+    if (OwnSpace && (!ProcessEnded(Read.Pid) || (Read.Finisher > 0 && !ProcessEnded(Read.Finisher))))
+        return TWriters::Live;
+    // Elsewhere its numbers say nothing here. Where its writers locked the file itself and this process
+    // sees that file itself too, the lock tells, whichever namespace took it: this system's, held while
+    // any of its writers lives (a lock taken through a view lives in the view alone).
+    if (!OwnSpace && !(Locked && ReachOf(Fd) == TReach::Own)) return TWriters::Unjudged;
+    if (::flock(Fd, LOCK_EX | LOCK_NB) == 0) return TWriters::Ended;
+    return errno == EWOULDBLOCK ? TWriters::Live : TWriters::Unjudged;
+}
+
+// Removes the entry Name (read as Read) of the open folder Dir where it is a file being written whose
+// writers have all ended and that carries the mark of one: the file is opened without following a link,
+// judged (its lock taken), and removed only while the name still stands for it.
+void RemoveIfDead(int Dir, const std::string& Name, const TTemporaryName& Read) {
     const int Fd = ::openat(Dir, Name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (Fd < 0) return;
     struct stat Held, Named;
     if (::fstat(Fd, &Held) == 0 && S_ISREG(Held.st_mode) && (Held.st_mode & kWritingBit) &&
-        ::flock(Fd, LOCK_EX | LOCK_NB) == 0 &&
+        WritersOf(Fd, Read) == TWriters::Ended &&
         ::fstatat(Dir, Name.c_str(), &Named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(Held, Named) &&
         (Named.st_mode & kWritingBit))
         ::unlinkat(Dir, Name.c_str(), 0);
@@ -237,21 +375,25 @@ template <typename TEach> void ForEachEntry(const std::string& Folder, TEach&& E
     }
 }
 
-// Removes the files being written in Folder whose process, of this place, has ended.
+// Removes the files being written in Folder whose writers, of this boot, have ended (see above).
 void Sweep(const std::string& Folder) {
-    std::vector<std::string> Dead;
+    std::vector<std::string> Named;
+    const std::string_view Boot = std::string_view(WriterPlace(false)).substr(0, kPlaceChars);
+    const std::string_view Viewed = std::string_view(WriterPlace(true)).substr(0, kPlaceChars);
     ForEachEntry(Folder, [&](int, std::string_view Name) {
         TTemporaryName Read;
-        if (MarkOf(Name, Read) != std::string_view::npos && !Read.Complete && Read.Place == WriterPlace() &&
-            ProcessEnded(Read.Pid))
-            Dead.emplace_back(Name);
+        if (MarkOf(Name, Read) != std::string_view::npos && !Read.Complete &&
+            (Read.Boot == Boot || Read.Boot == Viewed))
+            Named.emplace_back(Name);
     });
-    if (Dead.empty()) return;
+    if (Named.empty()) return;
     const int Fd =
         ::open(NormalizePath(Folder.empty() ? "." : Folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (Fd < 0) return;
-    for (const std::string& Name : Dead)
-        RemoveIfDead(Fd, Name);
+    for (const std::string& Name : Named) {
+        TTemporaryName Read;
+        if (MarkOf(Name, Read) != std::string_view::npos) RemoveIfDead(Fd, Name, Read);
+    }
     ::close(Fd);
 }
 
@@ -270,25 +412,7 @@ void SweepOnce(const std::string& Target) {
 } // namespace
 
 bool AnsweredOnThisMachine(int Fd) {
-    struct statfs Info {};
-    if (::fstatfs(Fd, &Info) != 0) return false;
-    switch (static_cast<unsigned long>(Info.f_type)) {
-    case EXT4_SUPER_MAGIC:
-    case XFS_SUPER_MAGIC:
-    case BTRFS_SUPER_MAGIC:
-    case F2FS_SUPER_MAGIC:
-    case NILFS_SUPER_MAGIC:
-    case REISERFS_SUPER_MAGIC:
-    case TMPFS_MAGIC:
-    case RAMFS_MAGIC:
-    case OVERLAYFS_SUPER_MAGIC:
-    case MSDOS_SUPER_MAGIC:
-    case EXFAT_SUPER_MAGIC:
-    case UDF_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
-    }
+    return ReachOf(Fd) != TReach::Served;
 }
 
 int FlushFileToDisk(int Fd) {
@@ -300,27 +424,25 @@ bool ProcessEnded(pid_t Pid) {
     return Pid > 0 && ::kill(Pid, 0) != 0 && errno == ESRCH;
 }
 
-const std::string& WriterPlace() {
-    // Made again in a process forked since: its namespace may be another.
-    static std::mutex Lock;
-    static pid_t MadeIn = 0;
-    static std::string Place;
-    const std::lock_guard Guard(Lock);
-    if (MadeIn != ::getpid()) {
-        Place = MakeWriterPlace();
-        MadeIn = ::getpid();
-    }
-    return Place;
+const std::string& WriterPlace(bool ThroughAView) {
+    return WriterPlaces().Words[ThroughAView ? 1 : 0];
 }
 
-std::string TemporaryFileName(const std::string& Target, unsigned N, bool KeepExtension) {
+std::string TemporaryFileName(const std::string& Target, unsigned N, bool KeepExtension, pid_t Finisher,
+                              bool ThroughAView) {
     const std::string Name = ExtractFileName(Target);
-    const std::string Ext = KeepExtension ? ExtractFileExt(Name) : std::string();
-    std::string Stem = Name.substr(0, Name.size() - Ext.size());
+    std::string Ext = KeepExtension ? ExtractFileExt(Name) : std::string();
     const std::string Serial = std::string(kProgramMark) + std::to_string(::getpid()) + "-" +
-                               std::to_string(N) + "-" + WriterPlace() + std::string(kWritingMark);
+                               std::to_string(N) + "-" + WriterPlace(ThroughAView) +
+                               (Finisher > 0 ? "-" + std::to_string(Finisher) : "") +
+                               std::string(kWritingMark);
+    // An extension that leaves no room for the program's part (a name a folder takes whole) is not kept:
+    // the temporary must be a name the folder takes too.
+    if (1 + Serial.size() + Ext.size() > kMaxFileNameBytes) Ext.clear();
+    std::string Stem = Name.substr(0, Name.size() - (KeepExtension ? ExtractFileExt(Name).size() : 0));
+    if (KeepExtension && Ext.empty()) Stem = Name;
     const std::size_t Fixed = 1 + Serial.size() + Ext.size();
-    CutUtf8(Stem, Fixed < kMaxFileNameBytes ? kMaxFileNameBytes - Fixed : 0);
+    CutUtf8(Stem, kMaxFileNameBytes - Fixed);
     return ExtractFilePath(Target) + "." + Stem + Serial + Ext;
 }
 
@@ -349,30 +471,62 @@ void RemoveDeadTemporaries(const std::string& Folder) {
     Sweep(Folder);
 }
 
-std::vector<std::string> CompleteResultsIn(const std::string& Folder) {
-    std::vector<std::string> Found;
+TFolderLeftovers LeftoversIn(const std::string& Folder) {
+    TFolderLeftovers Found;
     const std::string Path = NormalizePath(Folder.empty() ? "." : Folder);
     const std::string Prefix = Path.ends_with('/') ? Path : Path + "/";
-    ForEachEntry(Folder, [&](int Dir, std::string_view Name) {
+    ForEachEntry(Folder, [&](int Dir, std::string_view Entry) {
         TTemporaryName Read;
+        if (!ReadTemporaryFileName(Entry, Read)) return;
+        const std::string Name(Entry);
         struct stat Info;
-        if (ReadTemporaryFileName(Name, Read) && Read.Complete &&
-            ::fstatat(Dir, std::string(Name).c_str(), &Info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(Info.st_mode))
-            Found.push_back(Prefix + std::string(Name));
+        if (::fstatat(Dir, Name.c_str(), &Info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(Info.st_mode)) return;
+        // A file this process may not open is judged by nothing.
+        TWriters Writers = TWriters::Unjudged;
+        if (const int Fd = ::openat(Dir, Name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            Fd >= 0) {
+            Writers = WritersOf(Fd, Read);
+            ::close(Fd);
+        }
+        if (Writers == TWriters::Live) return;
+        // A marked file being written whose writers ended is the sweep's to take.
+        if (!Read.Complete && Writers == TWriters::Ended && (Info.st_mode & kWritingBit)) return;
+        (Read.Complete && Writers == TWriters::Ended ? Found.Results : Found.Unjudged)
+            .push_back(Prefix + Name);
     });
-    std::sort(Found.begin(), Found.end());
+    std::sort(Found.Results.begin(), Found.Results.end());
+    std::sort(Found.Unjudged.begin(), Found.Unjudged.end());
     return Found;
 }
 
-std::string EarlierResultsNote(const std::vector<std::string>& Results) {
-    if (Results.empty()) return "";
-    std::string Note = Results.size() == 1
-                           ? "an earlier complete result lies here under a hidden name, kept: "
-                           : "earlier complete results lie here under hidden names, kept: ";
-    for (std::size_t I = 0; I < Results.size(); ++I)
-        Note += (I == 0 ? "" : ", ") + Results[I];
-    return Note + " (rename or move it to keep it where you look for it)";
+std::vector<std::string> LeftoversNotes(const TFolderLeftovers& Leftovers) {
+    const auto Listed = [](const std::vector<std::string>& Paths) {
+        std::string Text;
+        for (const std::string& Path : Paths)
+            Text += (Text.empty() ? "" : ", ") + Path;
+        return Text;
+    };
+    std::vector<std::string> Notes;
+    const bool OneResult = Leftovers.Results.size() == 1;
+    if (!Leftovers.Results.empty())
+        Notes.push_back((OneResult ? "an earlier result lies here under a hidden name, kept: "
+                                   : "earlier results lie here under hidden names, kept: ") +
+                        Listed(Leftovers.Results) +
+                        (OneResult
+                             ? " (its run wrote it whole but did not name it, and may have ended before "
+                               "it was all on the disk; rename or move it to keep it where you look for it)"
+                             : " (their runs wrote them whole but did not name them, and may have ended "
+                               "before they were all on the disk; rename or move them to keep them where "
+                               "you look for them)"));
+    const bool OneFile = Leftovers.Unjudged.size() == 1;
+    if (!Leftovers.Unjudged.empty())
+        Notes.push_back((OneFile ? "a file another run began lies here under a hidden name, kept: "
+                                 : "files other runs began lie here under hidden names, kept: ") +
+                        Listed(Leftovers.Unjudged) + " (this run cannot tell whether a run still writes " +
+                        (OneFile ? "it" : "them") +
+                        ", nor whether one whose name holds .writing is whole; one whose name holds .written "
+                        "was written whole)");
+    return Notes;
 }
 
 bool StickyFolderBars(const struct stat& Folder, uid_t Owner) {
@@ -609,21 +763,35 @@ private:
 };
 
 TWholeFileWriter::TWholeFileWriter(const std::string& FileName, const TWholeFileOptions& Options) {
-    Open(FileName, Options);
-    if (FFd < 0) return;
     // A test's stand-in for the flushes lives in this process only: the file is finished here then.
     const bool StandIn = SyncBehindSync.load() || FileFlush.load();
-    if (Options.FinishApart && !FInPlace && FPending && !StandIn) {
-        FFinisher =
-            StartFinisher(FFd, FPath, FTarget, NormalizePath(FileName), Options.KeepFrom, Options.SyncBehind);
-        FNamesItself = AnsweredOnThisMachine(FFd);
+    Open(FileName, Options, Options.FinishApart && !StandIn);
+    if (FFinisher.Pid > 0) {
+        // Handed the file it is named in, the finisher holds it (and its lock) from now on. Where it
+        // ended meanwhile, or no temporary was made, it is gone (its number stays in the name: a process
+        // that ended, as the sweep sees it).
+        if (FFd >= 0 && !FInPlace && FPending &&
+            HandFinisherTheFile(FFinisher, FFd, FPath, FTarget, NormalizePath(FileName), Options.KeepFrom,
+                                Options.SyncBehind)) {
+            FNamesItself = AnsweredOnThisMachine(FFd);
+            // On a served file system nothing of the finish is this process's: it lets go of the file now,
+            // its file system having just answered its making, rather than after its last byte.
+            if (!FNamesItself) {
+                ::close(FFd);
+                FFd = -1;
+                return;
+            }
+        } else {
+            EndFinisher();
+        }
     }
+    if (FFd < 0) return;
     if (Options.SyncBehind && FFinisher.Pid <= 0) FBehind = TSyncBehind::Start(FFd);
 }
 
 TWholeFileWriter::TWholeFileWriter(int Fd, const std::string& Temporary, const std::string& Target)
-    : FTarget(Target), FPath(Temporary), FCompletePath(CompleteFileName(Temporary)), FPending(true), FFd(Fd),
-      FMarked(true) {
+    : FTarget(Target), FPath(Temporary), FTemporary(Temporary), FCompletePath(CompleteFileName(Temporary)),
+      FPending(true), FFd(Fd), FMade(Fd >= 0), FMarked(true) {
     // Known by what it is, not by its name: the program that wrote it may have named it since.
     struct stat Handed {};
     if (Fd >= 0 && ::fstat(Fd, &Handed) == 0) {
@@ -632,14 +800,29 @@ TWholeFileWriter::TWholeFileWriter(int Fd, const std::string& Temporary, const s
     }
 }
 
-void TWholeFileWriter::EndFinisher() {
-    if (FFinisher.Socket >= 0) ::close(FFinisher.Socket);
-    FFinisher.Socket = -1;
-    if (FFinisher.Pid > 0) ReapFinishers();
-    FFinisher.Pid = 0;
+void TWholeFileWriter::EndFinisher(bool WaitedFor) {
+    // No finisher hears the record's word any more: the file is this process's to finish.
+    if (FFinishing) FFinishing->NoFinisher(FFd);
+    if (WaitedFor) FFinisher.Pid = 0;
+    LetFinisherEnd(FFinisher);
+    FFinisher = {};
 }
 
-void TWholeFileWriter::Open(const std::string& FileName, const TWholeFileOptions& Options) {
+bool TWholeFileWriter::OpenAgain() {
+    if (FFd >= 0 || !FMade) return FFd >= 0 || Fail(EBADF);
+    FFd = ::open(FPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (FFd < 0) return Fail(errno);
+    if (!IsFileAt(FPath)) {
+        ::close(FFd);
+        FFd = -1;
+        return Fail(ENOENT);
+    }
+    (void)::flock(FFd, LOCK_EX | LOCK_NB);
+    if (FFinishing) FFinishing->NoFinisher(FFd);
+    return true;
+}
+
+void TWholeFileWriter::Open(const std::string& FileName, const TWholeFileOptions& Options, bool FinishApart) {
     if (!ResolveFileLinks(FileName, FTarget)) {
         Fail(errno);
         return;
@@ -663,14 +846,24 @@ void TWholeFileWriter::Open(const std::string& FileName, const TWholeFileOptions
     // may always write it.
     const mode_t Mode =
         (Replaces && Regular ? (Earlier.st_mode & kAccessBits) : Options.NewFileMode) | S_IWUSR;
+    // The finisher first, so that its process is named in the file's name from the start: no sweep takes
+    // the file while it lives, whoever looks and however the folder is reached.
+    if (FinishApart) FFinisher = StartFinisher();
+    // Where the folder is a view (a FUSE mount, an overlay), the file's lock is the view's, which a process
+    // reaching the folder another way does not see: its name says so.
+    struct statfs Folder {};
+    const bool ThroughAView =
+        ::statfs(FolderOf(FTarget).c_str(), &Folder) != 0 || ReachOf(Folder) != TReach::Own;
     for (;;) {
-        const std::string Temporary = TemporaryFileName(FTarget, NextSerial++, Options.KeepExtension);
+        const std::string Temporary =
+            TemporaryFileName(FTarget, NextSerial++, Options.KeepExtension, FFinisher.Pid, ThroughAView);
         // A complete result an ended process of this number left keeps its name: the serial goes on.
         struct stat Left;
         if (::lstat(CompleteFileName(Temporary).c_str(), &Left) == 0) continue;
         FFd = ::open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode);
         if (FFd >= 0) {
-            FPath = Temporary;
+            FMade = true;
+            FPath = FTemporary = Temporary;
             FCompletePath = CompleteFileName(Temporary);
             FPending = true;
             break;
@@ -719,6 +912,7 @@ bool TWholeFileWriter::Unmark() {
 bool TWholeFileWriter::OpenInPlace() {
     FFd = ::open(FTarget.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (FFd < 0) return false;
+    FMade = true;
     FPath = FTarget;
     FInPlace = true;
     return true;
@@ -789,7 +983,7 @@ bool TWholeFileWriter::Write(std::string_view Bytes) {
 }
 
 bool TWholeFileWriter::Sync() {
-    if (FFd < 0) return Fail(EBADF);
+    if (FFd < 0 && (!FPending || !OpenAgain())) return Fail(EBADF);
     if (!FInPlace && FPending) {
         // The name must still stand for the file: a folder removed meanwhile took it along.
         struct stat Held, Named;
@@ -827,35 +1021,35 @@ bool TWholeFileWriter::CommitInPlace(bool Durable) {
 }
 
 bool TWholeFileWriter::Complete() {
-    if (FFinisher.Pid > 0 && !FComplete && FPending) {
+    // Told already: the finisher names it, and this process makes no further call for it.
+    if (FFinisher.Pid > 0 && FComplete) return true;
+    if (FFinisher.Pid > 0 && FPending) {
         // The proof first, here, right after the last byte, where the file system is one this machine
         // answers itself: one call, with no wait for another process to be run (on a busy machine that
         // wait is the scheduler's to give). On a served one (a share, a daemon's), whose daemon may stop
-        // answering at any call, the finisher takes the name, so that no call of the finish can hang
-        // this process past its signals. Then this process lets go of the file (the finisher holds it,
-        // and its lock) and tells the finisher, which does every slow thing after. Where the folder
-        // refused the name, the finisher tries it again and takes the mark off.
+        // answering at any call, the finisher takes the name: this process makes no call there, not even
+        // the close of its descriptor (a served file system's close waits for its daemon, and nothing
+        // ends a process waiting so), which stays open until the finisher let go of the file. Then the
+        // finisher is told, which does every slow thing after. Where the folder refused the name, the
+        // finisher tries it again and takes the mark off.
         const bool Named = FNamesItself && RenamePath(FPath.c_str(), FCompletePath.c_str(), false);
         if (Named) {
             FPath = FCompletePath;
             (void)Unmark();
             if (FFinishing) FFinishing->Completed(FPath, true);
         }
-        if (FFd >= 0) ::close(FFd);
-        FFd = -1;
         if (TellFinisherComplete(FFinisher.Socket, FFinishing, !Named)) {
             FComplete = true;
             return true;
         }
-        // The finisher ended before it heard (killed): the file is finished here, open again.
+        // The finisher ended before it heard (killed): the file is finished here (open again where this
+        // process had let go of it).
         EndFinisher();
-        FFd = ::open(FPath.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (FFd < 0) return Fail(errno);
-        (void)::flock(FFd, LOCK_EX | LOCK_NB);
-        if (FFinishing) FFinishing->Reopened(FFd);
         FComplete = Named;
+        if (!OpenAgain()) return false;
     }
     EndSyncBehind();
+    if (FPending && !FInPlace && !OpenAgain()) return false;
     if (FFd < 0 || !FPending || FInPlace) return Fail(FFd < 0 ? EBADF : ENOENT);
     if (FComplete) return true;
     // Never over another file (the serial skipped the names ended processes of this number left).
@@ -875,7 +1069,7 @@ bool TWholeFileWriter::Complete() {
 
 bool TWholeFileWriter::Commit(bool Durable) {
     EndSyncBehind();
-    if (FFd < 0) return Fail(EBADF);
+    if (FFd < 0 && (!FPending || !OpenAgain())) return Fail(EBADF);
     if (FInPlace) return CommitInPlace(Durable);
     if (!FPending) return Fail(ENOENT);
     if (Durable && !Sync()) return false;
@@ -893,7 +1087,8 @@ bool TWholeFileWriter::Commit(bool Durable) {
 
 bool TWholeFileWriter::CommitBeside(const std::string& Name, bool Durable) {
     EndSyncBehind();
-    if (FFd < 0 || !FPending) return Fail(FFd < 0 ? EBADF : ENOENT);
+    if (!FPending) return Fail(FMade ? ENOENT : EBADF);
+    if (!OpenAgain()) return false;
     // A name in the system's form already is taken as it stands.
     const bool Plain = Name.find('\\') == std::string::npos;
     const std::string Converted = Plain ? std::string() : NormalizePath(Name);
@@ -920,6 +1115,7 @@ bool TWholeFileWriter::Renamed(bool Done, const std::string& Name) {
 bool TWholeFileWriter::Leave() {
     EndSyncBehind();
     if (!FPending) return true;
+    (void)OpenAgain();
     FPending = false;
     // The folder refused every name (made read-only meanwhile): kept by its complete name, or else by
     // the mark of a file being written it no longer carries, where the medium let it go.
@@ -938,6 +1134,33 @@ void TWholeFileWriter::LetGoOfHandle() {
     EndSyncBehind(true);
     if (FFd >= 0) ::close(FFd);
     FFd = -1;
+}
+
+bool TWholeFileWriter::Refind() {
+    // A renaming to the complete name cut between its link and its unlink (where the file system refuses
+    // RENAME_NOREPLACE) left the file under both names: the step is ended, the complete name kept.
+    if (FTemporary != FCompletePath && IsFileAt(FTemporary) && IsFileAt(FCompletePath))
+        (void)::unlink(FTemporary.c_str());
+    for (const std::string& Name : {FPath, FCompletePath, FTemporary, FTarget})
+        if (IsFileAt(Name)) {
+            FPath = Name;
+            FComplete = Name == FCompletePath;
+            return OpenAgain();
+        }
+    // Another name in its folder: one beside the name asked for.
+    std::string Found;
+    const std::string Folder = FolderOf(FTarget);
+    ForEachEntry(Folder, [&](int Dir, std::string_view Entry) {
+        struct stat Info;
+        if (Found.empty() && Entry != "." && Entry != ".." &&
+            ::fstatat(Dir, std::string(Entry).c_str(), &Info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            Info.st_dev == FDevice && Info.st_ino == FInode)
+            Found = (Folder.ends_with('/') ? Folder : Folder + "/") + std::string(Entry);
+    });
+    if (Found.empty()) return Fail(ENOENT);
+    FPath = Found;
+    FComplete = false;
+    return OpenAgain();
 }
 
 void TWholeFileWriter::FinishedAt(const std::string& Path) {
@@ -1038,18 +1261,26 @@ std::string UnfinishedFileNote(const std::string& Name, bool Earlier) {
 std::string TKeptFile::Note(const std::string& Asked) const {
     const std::string Name = ExtractFileName(Asked);
     const std::string Why = SysErrorMessage(Error);
+    std::string Told;
     switch (Place) {
     case Renamed:
-        if (Error == ENAMETOOLONG) return Name + " is too long for a file name: written as " + Path;
-        return Name + " could not be replaced (" + Why + "): written as " + Path;
+        Told = Error == ENAMETOOLONG ? Name + " is too long for a file name: written as " + Path
+                                     : Name + " could not be replaced (" + Why + "): written as " + Path;
+        break;
     case Left:
-        return Name + " could not be given its name (" + Why + "): the result is in " + Path +
+        Told = Name + " could not be given its name (" + Why + "): the result is in " + Path +
                (Marked ? "" : UnmarkedResultNote());
+        break;
     case Unwritten:
-        return Name + " could not be written to the disk: " + Why +
+        Told = Name + " could not be written to the disk: " + Why +
                (Path.empty() ? "; the incomplete file was removed"
                              : "; it is kept as " + Path + " but may be incomplete");
+        break;
     default:
-        return "";
+        break;
     }
+    if (FinisherEnd.empty()) return Told;
+    const std::string Instead = "the process that finished " + Name + " " + FinisherEnd +
+                                " before it was done: the program finished it";
+    return Told.empty() ? Instead : Told + " (" + Instead + ")";
 }

@@ -6,26 +6,33 @@
 // Every writer of a whole file in the program goes through TWholeFileWriter, so that there is one
 // naming rule for temporaries, one write loop, one sweep of what killed writers left behind and one
 // policy for a finished file that cannot take its name (KeepFinishedFile). A temporary says by its own
-// name what it holds and where its writer ran, on whatever medium it lies and whoever looks at it:
-// - while it is written it is ".NAME.~vantlor-PID-N-WHERE.writing" (or, where the extension must stay
-//   last because the writer chooses its format by it, ".STEM.~vantlor-PID-N-WHERE.writing.EXT"); the
-//   "~vantlor-" part is the program's own, and a name is read only from its end, so that no name a user
-//   gives a file is taken for one; WHERE tells the host, its boot and the process namespace the writer
-//   ran in (WriterPlace); its writer holds a lock on it for as long as it lives; and the file itself
-//   carries the mark of a file being written (the sticky bit, where its medium holds it);
-// - a finished result, the moment its last byte is written, becomes ".NAME.~vantlor-PID-N-WHERE.written"
-//   (".STEM.~vantlor-PID-N-WHERE.written.EXT") and loses the mark, before it is flushed and given its
-//   name: a complete result, which no sweep of any release takes, wherever it is moved with its name;
-// - a sweep removes only what it can tell is a dead writer's: a temporary being written, written by a
-//   process of its own host, boot and process namespace that has ended, whose lock no one holds, that
-//   carries the mark, and only where the entry removed is the very file that was checked. Whatever it
-//   cannot tell stays: another host's, another boot's or another namespace's temporaries (a process
-//   number there says nothing here; a share may keep its locks to itself), a file without the mark (a
-//   medium that holds no such bit, a result nothing could name, a file a tag editor rewrote), the
-//   temporaries of this form without WHERE (".NAME.~vantlor-PID-N.writing") and of earlier releases
-//   (".NAME.~vantlor-PID-N.part[.EXT]", ".NAME.PID-N.new"), which only their lost records could tell
-//   from results. A leftover of an earlier boot of this host stays too: its boot is not this one, and
-//   nothing tells an earlier boot from another machine that shares the folder.
+// name what it holds and who may still write it, on whatever medium it lies and whoever looks at it:
+// - while it is written it is ".NAME.~vantlor-PID-N-BOOT-SPACE[-FINISHER].writing" (or, where the
+//   extension must stay last because the writer chooses its format by it, ".STEM.~vantlor-...writing.EXT",
+//   unless that extension leaves no room in a folder entry); the "~vantlor-" part is the program's own,
+//   and a name is read only from its end, so that no name a user gives a file is taken for one; PID is
+//   the writer's process, N its serial, BOOT the system's boot the writer ran in and SPACE its process
+//   namespace (WriterPlace), and FINISHER the process that finishes the file (FinishingFile.h), started
+//   before the name is made: every process that may still write or name the file is named in it. Its
+//   writers hold a lock on it for as long as they live, and the file itself carries the mark of a file
+//   being written (the sticky bit, where its medium holds it);
+// - a finished result, the moment its last byte is written, becomes ".NAME.~vantlor-...written" (the same
+//   name with ".written") and loses the mark, before it is flushed and given its name: a complete
+//   result, which no sweep of any release takes, wherever it is moved with its name;
+// - a sweep removes only what it can tell is a dead writer's: a temporary being written that carries the
+//   mark, where the entry removed is the very file that was checked, and whose writers it can tell have
+//   ended: one of this boot and namespace whose processes (the writer and its finisher) have all ended
+//   and whose lock no one holds, or one of this boot written and seen on a file system this machine
+//   answers itself from its own medium, not through a view, whose lock no one holds (the lock is this
+//   system's on that very file, whatever process namespace took it). Whatever it
+//   cannot tell stays: another boot's or another host's temporaries (nothing tells an earlier boot of this
+//   host from another machine sharing the folder), another namespace's on a share (a process number says
+//   nothing there, and a share may keep its locks to itself), a file without the mark (a medium that holds
+//   no such bit, a result nothing could name, a file a tag editor rewrote), the temporaries of the earlier
+//   forms of this name (".NAME.~vantlor-PID-N[-WHERE].writing") and of earlier releases
+//   (".NAME.~vantlor-PID-N.part[.EXT]", ".NAME.PID-N.new"), which only their lost records could tell from
+//   results. What stays that no writer can be told to hold, a later run in the folder tells the user once
+//   (LeftoversIn), read only.
 
 #include <cstdint>
 #include <memory>
@@ -70,26 +77,35 @@ bool MayWriteFile(const std::string& FileName);
 // here is taken as served.
 bool AnsweredOnThisMachine(int Fd);
 
-// Where this process runs, as a temporary's name tells it: a short word made from the host's name and
-// machine identity, its boot's identity and this process's namespace, in letters and digits. Where one
-// of them cannot be read, the word is this process's own alone (no other matches it), so that what it
-// leaves is never swept.
-const std::string& WriterPlace();
+// Where this process runs, as a temporary's name tells it: "BOOT-SPACE", two words of letters and
+// digits, one made from the identity of the system's boot (which every process namespace and container
+// of this system shares, and no other boot and no other machine has), the other from this process's
+// namespace, in which its process numbers and its finisher's mean what they say. The boot's word is
+// another for a file written through a view of its folder (a FUSE mount, an overlay: ThroughAView), whose
+// lock is the view's and not seen by a process that reaches the folder another way. Where one of them
+// cannot be read, its word is this process's own alone (no other matches it), so that what the process
+// leaves is never taken for another's nor swept by a rule it cannot prove.
+const std::string& WriterPlace(bool ThroughAView = false);
 
-// The temporary name a writer of Target tries with serial N of this process (see above): the name
-// of a file being written; the name part is shortened, never by half a character, to what a folder
-// entry may hold.
-std::string TemporaryFileName(const std::string& Target, unsigned N, bool KeepExtension);
+// The temporary name a writer of Target tries with serial N of this process, whose file the process
+// Finisher finishes (0: none), in a folder reached through a view or not (see above): the name of a file
+// being written; the name part is shortened, never by half a character, to what a folder entry may hold,
+// and the extension is kept only where it leaves room for the program's part.
+std::string TemporaryFileName(const std::string& Target, unsigned N, bool KeepExtension, pid_t Finisher = 0,
+                              bool ThroughAView = false);
 // The name the temporary Temporary (a path) takes once its content is complete: as long as it is.
 std::string CompleteFileName(const std::string& Temporary);
 
 // A folder entry's name read as one of this program's temporaries, from its end: ".STEM" (the name
-// asked for, or its stem), ".~vantlor-PID-N[-WHERE]", ".writing" or ".written", and at most one
-// extension after. False where the name is none.
+// asked for, or its stem), ".~vantlor-PID-N[-BOOT-SPACE[-FINISHER]]" (or the earlier ".~vantlor-PID-N-
+// WHERE"), ".writing" or ".written", and at most one extension after. False where the name is none.
 struct TTemporaryName {
     pid_t Pid = 0;
-    std::string_view Place; // WHERE ("": a temporary of the form without it)
-    bool Complete = false;  // ".written": a complete result
+    pid_t Finisher = 0;     // the process that finishes it (0: none named)
+    std::string_view Place; // "BOOT-SPACE", or an earlier form's WHERE ("": the form without it)
+    std::string_view Boot;  // "" in the earlier forms
+    std::string_view Space;
+    bool Complete = false; // ".written": a complete result
 };
 bool ReadTemporaryFileName(std::string_view Name, TTemporaryName& Read);
 
@@ -97,20 +113,26 @@ bool ReadTemporaryFileName(std::string_view Name, TTemporaryName& Read);
 // writer's process in Pid. A complete result's name is none.
 bool IsTemporaryFileName(const std::string& Name, pid_t& Pid);
 
-// Whether the process Pid (of this process's namespace) has ended. What a process leaves behind is named
-// with its number and place and locked by it as long as it lives: an entry is taken for left behind only
-// where its place is this one, its process has ended and no one holds its lock.
+// Whether the process Pid (of this process's namespace) has ended: no process has that number now.
 bool ProcessEnded(pid_t Pid);
 
 // Removes the files being written in Folder that processes which have ended left behind, and nothing
 // else (see above).
 void RemoveDeadTemporaries(const std::string& Folder);
 
-// The complete results in Folder that nothing named yet (".NAME.~vantlor-...written[.EXT]"), of any run
-// and any place, as paths: read only, for a later run to tell the user once that they lie there.
-std::vector<std::string> CompleteResultsIn(const std::string& Folder);
-// What the user is told of them: "" when there are none.
-std::string EarlierResultsNote(const std::vector<std::string>& Results);
+// What lies in a folder under this program's hidden names that no writer can be told to hold, as paths:
+// complete results whose writers have ended ("...written": written whole, perhaps not all on the disk
+// where the run ended before it was flushed), and files whose writers this process cannot judge (of
+// another boot, host or, on a share, process namespace, or written on a medium that holds no mark):
+// still being written or named elsewhere, or left, complete or not. Read only, for a later run to tell
+// the user once. A file a writer of this system still holds (a run in parallel finishing it) is neither.
+struct TFolderLeftovers {
+    std::vector<std::string> Results;
+    std::vector<std::string> Unjudged;
+};
+TFolderLeftovers LeftoversIn(const std::string& Folder);
+// What the user is told of them, one note each kind; none when there are none.
+std::vector<std::string> LeftoversNotes(const TFolderLeftovers& Leftovers);
 
 // "Name" shortened to fit MaxBytes bytes (the name part only; the folder is kept): its extension stays,
 // and so does the end of its stem from offset KeepFrom of the name on (a piece's counter, " (n)"); the
@@ -170,7 +192,7 @@ public:
     TWholeFileWriter(const TWholeFileWriter&) = delete;
     TWholeFileWriter& operator=(const TWholeFileWriter&) = delete;
 
-    bool Failed() const { return FFd < 0; }
+    bool Failed() const { return !FMade; }
     // The errno value of the last failure (0 when none).
     int Error() const { return FError; }
     // Whether the last failure was the disk's: a write, or a flush of the file or of its folder's
@@ -184,7 +206,7 @@ public:
     // Whether the file under the name is still as it was before the writer began (a write in place
     // that failed before it changed a byte, or any replacement that did not commit).
     bool Untouched() const { return !FInPlace ? !FCommitted : !FChanged; }
-    // The temporary file (or, in place, the file), open until the writer goes.
+    // The temporary file (or, in place, the file), open until the writer goes (but see AnsweredHere).
     int Handle() const { return FFd; }
     // Whether the temporary has its complete name (Complete).
     bool IsComplete() const { return FComplete; }
@@ -193,11 +215,12 @@ public:
     // The bytes written so far (by Write or by another writer of Path) on the disk; false with errno.
     bool Sync();
     // The content is complete: nothing more is written, and the temporary takes its complete name and
-    // loses the mark of a file being written, so that no sweep takes it (see above); with a finisher
-    // (TWholeFileOptions::FinishApart) this process then lets go of the file and the finisher is told,
-    // which takes the name where this process could not. False with errno where the folder refused the
-    // name (it keeps the name of a file being written, without the mark), or where the finisher could
-    // not be told (it ended): the file is then finished here.
+    // loses the mark of a file being written, so that no sweep takes it (see above). With a finisher
+    // (TWholeFileOptions::FinishApart) the finisher is told, which takes the name where this process does
+    // not: on a file system this machine does not answer itself, this process makes no call on it here.
+    // False with errno where the folder refused the name (it keeps the name of a file being written,
+    // without the mark), or where the finisher could not be told (it ended): the file is then finished
+    // here.
     bool Complete();
     // Whether a finisher holds the file and finishes it (FinishingFile.h).
     bool FinishedApart() const { return FFinisher.Pid > 0; }
@@ -225,6 +248,11 @@ public:
     // Nothing of this process holds the file open any more (the lock is held by whoever else has it
     // open: the process that finishes it). Handle() is -1 then.
     void LetGoOfHandle();
+    // Finds the file where it lies now by what it is (this writer holds it open), as another process
+    // may have named it: under its temporary name, its complete name, the name asked for or another name
+    // in its folder; false (errno ENOENT) where no name stands for it. Path() tells where, and the writer
+    // takes it from there, open again where this process had let go of it.
+    bool Refind();
     // The file was finished elsewhere (FinishingFile.h): it lies at Path, or is gone (""); the writer
     // no longer owns it.
     void FinishedAt(const std::string& Path);
@@ -237,15 +265,24 @@ public:
     void FinishWith(TFinishingFile* Finishing) { FFinishing = Finishing; }
     TFinishingFile* Finishing() const { return FFinishing; }
 
-    // The finisher of the file (FinishingFile.h): its process, and this process's end of the socket
-    // they talk over (-1 once let go of). A pid of 0: none.
+    // The finisher of the file (FinishingFile.h): its process, this process's end of the socket they
+    // talk over and of the pipe its standard error goes to (-1 once let go of). A pid of 0: none.
     struct TFinisher {
         pid_t Pid = 0;
         int Socket = -1;
+        int Errors = -1;
     };
     const TFinisher& Finisher() const { return FFinisher; }
-    // The finisher told where the file ended, or ended: this process no longer talks to it.
-    void EndFinisher();
+    // The finisher told where the file ended, or ended: this process no longer talks to it (what it
+    // still says goes on to this process's standard error, and it is waited for once it ends, unless
+    // WaitedFor already).
+    void EndFinisher(bool WaitedFor = false);
+    // With a finisher: whether the file lies on a file system this machine answers itself (this process
+    // takes the complete name, and holds the file open until the finisher let go of it). On another, whose
+    // daemon may stop answering at any call (its close among them, and nothing ends a process waiting
+    // so), this process lets go of the file once the finisher holds it, at its start: Handle() is -1
+    // from then on, the file being written by another opener (an encoder, by its path).
+    bool AnsweredHere() const { return FNamesItself; }
     // In the finisher: the file open at Fd, written at Temporary for Target, as the program's writer
     // made it; it is finished here.
     TWholeFileWriter(int Fd, const std::string& Temporary, const std::string& Target);
@@ -253,11 +290,13 @@ public:
 private:
     class TSyncBehind;
 
-    void Open(const std::string& FileName, const TWholeFileOptions& Options);
+    void Open(const std::string& FileName, const TWholeFileOptions& Options, bool FinishApart);
     bool Fail(int Error);
     bool FailDisk(int Error);
     bool Committed(bool Durable);
     bool OpenInPlace();
+    // Opens the file at Path again where this process let go of it (to finish it itself); false with errno.
+    bool OpenAgain();
     bool CommitInPlace(bool Durable);
     // The temporary is about to take the name Name (told to the finishing record); it did, or not.
     void Renaming(const std::string& Name);
@@ -267,6 +306,7 @@ private:
 
     std::string FTarget;       // the file replaced, links followed
     std::string FPath;         // the temporary, or the target written in place
+    std::string FTemporary;    // the temporary's name, as made
     std::string FCompletePath; // the name the temporary takes once complete
     bool FPending = false;     // FPath is a temporary this writer still owns
     bool FInPlace = false;
@@ -275,6 +315,7 @@ private:
     bool FComplete = false;  // the temporary has its complete name
     bool FChanged = false;   // written in place, the file's bytes began to change
     int FFd = -1;
+    bool FMade = false; // the temporary (or, in place, the file) was opened
     int FError = 0;
     bool FDiskRefused = false;
     std::uint64_t FWritten = 0;
@@ -302,9 +343,13 @@ struct TKeptFile {
     std::string Path;   // the file that holds the result ("" when lost or removed)
     int Error = 0;      // why the name asked for was not taken, or why the file was not kept whole
     bool Marked = true; // Left: no sweep takes it (it has its complete name, or lost the mark)
+    // How the process that was finishing it ended before it said where the file is ("ended by SIGKILL"),
+    // which this process then finished it in its stead; "" where it said.
+    std::string FinisherEnd;
 
-    // What the user is told of it ("" when it took its name, or was lost): the name asked for, why
-    // it could not take it or could not be written, and where the result is, or that it was removed.
+    // What the user is told of it ("" when it took its name, or was lost, and its finisher said so): the
+    // name asked for, why it could not take it or could not be written, and where the result is, or that
+    // it was removed; how its finisher ended where the program finished it in its stead.
     std::string Note(const std::string& Asked) const;
 };
 

@@ -2,6 +2,8 @@
 // what they finished stays whole under its name, what they were writing goes, and the earlier file
 // under its name stays; stderr says which is which, and the exit status is 128 + the signal's number.
 
+#include "platform/core/WholeFile.h"
+#include "tests/conversion/EndSteps.h"
 #include "tests/conversion/ToolProcess.h"
 #include "tests/engine/dvd/DvdFiles.h"
 #include "tests/engine/plugins/AudioProbe.h"
@@ -17,6 +19,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -436,6 +439,111 @@ TEST(EndedToolTest, WhileTheFileTakesItsNameEveryPathToldHoldsTheResult) {
         ASSERT_EQ(::waitpid(again, &second, 0), again);
         EXPECT_TRUE(std::filesystem::exists(temporary)) << "the next run swept the result away";
     }
+}
+
+// A child whose closes of a descriptor wait until the test lets each go: the test finds the one it means
+// by the file the descriptor stands for. Made before the fork; HoldInChild runs in the child.
+class THeldCloses : public testing_support::SupervisedChild {
+public:
+    std::string HoldInChild() {
+        int Listener = -1;
+        const std::string Installed = testing_support::InstallSystemCallFilter(
+            testing_support::CallFilter({__NR_close}, {BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF)}),
+            &Listener);
+        return HandOver(Installed, Listener);
+    }
+    // Lets every close go on until one of a descriptor of a file whose path begins with Prefix, which
+    // stays held; false where the child ended first.
+    bool HoldTheCloseOf(const std::string& Prefix) {
+        bool Held = false;
+        return testing_support::RunUntilChildGetsThere(
+                   FChild,
+                   [&] {
+                       pollfd Ready{FListener, POLLIN, 0};
+                       if (::poll(&Ready, 1, kLook) != 1 || !(Ready.revents & POLLIN))
+                           return (Ready.revents & POLLHUP) != 0;
+                       FHeld = {};
+                       if (::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, &FHeld) != 0) return false;
+                       std::error_code Gone;
+                       const std::string File =
+                           std::filesystem::read_symlink("/proc/" + std::to_string(FHeld.pid) + "/fd/" +
+                                                             std::to_string(int(FHeld.data.args[0])),
+                                                         Gone)
+                               .string();
+                       Held = File.rfind(Prefix, 0) == 0;
+                       if (!Held) (void)testing_support::LetHeldCallGo(FListener, FHeld.id);
+                       return Held;
+                   },
+                   [] {}, "the close meant") &&
+               Held;
+    }
+    void Release() { (void)testing_support::LetHeldCallGo(FListener, FHeld.id); }
+
+private:
+    seccomp_notif FHeld{};
+};
+
+// Signals aimed at the encoder's close, which writes the file's last bytes: under the hold taken before
+// them, two say the file's last bytes are being written and let them be, the file being whole then and
+// kept under its name, the tool ending by the first signal; a third ends the tool at once,
+// telling that the file was not finished (its close cut short), which the next run's sweep takes, the
+// earlier file under its name staying as it was. Never does a second signal end the tool between the
+// close and the complete name with nothing said.
+TEST(EndedToolTest, SignalsAtTheEncodersCloseAreAnsweredForTheFile) {
+    if (const std::string why = testing_support::WhyCallsCannotBeHeld(); !why.empty()) GTEST_SKIP() << why;
+    const std::string tool = "dvdconvert";
+    const std::string cells = testing_support::DvdDir() + "/tests/cells";
+    const std::vector<int> all = {SIGTERM, SIGINT, SIGHUP};
+    // The finisher a tool leaves behind comes to this process, which waits for it.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    for (std::size_t sent = all.size() - 1; sent <= all.size(); ++sent) {
+        SCOPED_TRACE(std::to_string(sent) + " signals at the close");
+        testing_support::TempFolder folder;
+        const std::string out = folder / "out";
+        const std::string named = out + "/title.wav";
+        const std::string log = folder / "log.txt";
+        const std::string closing = tool + ": finishing " + named + ": its last bytes are being written\n";
+        THeldCloses held;
+        const pid_t child =
+            StartTool(tool, RunInto(out, cells, "2", "Encoder_WAVE.dll", nullptr, "title.wav"), log, [&] {
+                if (!held.HoldInChild().empty()) ::_exit(126);
+            });
+        ASSERT_GE(child, 0);
+        ASSERT_TRUE(held.Take(child)) << ReadLog(log);
+        ASSERT_TRUE(held.HoldTheCloseOf(std::filesystem::canonical(out).string() + "/.title.~vantlor-"))
+            << ReadLog(log);
+        const std::vector<int> signals(all.begin(), all.begin() + long(sent));
+        ASSERT_TRUE(SignalInTurn(child, signals, log, closing)) << ReadLog(log);
+        if (sent == all.size())
+            ASSERT_TRUE(WaitForNote(log, Said(tool, all.back()), 1, child)) << ReadLog(log);
+        held.Release();
+        EXPECT_TRUE(held.LetEveryOtherGo());
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const std::string told = ReadLog(log);
+        ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << told;
+        EXPECT_EQ(Count(told, closing), std::min(sent, all.size() - 1)) << told;
+        // The next run's sweep, once the tool's processes ended.
+        ASSERT_TRUE(testing_support::AllChildrenEnded());
+        RemoveDeadTemporaries(out);
+        if (sent < all.size()) {
+            EXPECT_EQ(WEXITSTATUS(status), 128 + all[0]) << told;
+            EXPECT_NE(told.find(tool + ": " + named + " is complete and was kept\n"), std::string::npos)
+                << told;
+            EXPECT_NEAR(testing_support::ProbeAudio(named).Seconds, 6.0, 0.1);
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 128 + all.back()) << told;
+            EXPECT_NE(
+                told.find(tool + ": " + named +
+                          " was not finished when the program ended: its last bytes were being written\n" +
+                          Said(tool, all.back())),
+                std::string::npos)
+                << told;
+            EXPECT_EQ(testing_support::FileBytes(named), Earlier);
+        }
+        EXPECT_EQ(testing_support::EntriesOf(out), std::vector<std::string>{"title.wav"}) << told;
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 // The private folders the engine makes under TMPDIR (the backup copies of a disc's damaged information

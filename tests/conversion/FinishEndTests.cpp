@@ -12,11 +12,16 @@
 #include "tests/conversion/EndSteps.h"
 #include "tests/conversion/ToolProcess.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FolderViews.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/WaitFor.h"
 
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <utility>
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/inotify.h>
@@ -50,6 +56,10 @@ const std::string Tool = "dvdconvert";
 // flush.
 std::vector<std::string> LargeWaveInto(const std::string& Output) {
     return {testing_support::DvdDir() + "/tests/cells", "2", "1", "Encoder_WAVE.dll", Output, "1=192000"};
+}
+// The cells DVD's title 2 as it comes: six seconds, 1.1 MB.
+std::vector<std::string> WaveInto(const std::string& Output) {
+    return {testing_support::DvdDir() + "/tests/cells", "2", "1", "Encoder_WAVE.dll", Output};
 }
 // The steps across the end of each way a run is ended (VANTLOR_END_STEPS takes more).
 constexpr int kSteps = 3;
@@ -102,9 +112,10 @@ pid_t StartProgram(const std::vector<std::string>& Argv, const std::string& Log,
 
 // The arguments that run the tool into Output in a process namespace of its own, after a few hundred
 // processes there, so that its number there is one no process of the test's namespace is likely to have.
-std::vector<std::string> InAnotherNamespace(const std::vector<std::string>& ToolArgs) {
-    std::string Command = "i=0; while [ $i -lt 300 ]; do /bin/true; i=$((i+1)); done; '" +
-                          testing_support::BinDir() + "/" + Tool + "'";
+std::vector<std::string> InAnotherNamespace(const std::vector<std::string>& ToolArgs, bool Spread = true) {
+    std::string Command =
+        std::string(Spread ? "i=0; while [ $i -lt 300 ]; do /bin/true; i=$((i+1)); done; " : "") + "'" +
+        testing_support::BinDir() + "/" + Tool + "'";
     for (const std::string& Arg : ToolArgs)
         Command += " '" + Arg + "'";
     Command += " & wait $!";
@@ -269,6 +280,287 @@ TEST(FinishEnd, AToolWhoseFinisherCannotStartFinishesTheFileItself) {
         EXPECT_TRUE(BytesOf(Out + "/title.wav") == Whole) << Told;
     }
     if (Cgroups) ::rmdir(Group.c_str());
+}
+
+// Runs Argv to its end, its output going to Log; its exit status (-1: it did not exit) and what it told.
+std::pair<int, std::string> RunProgram(const std::vector<std::string>& Argv, const std::string& Log) {
+    const pid_t Child = StartProgram(Argv, Log);
+    int Status = 0;
+    if (Child <= 0 || ::waitpid(Child, &Status, 0) != Child) return {-1, ReadLog(Log)};
+    return {WIFEXITED(Status) ? WEXITSTATUS(Status) : -1, ReadLog(Log)};
+}
+
+// The arguments that run the tool with Args, as the test's process runs it.
+std::vector<std::string> ToolHere(const std::vector<std::string>& Args) {
+    std::vector<std::string> Argv = {testing_support::BinDir() + "/" + Tool};
+    Argv.insert(Argv.end(), Args.begin(), Args.end());
+    return Argv;
+}
+
+// A run's end through a view of its folder (bindfs, the FUSE mount users make to show a folder at another
+// path; sshfs, a folder of a host reached over SSH, here this one's), whose daemon stops answering as the
+// run's finisher takes the complete name: the tool, ended by its three signals or killed, ends while the
+// daemon holds its finisher; runs that reach the folder other ways meanwhile (directly, through a second
+// view, in a process namespace of their own) complete and take nothing of the file (the one that cannot
+// judge it tells of it, once); once the daemon goes on, the result is whole under a name that says it is
+// complete: its own where the tool was killed, the complete name told where its signals ended it.
+TEST(FinishEnd, AResultFinishedThroughAStoppedViewSurvivesRunsThatReachItOtherWays) {
+    if (!fs::exists("/usr/bin/bindfs")) GTEST_SKIP() << "no bindfs (scripts/setup --test installs it)";
+    if (!fs::exists("/usr/bin/unshare")) GTEST_SKIP() << "no unshare";
+    TempFolder Root;
+    const std::string Folder = Root / "folder", Viewed = Root / "view", Other = Root / "other",
+                      BySsh = Root / "sshfs", Keys = Root / "ssh";
+    for (const std::string& Made : {Folder, Viewed, Other, BySsh, Keys})
+        fs::create_directories(Made);
+    const auto [Made, Said] = testing_support::RunTool(Tool, WaveInto(Root / "reference.wav"), Root / "log");
+    ASSERT_EQ(Made, 0) << Said;
+    const std::string Whole = BytesOf(Root / "reference.wav");
+    if (const std::string Why = testing_support::WhyNotInChild([&] {
+            const std::string Private = testing_support::MakeMountsPrivate();
+            return Private.empty() ? testing_support::TBindFsView(Folder, Viewed).Why() : Private;
+        });
+        !Why.empty())
+        GTEST_SKIP() << Why;
+    testing_support::ExpectInChild([&] {
+        ASSERT_EQ(testing_support::MakeMountsPrivate(), "");
+        // The finisher a tool leaves behind comes to this process, which waits for it.
+        ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        const testing_support::TBindFsView View(Folder, Viewed), Second(Folder, Other);
+        ASSERT_EQ(View.Why() + Second.Why(), "");
+        std::optional<testing_support::TSshfsView> Ssh;
+        Ssh.emplace(Folder, BySsh, Keys);
+        if (!Ssh->Why().empty()) {
+            std::cout << "no sshfs view: " << Ssh->Why() << "\n";
+            Ssh.reset();
+        }
+        const auto Pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
+        struct TEnding {
+            const char* Name;
+            std::string Through; // the view the tool writes through
+            pid_t Daemon;        // the view's daemon
+            std::vector<int> Signals;
+        };
+        std::vector<TEnding> Endings = {
+            {"bindfs, three signals", Viewed, View.Daemon(), {SIGTERM, SIGINT, SIGHUP}},
+            {"bindfs, kill -9", Viewed, View.Daemon(), {SIGKILL}}};
+        if (Ssh) Endings.push_back({"sshfs, kill -9", BySsh, Ssh->Daemon(), {SIGKILL}});
+        for (const TEnding& E : Endings) {
+            SCOPED_TRACE(E.Name);
+            const std::string Final = E.Through + "/a.wav", Log = Root / "a.log";
+            testing_support::HeldRenames Held;
+            const pid_t A = StartTool(Tool, WaveInto(Final), Log, [&] {
+                if (!Held.HoldInChild().empty()) ::_exit(126);
+            });
+            ASSERT_TRUE(A > 0 && Held.Take(A));
+            // Its finisher takes the complete name (the tool takes none on a view): the daemon stops there.
+            ASSERT_TRUE(Held.Next()) << ReadLog(Log);
+            ::kill(E.Daemon, SIGSTOP);
+            Held.Answer(0);
+            if (E.Signals.size() > 1)
+                ASSERT_TRUE(
+                    testing_support::SignalInTurn(A, E.Signals, Log, testing_support::Finishing(Tool, Final)))
+                    << ReadLog(Log);
+            else
+                ::kill(A, SIGKILL);
+            int Status = 0;
+            ASSERT_TRUE(testing_support::RunUntil([&] { return ::waitpid(A, &Status, WNOHANG) == A; }, Pause))
+                << "the tool did not end:\n"
+                << ReadLog(Log);
+            const std::string Told = ReadLog(Log);
+            const std::string Left = testing_support::FileBeingWrittenFor(Folder, "a.wav");
+            ASSERT_NE(Left, "") << Told;
+            // The file is left as it is whichever way the tool ended: every way of reaching the folder is
+            // tried once, the first of them (directly) each time.
+            std::vector<std::pair<std::string, std::vector<std::string>>> Later = {
+                {"directly", ToolHere(WaveInto(Folder + "/b.wav"))}};
+            if (&E == &Endings.front()) {
+                Later.push_back({"through another view", ToolHere(WaveInto(Other + "/c.wav"))});
+                Later.push_back({"in a process namespace of its own",
+                                 InAnotherNamespace(WaveInto(Folder + "/d.wav"), false)});
+            }
+            for (const auto& [Way, Argv] : Later) {
+                const auto [Ended, Heard] = RunProgram(Argv, Root / "later.log");
+                EXPECT_EQ(Ended, 0) << Way << ":\n" << Heard;
+                EXPECT_TRUE(fs::exists(Left)) << "a run " << Way << " took the file being finished:\n"
+                                              << Heard;
+                // Where it cannot judge the file, the run tells of it.
+                if (Argv.front() == "/usr/bin/unshare")
+                    EXPECT_NE(Heard.find(Left), std::string::npos) << Heard;
+            }
+            ::kill(E.Daemon, SIGCONT);
+            EXPECT_TRUE(Held.LetEveryOtherGo()) << "the finisher did not end";
+            RemoveDeadTemporaries(Folder);
+            if (E.Signals.size() > 1) {
+                const std::vector<std::string> Places = testing_support::ToldPlaces(Told);
+                EXPECT_TRUE(std::any_of(Places.begin(), Places.end(),
+                                        [&](const std::string& Place) {
+                                            return Place.find(".written") != std::string::npos &&
+                                                   BytesOf(Place) == Whole;
+                                        }))
+                    << "no complete name told holds the result:\n"
+                    << Told;
+            } else {
+                EXPECT_TRUE(BytesOf(Folder + "/a.wav") == Whole)
+                    << Told << ::testing::PrintToString(testing_support::EntriesOf(Folder));
+            }
+            for (const std::string& Name : testing_support::EntriesOf(Folder))
+                fs::remove(Folder + "/" + Name);
+        }
+    });
+}
+
+// A tool started as a shell's pipeline starts it, with descriptors of its caller's to spare (a pipe the
+// caller reads to its end, on its standard streams and beside them) and from inside the DVD's folder on
+// a stick, its output elsewhere: killed while its finisher is held in the flush of its file, it leaves the
+// caller's pipe at its end and the stick free to be taken out (nothing holds a descriptor or a working
+// folder there), and the finisher, let go on, names the whole file.
+TEST(FinishEnd, AToolsFinisherHoldsNothingOfItsCaller) {
+    if (const std::string Why = testing_support::WhyCallsCannotBeHeld(); !Why.empty()) GTEST_SKIP() << Why;
+    TempFolder Root;
+    const std::string Stick = Root / "stick", Out = Root / "out";
+    fs::create_directories(Stick);
+    fs::create_directories(Out);
+    if (const std::string Why = testing_support::WhyNotInChild(
+            [&] { return testing_support::MountSmallDisk(Stick, std::size_t{64} << 20); });
+        !Why.empty())
+        GTEST_SKIP() << Why;
+    const auto [Made, Said] = testing_support::RunTool(Tool, WaveInto(Root / "reference.wav"), Root / "log");
+    ASSERT_EQ(Made, 0) << Said;
+    const std::string Whole = BytesOf(Root / "reference.wav");
+    testing_support::ExpectInChild([&] {
+        ASSERT_EQ(testing_support::MountSmallDisk(Stick, std::size_t{64} << 20), "");
+        ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        const std::string Dvd = Stick + "/cells";
+        fs::copy(testing_support::DvdDir() + "/tests/cells", Dvd, fs::copy_options::recursive);
+        const std::string Ifo = Dvd + "/VIDEO_TS/VIDEO_TS.IFO";
+        ASSERT_TRUE(fs::exists(Ifo));
+        int Caller[2];
+        ASSERT_EQ(::pipe2(Caller, O_CLOEXEC), 0);
+        testing_support::HeldFlushes Flushes;
+        std::vector<std::string> Args = ToolHere(WaveInto(Out + "/title.wav"));
+        Args[1] = "."; // the DVD, from inside its folder
+        std::vector<char*> Argv;
+        for (std::string& Arg : Args)
+            Argv.push_back(Arg.data());
+        Argv.push_back(nullptr);
+        std::cout.flush();
+        const pid_t Child = ::fork();
+        if (Child == 0) {
+            // The caller's pipe on the standard streams and at 7, a file of the DVD's open at 8 (each
+            // put there from above, so that none overwrites another).
+            if (!Flushes.HoldInChild().empty()) ::_exit(126);
+            constexpr int kAbove = 64;
+            const int Pipe = ::fcntl(Caller[1], F_DUPFD, kAbove);
+            const int Source = ::fcntl(::open(Ifo.c_str(), O_RDONLY | O_CLOEXEC), F_DUPFD, kAbove);
+            if (Pipe < 0 || Source < 0 || ::dup2(Pipe, 1) < 0 || ::dup2(Pipe, 2) < 0 || ::dup2(Pipe, 7) < 0 ||
+                ::dup2(Source, 8) < 0 || ::chdir(Dvd.c_str()) != 0)
+                ::_exit(126);
+            ::execv(Argv[0], Argv.data());
+            ::_exit(127);
+        }
+        ::close(Caller[1]);
+        ASSERT_TRUE(Child > 0 && Flushes.Take(Child));
+        // Held in the flush of its file: the finisher's, the tool waiting for it.
+        ASSERT_TRUE(Flushes.NextFlush());
+        ::kill(Child, SIGKILL);
+        ASSERT_EQ(::waitpid(Child, nullptr, 0), Child);
+        // The caller's pipe is at its end.
+        bool End = false;
+        EXPECT_TRUE(testing_support::RunUntil([&] { return End; },
+                                              [&] {
+                                                  char Bytes[4096];
+                                                  pollfd Ready{Caller[0], POLLIN, 0};
+                                                  if (::poll(&Ready, 1, 2) == 1)
+                                                      End = ::read(Caller[0], Bytes, sizeof Bytes) == 0;
+                                              }))
+            << "the caller's pipe is held";
+        ::close(Caller[0]);
+        // The stick is free: taken out at once, not lazily.
+        EXPECT_EQ(::umount2(Stick.c_str(), 0), 0) << std::strerror(errno);
+        Flushes.Release();
+        EXPECT_EQ(Flushes.LetEveryOtherGo(), true) << "the finisher did not end";
+        EXPECT_TRUE(BytesOf(Out + "/title.wav") == Whole);
+        EXPECT_EQ(testing_support::EntriesOf(Out), std::vector<std::string>{"title.wav"});
+    });
+}
+
+// A tool whose finisher is killed in the flush of the complete file (the system's memory killer, a crash):
+// the tool, which holds the proof and the file, finishes it in its stead, ends as a run that named its
+// file, and says how the finisher ended, never "No child processes".
+TEST(FinishEnd, AToolWhoseFinisherIsKilledFinishesTheFileAndSaysSo) {
+    if (const std::string Why = testing_support::WhyCallsCannotBeHeld(); !Why.empty()) GTEST_SKIP() << Why;
+    TempFolder Root;
+    const std::string Out = Root / "out", Log = Root / "log";
+    fs::create_directories(Out);
+    const auto [Made, Said] = testing_support::RunTool(Tool, WaveInto(Root / "reference.wav"), Log);
+    ASSERT_EQ(Made, 0) << Said;
+    const std::string Whole = BytesOf(Root / "reference.wav");
+    testing_support::HeldFlushes Flushes;
+    const pid_t A = StartTool(Tool, WaveInto(Out + "/title.wav"), Log, [&] {
+        if (!Flushes.HoldInChild().empty()) ::_exit(126);
+    });
+    ASSERT_TRUE(A > 0 && Flushes.Take(A));
+    ASSERT_TRUE(Flushes.NextFlush()) << ReadLog(Log);
+    const std::vector<pid_t> Finishers = testing_support::ChildrenOf(A);
+    ASSERT_EQ(Finishers.size(), 1u) << "no finisher holds the flush";
+    ::kill(Finishers[0], SIGKILL);
+    EXPECT_TRUE(Flushes.LetEveryOtherGo()) << ReadLog(Log);
+    int Status = 0;
+    ASSERT_EQ(::waitpid(A, &Status, 0), A);
+    const std::string Told = ReadLog(Log);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status << "\n" << Told;
+    EXPECT_NE(
+        Told.find("the process that finished title.wav ended by SIGKILL before it was done: the program "
+                  "finished it"),
+        std::string::npos)
+        << Told;
+    EXPECT_EQ(Told.find(std::strerror(ECHILD)), std::string::npos) << Told;
+    EXPECT_TRUE(BytesOf(Out + "/title.wav") == Whole);
+    EXPECT_EQ(testing_support::EntriesOf(Out), std::vector<std::string>{"title.wav"});
+}
+
+// A run in a process namespace of its own (a sandbox, a container per call) killed while it wrote, on a
+// file system this machine answers itself: the file it left is taken by the next run there, in this
+// namespace or in another fresh one (its lock is this system's, free once its writers ended, whatever
+// their namespace), and nobody is told of it.
+TEST(FinishEnd, ALeftoverOfAnotherNamespaceGoesWhereItsLockTells) {
+    if (!fs::exists("/usr/bin/unshare")) GTEST_SKIP() << "no unshare";
+    TempFolder Root;
+    const std::string Folder = Root / "folder";
+    fs::create_directories(Folder);
+    // On a disk of its own (a tmpfs), whatever medium the temporary folder lies on.
+    const auto Disk = [&] { return testing_support::MountSmallDisk(Folder, std::size_t{64} << 20); };
+    if (const std::string Why = testing_support::WhyNotInChild(Disk); !Why.empty()) GTEST_SKIP() << Why;
+    testing_support::ExpectInChild([&] {
+        ASSERT_EQ(Disk(), "");
+        // What the killed run leaves comes to this process, which waits for all of it to end.
+        ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        for (const bool Here : {true, false}) {
+            SCOPED_TRACE(Here ? "the next run in this namespace" : "the next run in another fresh one");
+            const pid_t Killed =
+                StartProgram(InAnotherNamespace(LargeWaveInto(Folder + "/a.wav"), false), Root / "a.log");
+            ASSERT_GT(Killed, 0);
+            std::string Left;
+            ASSERT_TRUE(testing_support::RunUntilChildGetsThere(
+                Killed,
+                [&] {
+                    Left = testing_support::FileBeingWrittenFor(Folder, "a.wav");
+                    std::error_code Gone;
+                    return !Left.empty() && fs::file_size(Left, Gone) > 0 && !Gone;
+                },
+                [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); }, "its file"));
+            ::kill(-Killed, SIGKILL);
+            ASSERT_TRUE(testing_support::AllChildrenEnded());
+            const auto [Ended, Heard] =
+                RunProgram(Here ? ToolHere(WaveInto(Folder + "/b.wav"))
+                                : InAnotherNamespace(WaveInto(Folder + "/b.wav"), false),
+                           Root / "b.log");
+            EXPECT_EQ(Ended, 0) << Heard;
+            EXPECT_EQ(Heard, "") << "a run told of a file it could judge";
+            EXPECT_EQ(testing_support::EntriesOf(Folder), std::vector<std::string>{"b.wav"});
+            fs::remove(Folder + "/b.wav");
+        }
+    });
 }
 
 } // namespace finish_end

@@ -93,10 +93,12 @@ std::string KeptByTheTool(const TempFolder& Logs, const std::string& Folder) {
 void RunThere(const TempFolder& Logs, const std::string& Folder, const std::function<void()>& Prepare = {},
               const std::string& Name = "other.wav") {
     const std::string Log = Logs / "next.txt";
-    const std::string Earlier = EarlierResultsNote(CompleteResultsIn(Folder));
+    std::string Earlier;
+    for (const std::string& Note : LeftoversNotes(LeftoversIn(Folder)))
+        Earlier += Tool + ": " + Note + "\n";
     const auto [Status, Told] = testing_support::RunTool(Tool, WaveInto(Folder + "/" + Name), Log, Prepare);
     EXPECT_EQ(Status, 0) << Told;
-    EXPECT_EQ(Told, Earlier.empty() ? "" : Tool + ": " + Earlier + "\n");
+    EXPECT_EQ(Told, Earlier);
     EXPECT_TRUE(WholeResult(Folder + "/" + Name));
 }
 

@@ -8,7 +8,10 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestPaths.h"
 
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -228,9 +231,11 @@ TEST(SourceGuard, AFileNamedAsAnInformationFileIsToldAsWhatItIs) {
 }
 
 // Another view of the source's folder shows its files under another device and inode, but with their
-// size, modification time and bytes: an existing output that shows all three of a source's file is
-// taken for it, and one that differs in any is another file. A DVD image is refused whatever the
-// source and whatever its name; a file named as an image that is none is not.
+// size, modification time (as finely as the view keeps times: to the second through sshfs, in steps of
+// 100 ns on a share of another system, of 2 s on a FAT medium) and bytes: an existing output that shows
+// all three of a source's file is taken for it, and one that differs in any is another file (a time
+// further apart than any view's step, a byte anywhere the comparison reads). A DVD image is refused
+// whatever the source and whatever its name; a file named as an image that is none is not.
 TEST(SourceGuard, AFileShowingTheSourcesFileOrAnyDvdImageIsNotWrittenOver) {
     testing_support::TempFolder Root;
     const fs::path Dir = Root.Path();
@@ -241,7 +246,15 @@ TEST(SourceGuard, AFileShowingTheSourcesFileOrAnyDvdImageIsNotWrittenOver) {
             Bytes[I] = static_cast<char>(I * 7 + I / 4096);
         std::ofstream(Vob, std::ios::binary) << Bytes;
     }
-    const auto CopyOf = [&](const char* Name, bool KeepTime, std::streamoff Changed) {
+    // A time told to the nanosecond, as this system keeps it.
+    constexpr time_t kSeconds = 1700000001;
+    constexpr long kNanoseconds = 123456789;
+    const auto Touch = [](const fs::path& File, time_t Seconds, long Nanoseconds) {
+        const timespec Times[2] = {{Seconds, Nanoseconds}, {Seconds, Nanoseconds}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, File.c_str(), Times, 0), 0);
+    };
+    Touch(Vob, kSeconds, kNanoseconds);
+    const auto CopyOf = [&](const char* Name, time_t Seconds, long Nanoseconds, std::streamoff Changed) {
         const fs::path Copy = Dir / Name;
         fs::copy_file(Vob, Copy);
         if (Changed >= 0) {
@@ -249,18 +262,23 @@ TEST(SourceGuard, AFileShowingTheSourcesFileOrAnyDvdImageIsNotWrittenOver) {
             Bytes.seekp(Changed);
             Bytes.put('!');
         }
-        fs::last_write_time(Copy, KeepTime ? fs::last_write_time(Vob)
-                                           : fs::last_write_time(Vob) + std::chrono::nanoseconds(1));
+        Touch(Copy, Seconds, Nanoseconds);
         return Copy.string();
     };
     const std::streamoff Size = static_cast<std::streamoff>(fs::file_size(Vob));
-    const std::string Shown = CopyOf("shown.vob", true, -1);
-    EXPECT_EQ(OutputOverSource(Shown, {Vob.string()}),
-              Shown + " shows " + Vob.string() +
-                  " of the DVD being converted, another way or as a copy (the same size, modification time "
-                  "and content): a conversion never writes over its DVD");
-    for (const std::string& Other : {CopyOf("later.vob", false, -1), CopyOf("middle.vob", true, Size / 2),
-                                     CopyOf("end.vob", true, Size - 1), CopyOf("start.vob", true, 0)})
+    for (const std::string& Shown :
+         {CopyOf("shown.vob", kSeconds, kNanoseconds, -1), CopyOf("seconds.vob", kSeconds, 0, -1),
+          CopyOf("ticks.vob", kSeconds, kNanoseconds / 100 * 100, -1),
+          CopyOf("two-seconds.vob", kSeconds - 1, 0, -1)})
+        EXPECT_EQ(OutputOverSource(Shown, {Vob.string()}),
+                  Shown + " shows " + Vob.string() +
+                      " of the DVD being converted, another way or as a copy (the same size, modification "
+                      "time and content): a conversion never writes over its DVD");
+    for (const std::string& Other :
+         {CopyOf("later.vob", kSeconds + 3, kNanoseconds, -1),
+          CopyOf("nanosecond.vob", kSeconds, kNanoseconds + 1, -1),
+          CopyOf("middle.vob", kSeconds, kNanoseconds, Size / 2), CopyOf("end.vob", kSeconds, 0, Size - 1),
+          CopyOf("start.vob", kSeconds, kNanoseconds, 0)})
         EXPECT_EQ(OutputOverSource(Other, {Vob.string()}), "") << Other;
 
     const std::string Image = (Dir / "backup.bin").string();

@@ -198,6 +198,34 @@ TEST(ToolMessagesTest, AFailedOrRefusedRunSaysEachCauseOnceAndWhatBecameOfTheFil
          {"dvdvideoconvert: there is no video profile nope; the profiles in " + testing_support::BinDir() +
               "/profiles/ are ",
           "MP4_H264"}},
+        // A script's variable left unset: the wrong argument that it is, as a folder that is not there.
+        {"an empty output name",
+         "dvdconvert",
+         {"Encoder_WAVE.dll", ""},
+         "t.wav",
+         false,
+         0,
+         false,
+         kRefused,
+         {"dvdconvert: OUTPUT is empty: give the name of the file to write\n"}},
+        {"an empty output name, for a video",
+         "dvdvideoconvert",
+         {"MP4_H264", ""},
+         "t.mp4",
+         false,
+         0,
+         false,
+         kRefused,
+         {"dvdvideoconvert: OUTPUT is empty: give the name of the file to write\n"}},
+        {"an output that names a folder",
+         "dvdconvert",
+         {"Encoder_WAVE.dll", "OUTDIR/"},
+         "t.wav",
+         false,
+         0,
+         false,
+         kRefused,
+         {"dvdconvert: OUTPUT OUTDIR/ names a folder: give the name of the file to write\n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -212,7 +240,7 @@ TEST(ToolMessagesTest, AFailedOrRefusedRunSaysEachCauseOnceAndWhatBecameOfTheFil
         }
         std::vector<std::string> args = {Multi, "2", "1"};
         for (const std::string& arg : c.Args)
-            args.push_back(arg == "OUT" ? out.string() : arg);
+            args.push_back(arg == "OUT" ? out.string() : arg == "OUTDIR/" ? at.string() + "/" : arg);
         const auto [exit, told] = RunTool(c.Tool, args, folder / "log", [&] {
             if (c.ReadOnly) testing_support::BecomeOrdinaryUser();
             if (c.FileLimit == 0) return;
@@ -222,7 +250,9 @@ TEST(ToolMessagesTest, AFailedOrRefusedRunSaysEachCauseOnceAndWhatBecameOfTheFil
         if (c.ReadOnly) std::filesystem::permissions(at, std::filesystem::perms(0755));
         EXPECT_EQ(exit, c.Exit) << told;
         for (const std::string& line : c.Told) {
-            const std::string said = std::regex_replace(line, std::regex("OUT"), out.string());
+            const std::string said =
+                std::regex_replace(std::regex_replace(line, std::regex("OUTDIR/"), at.string() + "/"),
+                                   std::regex("OUT\\b"), out.string());
             EXPECT_EQ(Count(told, said), 1u) << said << " in:\n" << told;
         }
         // Nothing begun (refused, or an encoder that could not begin) is nothing unfinished; no cause
@@ -327,8 +357,9 @@ TEST(ToolMessagesTest, ATitleVobThatIsNotThereOrIsNoFileIsNamed) {
 
 // This program's own limit on its open files is told as such, never as the disc's fault, at every limit
 // tried. Under a real limit (prlimit --nofile) a tool that cannot open what it needs (an information file,
-// a title VOB, the second part of a title's VOBs, its output) says that too many files are open in it, or
-// says so in the system's words; none says the disc stopped answering or a file is not there.
+// a title VOB, the second part of a title's VOBs, its output) says that too many files are open in it,
+// in those words wherever it struck, and exits with the one status of that cause; none says the disc
+// stopped answering or a file is not there, nor calls the source unreadable.
 TEST(ToolMessagesTest, ThisProgramsLimitOnOpenFilesIsToldAsSuch) {
     // The test bodies of the address-sanitizer build are not instrumented: its runtime tells the build.
     if (::dlsym(RTLD_DEFAULT, "__asan_init"))
@@ -349,11 +380,16 @@ TEST(ToolMessagesTest, ThisProgramsLimitOnOpenFilesIsToldAsSuch) {
     std::ofstream(parts / "VIDEO_TS" / "VTS_02_2.VOB", std::ios::binary)
         .write(bytes.data() + half, std::streamsize(bytes.size() - half));
 
-    // Below 4 the system's loader cannot start a tool; from 9 on the tools convert these titles, and the
-    // output is the last file they open.
-    constexpr int kFirstLimit = 4, kLastLimit = 8;
-    const char* const kNotTheDisc[] = {"stopped answering", "does not exist",
-                                       "cannot be read by the disc library", "holds no readable"};
+    // Below 4 the system's loader cannot start a tool; the output is the last file they open, and from
+    // about 12 on the tools convert these titles.
+    constexpr int kFirstLimit = 4, kLastLimit = 11;
+    constexpr int kOutOfFiles = 7;
+    const char* const kNotTheDisc[] = {"stopped answering",
+                                       "does not exist",
+                                       "cannot be read by the disc library",
+                                       "holds no readable",
+                                       "not a readable DVD source",
+                                       "Too many open files"};
     std::string toldAll;
     for (const std::string& dvd : {cells, parts.string()}) {
         for (int limit = kFirstLimit; limit <= kLastLimit; ++limit) {
@@ -369,17 +405,17 @@ TEST(ToolMessagesTest, ThisProgramsLimitOnOpenFilesIsToldAsSuch) {
                     EXPECT_EQ(text.find(blame), std::string::npos) << text;
                 toldAll += text;
             }
-            EXPECT_GE(listed, 0);
-            EXPECT_GE(exit, 0) << told;
-            if (exit != 0)
-                EXPECT_TRUE(told.find("too many files open in this program") != std::string::npos ||
-                            told.find("Too many open files") != std::string::npos)
-                    << told;
+            for (const auto& [status, text] : {std::pair{listed, list}, std::pair{exit, told}}) {
+                EXPECT_TRUE(status == 0 || status == kOutOfFiles) << status << ": " << text;
+                EXPECT_EQ(status == kOutOfFiles,
+                          text.find("too many files open in this program") != std::string::npos)
+                    << status << ": " << text;
+            }
         }
     }
-    // The limit met at the disc's files, not only at the output.
-    for (const char* file :
-         {"VTS_02_0.IFO cannot be opened", "VTS_02_1.VOB cannot be opened", "VTS_02_2.VOB cannot be opened"})
+    // The limit met at the disc's files and at the output alike.
+    for (const char* file : {"VTS_02_0.IFO cannot be opened", "VTS_02_1.VOB cannot be opened",
+                             "VTS_02_2.VOB cannot be opened", "wav"})
         EXPECT_NE(toldAll.find(std::string(file) + ": too many files open in this program"),
                   std::string::npos)
             << file;
@@ -486,7 +522,9 @@ TEST(ToolMessagesTest, HelpListsEachPluginsSettings) {
 
 // A run that completes says nothing: neither the tool nor the libraries under it (an encoder's
 // statistics) write to its output or error stream. A free format MP3 stream of 320 kbit/s at 8000 Hz
-// takes four times the bytes a sample that the MPEG ladders' bitrates take, and is written as well.
+// takes four times the bytes a sample that the MPEG ladders' bitrates take, and is written as well. A
+// Musepack file takes any name, though the encoder program under it writes only names that end in
+// ".mpc" (any other it takes for one more input, and stops reading).
 TEST(ToolMessagesTest, ARunThatCompletesSaysNothing) {
     const struct {
         const char* Tool;
@@ -497,6 +535,9 @@ TEST(ToolMessagesTest, ARunThatCompletesSaysNothing) {
         {"dvdconvert", "Encoder_lame.dll", "t.mp3", {}},
         {"dvdconvert", "Encoder_lame.dll", "free.mp3", {"0=0", "1=320", "8=8000", "10=1"}},
         {"dvdvideoconvert", "MP4_H264", "t.mp4", {}},
+        {"dvdconvert", "Encoder_Musepack.dll", "t.musepack", {}},
+        {"dvdconvert", "Encoder_Musepack.dll", "T.MPC", {}},
+        {"dvdconvert", "Encoder_Musepack.dll", "t", {}},
     };
     testing_support::TempFolder folder;
     for (const auto& c : cases) {
@@ -506,6 +547,8 @@ TEST(ToolMessagesTest, ARunThatCompletesSaysNothing) {
         const auto [exit, told] = RunTool(c.Tool, args, folder / "log");
         EXPECT_EQ(exit, 0);
         EXPECT_EQ(told, "");
+        if (c.Encoder == "Encoder_Musepack.dll")
+            EXPECT_EQ(testing_support::ProbeAudio(folder / c.Output).Codec, "musepack8");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 
 #include <filesystem>
 #include <fstream>
@@ -82,10 +83,10 @@ TEST(ToolSourceTest, AnOutputThroughAnotherViewOfTheDvdsFolderIsRefused) {
     constexpr int kRefused = 2;
     testing_support::TempFolder Folder;
     const fs::path Dvd = Folder / "dvd", Bound = Folder / "bound", Served = Folder / "served",
-                   BindFs = Folder / "bindfs";
+                   BindFs = Folder / "bindfs", Sshfs = Folder / "sshfs", Keys = Folder / "ssh";
     fs::copy(testing_support::DvdDir() + "/tests/multi", Dvd, fs::copy_options::recursive);
     fs::copy_file(testing_support::DvdDir() + "/tests/multi.iso", Dvd / "multi.iso");
-    for (const fs::path& View : {Bound, Served, BindFs})
+    for (const fs::path& View : {Bound, Served, BindFs, Sshfs, Keys})
         fs::create_directories(View);
     const auto MakeViews = [&] {
         const testing_support::TFolderViews Views(Dvd.string(), Bound.string(), Served.string());
@@ -98,10 +99,17 @@ TEST(ToolSourceTest, AnOutputThroughAnotherViewOfTheDvdsFolderIsRefused) {
         ASSERT_EQ(Views.Why(), "");
         testing_support::TBindFsView ByBindFs(Dvd.string(), BindFs.string());
         ASSERT_EQ(ByBindFs.Why(), "");
+        // Through sshfs, which tells its files' times to the second, where it can be made here.
+        std::vector<fs::path> Seen = {Bound, Served, BindFs};
+        const testing_support::TSshfsView BySsh(Dvd.string(), Sshfs.string(), Keys.string());
+        if (BySsh.Why().empty())
+            Seen.push_back(Sshfs);
+        else
+            std::cout << "no sshfs view: " << BySsh.Why() << "\n";
         const auto Before = testing_support::SnapshotOf(Dvd.string());
         const std::string Image = (Dvd / "multi.iso").string();
         const std::string Never = ": a conversion never writes over its DVD";
-        for (const fs::path& View : {Bound, Served, BindFs}) {
+        for (const fs::path& View : Seen) {
             SCOPED_TRACE(View.filename().string());
             // The bind mount shows the DVD's own inodes: the DVD itself is named.
             const bool Own = View == Bound;
@@ -156,6 +164,8 @@ TEST(ToolSourceTest, AnOutputThroughAnotherViewOfTheDvdsFolderIsRefused) {
                  Over(Seen)},
             };
             for (const auto& C : Cases) {
+                // Through sshfs, what its times change: the files of the DVD, each under its own name.
+                if (View == Sshfs && std::string(C.Tool) != "dvdconvert") continue;
                 SCOPED_TRACE(C.Name);
                 const auto [Exit, Told] = RunTool(C.Tool, C.Args, Folder / "log");
                 EXPECT_EQ(Exit, kRefused) << Told;

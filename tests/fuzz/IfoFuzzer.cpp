@@ -3,9 +3,11 @@
 // cells, address maps and time maps are taken in and searched. The input is a run of records, each
 // a 4-byte little-endian length and that many bytes: the first is VIDEO_TS.IFO, the next ones
 // VTS_01_0.IFO, VTS_02_0.IFO and so on (the last record takes what is left when its length claims
-// more). Each title set's title VOBs come in two parts: a first of blank blocks, and a second that holds
-// the bytes of the set's information file, whose first blocks are looked at to place the part in the
-// set as its navigation packs would. The seeds are cut so from the generated test DVDs.
+// more). Each title set's title VOBs come in two parts, each looked at to place it in the set as its
+// navigation packs would: a first of blank blocks followed by the bytes of the set's information file
+// (looked at past blocks that are no packs), and a second of those bytes alone. The seeds are cut so
+// from the generated test DVDs, each title set's record its information file followed by the start of
+// its title VOBs: the parts carry the set's own navigation packs, where they do not lie.
 #include "engine/dvd/DVDEngine.h"
 #include "engine/dvd/DvdEngineImpl.h"
 #include "engine/dvd/ThreadedTitleReader.h"
@@ -43,9 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
             std::snprintf(name, sizeof(name), "VTS_%02d_0.IFO", file);
         fuzz::WriteFile(folder / name, Data + at, size);
         if (file > 0) {
-            static const std::vector<std::uint8_t> blank(kBlankVobBytes, 0);
+            std::vector<std::uint8_t> first(kBlankVobBytes, 0);
+            first.insert(first.end(), Data + at, Data + at + size);
             std::snprintf(name, sizeof(name), "VTS_%02d_1.VOB", file);
-            fuzz::WriteFile(folder / name, blank.data(), blank.size());
+            fuzz::WriteFile(folder / name, first.data(), first.size());
             std::snprintf(name, sizeof(name), "VTS_%02d_2.VOB", file);
             fuzz::WriteFile(folder / name, Data + at, size);
         }

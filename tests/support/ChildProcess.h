@@ -618,6 +618,23 @@ public:
         return FListener >= 0;
     }
 
+    // Lets every further held call go on until every process of the child's has ended (the child itself
+    // may have been waited for already: the processes it started are awaited); false where they did not.
+    bool LetEveryOtherGo() {
+        bool Ended = false;
+        return RunUntil([&] { return Ended; },
+                        [&] {
+                            pollfd Ready{FListener, POLLIN, 0};
+                            if (::poll(&Ready, 1, kLook) != 1) return;
+                            seccomp_notif Call{};
+                            if ((Ready.revents & POLLIN) &&
+                                ::ioctl(FListener, SECCOMP_IOCTL_NOTIF_RECV, &Call) == 0)
+                                (void)LetHeldCallGo(FListener, Call.id);
+                            else
+                                Ended = Ready.revents & POLLHUP;
+                        });
+    }
+
 protected:
     // In the child: hands the test the Listener of the filter whose installing answered Installed.
     // "" or why not.

@@ -68,8 +68,9 @@ constexpr double kCompareSeconds = 0.25;
 
 // A stretch of the VOB zeroed or overwritten; a cell of the first title moved past its title set's end;
 // the VOB cut into two parts and its first part cut short (a copy cut by a read error, then the rest
-// copied).
-enum class Damage { Zeroed, Overwritten, CellPastTheEnd, FirstPartCut };
+// copied), read as a folder or as an image the system's ISO tool made of that copy (which lays the parts
+// end to end).
+enum class Damage { Zeroed, Overwritten, CellPastTheEnd, FirstPartCut, FirstPartCutImage };
 using Format = RunFormat;
 using Split = RunSplit;
 
@@ -93,12 +94,17 @@ std::string DamagedCopy(const TempFolder& Temp, const std::string& Dvd, const St
         testdvd::MoveCell(copy / "VIDEO_TS", 0, int(Damaged.Offset), std::uint32_t(2 * size / kBlock));
         return copy.string();
     }
-    if (Damaged.Kind == Damage::FirstPartCut) {
+    if (Damaged.Kind == Damage::FirstPartCut || Damaged.Kind == Damage::FirstPartCutImage) {
         const std::vector<std::uint8_t> bytes = testdvd::ReadBytes(vob);
         testdvd::WriteBytes(copy / "VIDEO_TS" / "VTS_01_2.VOB",
                             std::vector<std::uint8_t>(bytes.begin() + Damaged.Offset, bytes.end()));
         fs::resize_file(vob, std::uintmax_t(Damaged.Offset - Damaged.Bytes));
-        return copy.string();
+        if (Damaged.Kind == Damage::FirstPartCut) return copy.string();
+        const fs::path image = copy.string() + ".iso";
+        const std::string make =
+            "genisoimage -quiet -dvd-video -o '" + image.string() + "' '" + copy.string() + "'";
+        EXPECT_EQ(std::system(make.c_str()), 0) << make;
+        return image.string();
     }
     std::fstream file(vob, std::ios::in | std::ios::out | std::ios::binary);
     file.seekp(std::streamoff(Damaged.Offset < 0 ? size + Damaged.Offset : Damaged.Offset));
@@ -108,14 +114,22 @@ std::string DamagedCopy(const TempFolder& Temp, const std::string& Dvd, const St
     return copy.string();
 }
 
-// The longest quiet stretch of Samples, in seconds.
-double LongestQuiet(const std::vector<float>& Samples, int Rate) {
-    std::size_t Longest = 0, Run = 0;
-    for (float V : Samples) {
-        Run = std::fabs(V) < kQuiet ? Run + 1 : 0;
-        Longest = std::max(Longest, Run);
+// The longest quiet stretch of Samples, in seconds; Start, where given, gets where it starts.
+double LongestQuiet(const std::vector<float>& Samples, int Rate, double* Start = nullptr) {
+    std::size_t Longest = 0, Run = 0, From = 0;
+    for (std::size_t I = 0; I < Samples.size(); ++I) {
+        Run = std::fabs(Samples[I]) < kQuiet ? Run + 1 : 0;
+        if (Run > Longest) Longest = Run, From = I + 1 - Run;
     }
+    if (Start && Rate > 0) *Start = double(From) / Rate;
     return Rate > 0 ? double(Longest) / Rate : 0.0;
+}
+
+// The first stretch the window told, "m:ss–m:ss", in seconds.
+std::pair<double, double> FirstToldStretch(const std::string& Told) {
+    int M1 = 0, S1 = 0, M2 = 0, S2 = 0;
+    if (std::sscanf(Told.c_str(), "%d:%d\u2013%d:%d", &M1, &S1, &M2, &S2) != 4) return {-1, -1};
+    return {60.0 * M1 + S1, 60.0 * M2 + S2};
 }
 
 // What FFmpeg's tool writes for Arguments as raw 16-bit samples.
@@ -211,6 +225,7 @@ TEST_P(RunDamagedDvd, EveryPieceKeepsItsLength) {
     H.WriteDrives({{'D', DamagedCopy(Dvd, C.Dvd, C.Damaged)}}, {{'D', C.Label}});
     PrepareFormat(H, C.Output);
     std::vector<std::string> Statuses;
+    std::string TaskCause;
     H.Run([&] {
         auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
         ASSERT_NE(F, nullptr);
@@ -226,6 +241,7 @@ TEST_P(RunDamagedDvd, EveryPieceKeepsItsLength) {
         // The task completed, and its row's hint and the status bar name what was filled.
         EXPECT_TRUE(std::regex_match(Task.StatusCause, kToldGaps)) << Task.StatusCause;
         EXPECT_EQ(F->StatusPanel->Caption(), "Completed: " + Task.StatusCause);
+        TaskCause = Task.StatusCause;
     });
     EXPECT_EQ(Statuses, std::vector<std::string>{"Completed"});
     const std::vector<std::string> Files = FilesIn(Out.Path());
@@ -235,9 +251,15 @@ TEST_P(RunDamagedDvd, EveryPieceKeepsItsLength) {
         const RunPiece& P = C.Expected[I];
         const AudioProbe Sound = ExpectFileLasts(Files[I], P.Length, C.Output == Format::Mp4);
         ASSERT_EQ(Sound.Error, "");
-        if (C.Pieces == Split::OneFile)
-            EXPECT_GE(LongestQuiet(Sound.Left, Sound.SampleRate), kMinDamageSeconds)
-                << "the damage is silence";
+        if (C.Pieces == Split::OneFile) {
+            // The damage is silence, where the window told it.
+            double Start = 0;
+            const double Quiet = LongestQuiet(Sound.Left, Sound.SampleRate, &Start);
+            EXPECT_GE(Quiet, kMinDamageSeconds) << "the damage is silence";
+            const auto [From, To] = FirstToldStretch(TaskCause);
+            EXPECT_LE(From, Start) << TaskCause;
+            EXPECT_GE(To + 1, Start + Quiet) << TaskCause;
+        }
         if (C.Output != Format::Flac || C.Compare < P.Start || C.Compare >= P.Start + P.Length) continue;
         // The piece's first sample is the title's at its start; a piece from the title's start begins
         // with the title's first sample (its priming), unless the damage took that.
@@ -269,9 +291,10 @@ constexpr Stretch kAcrossAChapter{Damage::Zeroed, 4096 * kBlock, 2048 * kBlock};
 constexpr Stretch kAtTheStart{Damage::Zeroed, 0, 2 * 1024 * 1024};
 constexpr Stretch kOverTheEnd{Damage::Zeroed, -1024 * kBlock, 1024 * kBlock};
 // The cells title: its second chapter (its second cell, 16 to 32 seconds) past the set's end; its VOB cut
-// into parts at 4 MiB, the first then cut to 3 MiB (some 9 seconds lost).
+// into parts at 4 MiB, the first then cut to 3 MiB (some 9 seconds lost), in a folder and in an image.
 constexpr Stretch kChapterPastTheEnd{Damage::CellPastTheEnd, 1, 0};
 constexpr Stretch kFirstPartCut{Damage::FirstPartCut, 4 * 1024 * 1024, 1024 * 1024};
+constexpr Stretch kFirstPartCutImage{Damage::FirstPartCutImage, 4 * 1024 * 1024, 1024 * 1024};
 constexpr double kAfterAcross = 100.0;
 constexpr double kAfterStart = 20.0;
 
@@ -310,6 +333,8 @@ const DamageCase kDamageCases[] = {
      Split::ByChapter, TimePieces(kCellsSeconds, kCellsChapter)},
     {"FirstPartCutMp3OneFile", kCellsDvd, kCellsLabel, 0, kFirstPartCut, Format::Mp3, Split::OneFile,
      TimePieces(kCellsSeconds, kCellsSeconds)},
+    {"FirstPartCutImageMp3OneFile", kCellsDvd, kCellsLabel, 0, kFirstPartCutImage, Format::Mp3,
+     Split::OneFile, TimePieces(kCellsSeconds, kCellsSeconds)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunDamagedDvd, ::testing::ValuesIn(kDamageCases),
@@ -545,6 +570,31 @@ TEST(RunMissingTitleVob, TheFileIsNamedInTheBoxTheRowAndTheStatusBar) {
     });
 }
 
+// The short title of the copy of the cells DVD at Copy converted alone into MP3 through the window, into
+// Out; Armed, where given, is set right before Start. Check sees the window and the task once the run has
+// ended, and the window's picture is saved as Picture where one is named. The run's statuses.
+std::vector<std::string> ConvertShortTitleOf(const std::string& Copy, const std::string& Out,
+                                             std::atomic<bool>* Armed,
+                                             const std::function<void(TMainForm*, DVDConvertTask&)>& Check,
+                                             const std::string& Picture = "") {
+    AppHarness H;
+    H.WriteDrives({{'D', Copy}}, {{'D', kCellsLabel}});
+    PrepareFormat(H, Format::Mp3);
+    std::vector<std::string> Statuses;
+    H.Run([&] {
+        auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
+        ASSERT_NE(F, nullptr);
+        OpenSampleDvd(H, F);
+        ASSERT_EQ(F->TaskList.size(), 2u);
+        DVDConvertTask& Task = CheckOnly(F, 1);
+        if (Armed) *Armed = true;
+        Statuses = ConvertChecked(H, F, Out);
+        Check(F, Task);
+        if (!Picture.empty()) H.SavePng(F, Picture);
+    });
+    return Statuses;
+}
+
 // A copy of the cells DVD whose VIDEO_TS folder is written in mixed case, named by its parent, with a
 // stretch of its short title that cannot be read: the run reads through it and tells the gap, as the
 // copy under VIDEO_TS does, where the medium's check of the failed reads looked for the files only
@@ -561,23 +611,64 @@ TEST(RunUnreadableStretch, AMixedCaseCopyReadsThroughAsItsUpperCaseCopy) {
         TempFolder Dvd, Out;
         const auto Copy = testdvd::CopyDvdFolderAs(CellsDvd(), std::filesystem::path(Dvd.Path()) / "cells",
                                                    VideoTs, [](const std::string& Name) { return Name; });
-        AppHarness H;
-        H.WriteDrives({{'D', Copy.string()}}, {{'D', kCellsLabel}});
-        PrepareFormat(H, Format::Mp3);
-        H.Run([&] {
-            auto* F = dynamic_cast<TMainForm*>(H.FindForm("MainForm"));
-            ASSERT_NE(F, nullptr);
-            OpenSampleDvd(H, F);
-            ASSERT_EQ(F->TaskList.size(), 2u);
-            DVDConvertTask& Task = CheckOnly(F, 1);
-            EXPECT_EQ(ConvertChecked(H, F, Out.Path()), std::vector<std::string>{"Completed"});
-            EXPECT_TRUE(std::regex_match(Task.StatusCause, kToldGaps)) << Task.StatusCause;
-            Causes.push_back(Task.StatusCause);
-        });
+        EXPECT_EQ(ConvertShortTitleOf(Copy.string(), Out.Path(), nullptr,
+                                      [&](TMainForm*, DVDConvertTask& Task) {
+                                          EXPECT_TRUE(std::regex_match(Task.StatusCause, kToldGaps))
+                                              << Task.StatusCause;
+                                          Causes.push_back(Task.StatusCause);
+                                      }),
+                  std::vector<std::string>{"Completed"});
     }
     dvd::WatchDiscReads({});
     ASSERT_EQ(Causes.size(), 2u);
     EXPECT_EQ(Causes[0], Causes[1]);
+}
+
+// The short title of the cells DVD (alone in its title set) of which less than a second can be read,
+// converted through the window: every block of it failing on a disc that reads elsewhere, all but its
+// first few, or a copy whose VOB holds its first few blocks alone. Its run fails with the status of a
+// failed read, and its row's hint and the status bar say that less than a second of the title could be
+// read, and what could not be, in the same words whether nothing could be read or a little.
+TEST(RunUnreadableTitle, ATitleOfWhichLessThanASecondCanBeReadIsNoCompletedConversion) {
+    constexpr std::int64_t kReadable = 9; // blocks, a fraction of a second of the title
+    const std::regex kTooLittle("Less than a second of the title could be read: 0:00\u20130:0[0-9] could not "
+                                "be read\\..*");
+    const struct {
+        const char* Name;
+        std::int64_t Readable; // the title's first blocks that read; -1: its VOB is cut after them
+        const char* Picture;
+    } cases[] = {{"every block unreadable", 0, "all"},
+                 {"all but its first blocks unreadable", kReadable, "nearly"},
+                 {"a VOB that holds its first blocks alone", -1, "cut"}};
+    for (const auto& C : cases) {
+        SCOPED_TRACE(C.Name);
+        TempFolder Dvd, Out;
+        const std::filesystem::path Copy = std::filesystem::path(Dvd.Path()) / "cells";
+        std::filesystem::copy(CellsDvd(), Copy, std::filesystem::copy_options::recursive);
+        if (C.Readable < 0)
+            std::filesystem::resize_file(Copy / "VIDEO_TS" / "VTS_02_1.VOB",
+                                         std::uintmax_t(kReadable * kBlock));
+        // Once the run starts, the title's blocks from Readable on; -1: a block of the disc that is none of
+        // the title's, which reads. The other title's blocks the preview read last (from its middle, past
+        // the short title's length) read as well.
+        const auto Blocks = std::int64_t(std::filesystem::file_size(CellsDvd() + "/VIDEO_TS/VTS_02_1.VOB") /
+                                         std::uintmax_t(kBlock));
+        std::atomic<bool> Armed{false};
+        dvd::WatchDiscReads([&C, &Armed, Blocks](std::int64_t At, int Count) {
+            if (!Armed || C.Readable < 0 || At < 0 || At >= Blocks) return Count;
+            return int(std::clamp<std::int64_t>(C.Readable - At, 0, Count));
+        });
+        EXPECT_EQ(ConvertShortTitleOf(
+                      Copy.string(), Out.Path(), &Armed,
+                      [&](TMainForm* F, DVDConvertTask& Task) {
+                          EXPECT_TRUE(std::regex_match(Task.StatusCause, kTooLittle)) << Task.StatusCause;
+                          EXPECT_EQ(F->StatusPanel->Caption(),
+                                    "An error occurs when decoding: " + Task.StatusCause);
+                      },
+                      std::string("run-unreadable-title-") + C.Picture + ".png"),
+                  std::vector<std::string>{"An error occurs when decoding"});
+        dvd::WatchDiscReads({});
+    }
 }
 
 } // namespace

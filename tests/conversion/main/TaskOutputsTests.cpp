@@ -3,6 +3,7 @@
 // the final name cannot be taken, and their temporary files never left behind by a process that ended.
 #include "conversion/main/TaskOutputs.h"
 #include "conversion/main/WindowFlush.h"
+#include "platform/core/EndingSignals.h"
 
 #include "conversion/Dvdconverttask.h"
 #include "conversion/main/RunSupport.h"
@@ -528,16 +529,44 @@ TEST(TaskOutputs, ATaskTellsOnceOfEarlierCompleteResultsAndKeepsAWholePieceAtOnc
         ASSERT_NE(Temporary, "") << Cause;
         Append(Temporary, "whole");
         Outputs.Took(true);
-        Outputs.Closed(Temporary, true);
+        Outputs.Closed(Temporary, true, true);
         // Proven complete: the next sweep there keeps it, however the task ends now.
         RemoveDeadTemporaries(Dir.Path());
         Outputs.Finish(TTaskEnd::Stopped, Note, Cause);
         Notes.push_back(Note);
         EXPECT_EQ(Dir.Read(Name), "whole");
     }
-    EXPECT_NE(Notes[0].find(EarlierResultsNote({Dir / Earlier})), std::string::npos) << Notes[0];
-    EXPECT_EQ(Notes[1].find("earlier complete result"), std::string::npos) << Notes[1];
+    EXPECT_NE(Notes[0].find(LeftoversNotes({{Dir / Earlier}, {}}).at(0)), std::string::npos) << Notes[0];
+    EXPECT_EQ(Notes[1].find("earlier result"), std::string::npos) << Notes[1];
     EXPECT_EQ(Dir.Read(Earlier), "an earlier result");
+}
+
+// From its encoder's close on (its last bytes), a whole piece is held for its finish, so that a signal is
+// answered for it and no second one ends the program before its proof: the hold lasts until the close
+// returned. A close that failed leaves no result, and lets go of the hold too; one that succeeded proves
+// the piece complete at once, which a later sweep keeps however the task ends.
+TEST(TaskOutputs, APieceIsHeldForItsFinishFromItsEncodersClose) {
+    for (const bool Done : {true, false}) {
+        SCOPED_TRACE(Done ? "the close succeeded" : "the close failed");
+        TempFolder Dir;
+        TTaskOutputs Outputs;
+        std::string Cause, Note;
+        const std::string Temporary = BeginAt(Outputs, Dir / "Title.mp3", Cause);
+        ASSERT_NE(Temporary, "") << Cause;
+        Append(Temporary, "whole");
+        Outputs.Took(true);
+        EXPECT_FALSE(FinishingHeld());
+        Outputs.Closing(Temporary);
+        EXPECT_TRUE(FinishingHeld()) << "the encoder's close is not held";
+        Outputs.Closed(Temporary, Done, true);
+        EXPECT_FALSE(FinishingHeld()) << "the hold outlived the close";
+        RemoveDeadTemporaries(Dir.Path());
+        EXPECT_EQ(Outputs.Finish(TTaskEnd::Ended, Note, Cause), false);
+        if (Done)
+            EXPECT_EQ(Dir.Read("Title.mp3"), "whole");
+        else
+            EXPECT_EQ(Dir.Entries(), std::vector<std::string>{}) << Note;
+    }
 }
 
 // The threads of this process with the name Name.
@@ -625,7 +654,11 @@ TEST(TaskOutputs, AFileTakenToTheDiskAsItGrowsEndsAsWrittenAndLeavesNothingBehin
             ASSERT_NE(Temporary, "") << Cause;
             struct stat Begun {};
             ASSERT_EQ(::stat(Temporary.c_str(), &Begun), 0);
-            EXPECT_EQ(FinishersOn(Begun), 1) << "no finisher holds the file";
+            // Handed to it once made.
+            EXPECT_TRUE(
+                testing_support::RunUntil([&] { return FinishersOn(Begun) == 1; },
+                                          [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }))
+                << "no finisher holds the file";
             for (std::size_t At = 0; At < Content.size(); At += 1 << 20)
                 Append(Temporary, Content.substr(At, 1 << 20));
             Encoded(Outputs, Temporary);

@@ -386,14 +386,17 @@ TEST_F(PumpTest, PauseHoldsTheRunInsideConvertUntilResume) {
 
 TEST_F(PumpTest, AbortEndsTheRunWithInterrupted) {
     std::uint64_t bytesAtAbort = 0;
+    int abortedAt = 0;
+    // Once samples were written: on a busy machine the first may come only after many pumps.
     Pump::FStep = [&](int Call) {
-        if (Call == 3) {
+        if (abortedAt == 0 && FH.Bytes > 0) {
             FEngine.Abort();
             bytesAtAbort = FH.Bytes;
+            abortedAt = Call;
         }
     };
     ASSERT_EQ(FEngine.Convert(), dcrInterrupted);
-    EXPECT_EQ(Pump::FCalls, 3); // returns at once, without pumping again
+    EXPECT_EQ(Pump::FCalls, abortedAt); // returns at once, without pumping again
     EXPECT_EQ(FH.Bytes, bytesAtAbort);
     EXPECT_GT(FH.Bytes, 0u);
     EXPECT_EQ(FH.Opens, 1);

@@ -41,6 +41,7 @@ using testdvd::DamagedSource;
 struct Ran {
     std::uint8_t Result = 0;
     std::string Told;
+    std::string Failure;
     std::string Log;
 };
 
@@ -53,10 +54,12 @@ Ran RunOn(dvd::Source& From, int Kind, dvd::RunSettings Settings, testdvd::Conve
         dvd::ConvertRun run(From, Settings);
         ran.Result = run.Execute();
         ran.Told = run.ToldGaps();
+        ran.Failure = run.Failure();
     } else {
         dvd::VideoRun run(From, Settings);
         ran.Result = run.Execute();
         ran.Told = run.ToldGaps();
+        ran.Failure = run.Failure();
     }
     ran.Log = testing::internal::GetCapturedStderr();
     return ran;
@@ -124,7 +127,7 @@ TEST(DamagedStreamTest, AVideoRunLogsEachGapOnce) {
         const char* Name;
         std::vector<SplitClip> Clips;
     } cases[] = {
-        {"a clip inside the damage", {{10.0, 25.0}}},
+        {"a clip inside the damage, after one that reads", {{2.0, 4.0}, {10.0, 25.0}}},
         {"clips into and out of the damage", {{2.0, 12.0}, {12.0, 27.0}, {27.0, 40.0}}},
         {"the whole title", {}},
     };
@@ -216,7 +219,12 @@ using Search = std::function<void(DamagedSource&)>;
 Search Converting(int Kind, dvd::RunSettings Settings = {}) {
     return [Kind, Settings](DamagedSource& Source) {
         testdvd::ConvertHarness out;
-        EXPECT_EQ(RunOn(Source, Kind, Settings, out).Result, dcrDone);
+        // A clip wholly inside the damage reads nothing of its title, which fails its run as one that read
+        // too little; what its search cost is what counts here.
+        const Ran ran = RunOn(Source, Kind, Settings, out);
+        EXPECT_TRUE(ran.Result == dcrDone ||
+                    ran.Failure.starts_with("less than a second of the title could be read"))
+            << ran.Failure;
     };
 }
 
@@ -438,8 +446,8 @@ TEST(DamagedStreamTest, WhatASourceThatStoppedAnsweringFailedIsNoDamage) {
         {"a stretch at the title's start failing as a bad sector does", 0, ENODEV, 0, ""},
     };
     // The read that failed, and the blocks far from it asked of the medium: the title's last and the one
-    // halfway.
-    constexpr std::int64_t kFewFailedReads = 3;
+    // halfway, and one of the disc's that is none of the title's.
+    constexpr std::int64_t kFewFailedReads = 4;
     constexpr int kSeconds = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -694,6 +702,86 @@ TEST(DamagedStreamTest, AnUnreadableEndIsPaddedToTheTitlesLengthAndTold) {
                 const auto& [at, length] = out.Files[0].Pictures.back();
                 EXPECT_NEAR(at + length, kSeconds * 1000, 1);
             }
+        }
+}
+
+// A run that could read less than a second of its title (of its sound; for a video, of its pictures or
+// its sound), the rest of its files silence standing for what could not be read, converted nothing one
+// would know the title by: it fails as a read does, saying what could not be read, whether nothing at
+// all could be read or a little, at the title's start or its end. A run that reads more completes, its
+// gaps told. A clip too short to hold a second fails only where less than half of it could be read. A
+// run split by chapter that can read nothing writes no file.
+TEST(DamagedStreamTest, ARunThatReadsLessThanASecondOfItsTitleFails) {
+    constexpr int kSeconds = 20;
+    constexpr std::int64_t kUnit = testdvd::kStreamUnit; // a second
+    constexpr std::int64_t kBlocks = kSeconds * kUnit;
+    const std::string kTooLittle = "less than a second of the title could be read: ";
+    dvd::RunSettings byChapter;
+    byChapter.SplitMode = 2;
+    byChapter.SplitChapters[0] = byChapter.SplitChapters[1] = 1;
+    dvd::RunSettings clip;
+    clip.Clips = {{10.0, 11.5}};
+    const struct Case {
+        const char* Name;
+        BadStretch Bad;
+        dvd::RunSettings Settings;
+        bool Fails;
+        std::string Told; // what a run that fails says could not be read (its start), or what one that
+                          // completes tells of its gaps
+    } cases[] = {
+        {"nothing readable", {0, kBlocks}, {}, true, "0:00\u20130:20"},
+        {"half a second readable, at the start", {kUnit / 2, kBlocks}, {}, true, "0:00\u2013"},
+        {"half a second readable, at the end", {0, kBlocks - kUnit / 2}, {}, true, "0:00\u2013"},
+        {"two seconds readable",
+         {2 * kUnit, kBlocks},
+         {},
+         false,
+         "0:01\u20130:20 could not be read and is silent"},
+        {"by chapter, nothing readable", {0, kBlocks}, byChapter, true, "0:00\u20130:10"},
+        {"a clip of 1.5 s, half a second of it readable",
+         {kUnit * 21 / 2, kBlocks},
+         clip,
+         true,
+         "0:10\u2013"},
+        {"a clip of 1.5 s, a second of it readable",
+         {kUnit * 11, kBlocks},
+         clip,
+         false,
+         "0:10\u20130:12 could not be read and is silent"},
+    };
+    for (const Case& c : cases)
+        for (const int kind : {kOutputKindAudio, kOutputKindVideo}) {
+            SCOPED_TRACE(std::string(c.Name) + ", " + KindName(kind));
+            DamagedSource source(kSeconds, 10, {c.Bad});
+            testdvd::ConvertHarness out;
+            dvd::RunSettings settings = c.Settings;
+            settings.Callbacks = out.Callbacks();
+            settings.OutputKind = kind;
+            testing::internal::CaptureStderr();
+            std::uint8_t result;
+            std::string failure, told;
+            if (kind == kOutputKindAudio) {
+                dvd::ConvertRun run(source, settings);
+                result = run.Execute();
+                failure = run.Failure();
+                told = run.ToldGaps();
+            } else {
+                dvd::VideoRun run(source, settings);
+                result = run.Execute();
+                failure = run.Failure();
+                told = run.ToldGaps();
+            }
+            const std::string log = testing::internal::GetCapturedStderr();
+            if (c.Fails) {
+                EXPECT_EQ(result, dcrDecodingError);
+                EXPECT_EQ(failure.rfind(kTooLittle + c.Told, 0), 0u) << failure;
+                EXPECT_TRUE(failure.ends_with(" could not be read")) << failure;
+                if (c.Bad.First == 0 && c.Bad.End == kBlocks)
+                    EXPECT_TRUE(out.Files.empty()) << "nothing written";
+                continue;
+            }
+            EXPECT_EQ(result, dcrDone) << log;
+            EXPECT_EQ(told, c.Told);
         }
 }
 

@@ -142,9 +142,12 @@ public:
     std::function<void()> OnFailedRead;
     // Asked before every read (by the reading thread) with the blocks it is about to read: how many of
     // them the source still reads, or -1 where the system tells it gone (a drive unplugged) with the
-    // error GoneError. Empty: every block outside the damage reads.
+    // error GoneError; First is -1 for a block of the disc that is none of the title's. Empty: every block
+    // outside the damage reads.
     std::function<int(std::int64_t First, int Count)> Watch;
     int GoneError = ENODEV;
+    // The disc's blocks that are none of the title's cannot be read either (the disc fails every read).
+    std::atomic<bool> ElsewhereFails{false};
     // Blocks already read are served from here, whatever the watch answers. None: no cache.
     std::shared_ptr<BlockCache> Cache;
 
@@ -173,6 +176,13 @@ protected:
         if (answer < 0) return GoneError;
         if (Block < 0) return 0;
         return answer < 1 || Unreadable(Block) ? (Failed(), EIO) : 0;
+    }
+    // A block of the disc that is none of the title's, past the cache: the watch answers (asked with
+    // -1); the damage is the title's alone.
+    int ElsewhereError() override {
+        const int answer = Watch ? Watch(-1, 1) : 1;
+        if (answer < 0) return GoneError;
+        return answer < 1 || ElsewhereFails ? (Failed(), EIO) : 0;
     }
 
 private:

@@ -1,9 +1,9 @@
 // A drive that fails every read of the title files (a disc that cannot be read; its information files
-// still read, as from the drive's cache), told failing by the preview. Opening the same disc again (the
-// window does at each title selected) keeps the source rather than reading it again, and the preview of
-// any title then costs one read before the cause is told again; a run reads the disc anew first, and
-// pays one read too. Once the drive answers again, the preview's one read shows the picture, and the
-// next open reads the disc anew; a disc found changed where it was is read anew at once.
+// still read, as from the drive's cache, but not from the disc itself), told failing by the preview. Opening
+// the same disc again (the window does at each title selected) keeps the source rather than reading it again,
+// and the preview of any title then costs one read before the cause is told again; a run reads the disc anew
+// first, and pays one read too. Once the drive answers again, the preview's one read shows the picture, and
+// the next open reads the disc anew; a disc found changed where it was is read anew at once.
 
 #include "engine/dvd/DvdEngineImpl.h"
 #include "tests/engine/dvd/AcceptingOutput.h"
@@ -160,6 +160,35 @@ TEST(FailingDriveTest, ADriveThatStartsFailingIsToldAfterOneReadByTheNextReader)
     EXPECT_EQ(engine.Convert(), dcrDecodingError);
     EXPECT_EQ(engine.GetLastFailure(), kToldFailing);
     EXPECT_EQ(failed.load(), 1);
+    testing::internal::GetCapturedStderr();
+    dvd::WatchDiscReads({});
+    engine.CloseSource();
+}
+
+// Every read of one title's blocks fails while the disc reads elsewhere (its other title): that title is
+// damaged all over, not a disc that stopped answering. Its run fails as a run
+// that could read less than a second of its title, naming what could not be read, and the disc is not
+// taken for failing: the other title's preview shows its picture.
+TEST(FailingDriveTest, ATitleThatFailsEveryReadWhileTheDiscReadsElsewhereIsDamage) {
+    TempDir temp;
+    const std::filesystem::path dvd = CopyDvdFolder(Folder() + "cells", temp);
+    std::atomic<bool> titleFails{true};
+    // -1: a block of the disc that is none of the title's.
+    dvd::WatchDiscReads([&](std::int64_t At, int Count) { return At >= 0 && titleFails ? 0 : Count; });
+    Previewing preview(dvd.string());
+    dvd::DvdEngineImpl& engine = preview.Engine;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(engine.OpenDVDFolder(dvd.c_str()));
+    DVDEngineCallbacks run = AcceptingCallbacks();
+    engine.SetCallbacks(&run);
+    engine.SetTitle(0);
+    EXPECT_EQ(engine.Convert(), dcrDecodingError);
+    EXPECT_EQ(engine.GetLastFailure(),
+              std::string("less than a second of the title could be read: 0:00\u20131:04 could not be read"));
+    titleFails = false;
+    EXPECT_TRUE(preview.Select(1));
+    EXPECT_EQ(engine.GetPreviewFailure(), std::string());
+    EXPECT_EQ(preview.Shown.Shown, 1);
     testing::internal::GetCapturedStderr();
     dvd::WatchDiscReads({});
     engine.CloseSource();

@@ -29,14 +29,16 @@ std::string SetFile(int Set, const char* Extension) {
 }
 
 // A copy of the test DVD "multi" in Temp; Shared: every title set's information file and backup copy
-// is the first set's, under its own name (a hard link). Its titles then all read the first set's.
+// is the first set's, under its own name (a hard link), and so are its title VOBs (the set's own would
+// be no part of the set the information describes). Its titles then all read the first set's.
 fs::path CopyMulti(const TempDir& Temp, bool Shared) {
     const fs::path dvd = CopyDvdFolder(Folder() + "multi", Temp);
     const fs::path files = dvd / "VIDEO_TS";
     for (int set = 2; Shared && set <= kTitleSets; ++set)
-        for (const char* extension : {"IFO", "BUP"}) {
-            fs::remove(files / SetFile(set, extension));
-            fs::create_hard_link(files / SetFile(1, extension), files / SetFile(set, extension));
+        for (const char* extension : {"0.IFO", "0.BUP", "1.VOB"}) {
+            const std::string name = "VTS_0" + std::to_string(set) + "_" + extension;
+            fs::remove(files / name);
+            fs::create_hard_link(files / ("VTS_01_" + std::string(extension)), files / name);
         }
     return dvd;
 }

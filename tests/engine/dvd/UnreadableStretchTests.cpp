@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(AddressMap, UnreadableStretchTest, testing::Bool(),
 
 // The rest of the title lost costs few reads too, however long it is, and while the disc still
 // answers the title ends where its damage starts, also for a reader that starts inside it (a seek) and
-// so reads nothing; a disc that no longer answers at all cannot be read on, nor can a title none of
-// whose blocks can be read.
+// so reads nothing, and for a title none of whose blocks can be read while the disc reads elsewhere; a
+// disc that no longer answers at all cannot be read on.
 TEST(UnreadableStretchEndTest, ADamagedEndEndsTheTitleWhileTheDiscAnswers) {
     struct Case {
         const char* Name;
@@ -89,7 +89,8 @@ TEST(UnreadableStretchEndTest, ADamagedEndEndsTheTitleWhileTheDiscAnswers) {
     } cases[] = {
         {"the end damaged", kUnit * 5 + 8, 0, false, false},
         {"the disc gone", kUnit * 5 + 8, 0, true, true},
-        {"the whole title damaged", 0, 0, false, true},
+        {"the whole title damaged", 0, 0, false, false},
+        {"the whole title damaged, and the disc gone", 0, 0, true, true},
         {"the end damaged, reading from inside it", kUnit * 5 + 8, kUnit * 9, false, false},
         {"the disc gone, reading from inside the damaged end", kUnit * 5 + 8, kUnit * 9, true, true},
     };
@@ -97,7 +98,11 @@ TEST(UnreadableStretchEndTest, ADamagedEndEndsTheTitleWhileTheDiscAnswers) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.Name) + (withMap ? ", address map" : ", no address map"));
             DamagedTitle title(kTitleBlocks, kUnit, withMap, BadStretch{c.First, kTitleBlocks});
-            if (c.DiscGoesAway) title.OnFailedRead = [&title] { title.AddStretch({0, kTitleBlocks}); };
+            if (c.DiscGoesAway)
+                title.OnFailedRead = [&title] {
+                    title.AddStretch({0, kTitleBlocks});
+                    title.ElsewhereFails = true;
+                };
             ASSERT_TRUE(title.SeekTo(c.From));
             const testdvd::ReadThrough r = testdvd::ReadAsARunDoes(title);
             EXPECT_EQ(r.Failed, c.Fails);

@@ -24,45 +24,96 @@ namespace {
 
 using testing_support::TempFolder;
 
-TEST(VobPartsTest, EachPartLiesWhereTheDiscPlacesIt) {
+TEST(VobPartsTest, EachPartLiesWhereItsOwnPacksPlaceIt) {
     constexpr std::int64_t F = dvd::kFullVobPartSectors;
+    // What a look at each part found: whether it is there, its sectors, how many of its packs agree on
+    // where its first sector lies (0: none), where, and whether they are units of the set's map.
+    struct Found {
+        bool There;
+        std::int64_t Sectors;
+        int Packs = 0;
+        std::int64_t Named = 0;
+        bool Mapped = true;
+    };
     struct Case {
         const char* Name;
         std::int64_t Extent;
-        std::vector<dvd::FoundPart> Found; // There, sectors, where its packs place it
+        std::vector<Found> Parts;
         std::vector<std::int64_t> Places;
+        std::vector<bool> Own = {}; // all where empty
     } const cases[] = {
-        {"whole parts, end to end", 10, {{true, 4, -1}, {true, 4, 4}, {true, 2, 8}}, {0, 4, 8}},
+        {"whole parts, end to end", 10, {{true, 4, 2, 0}, {true, 4, 2, 4}, {true, 2, 2, 8}}, {0, 4, 8}},
         {"a part cut short: the next where its packs place it",
          10,
-         {{true, 3, -1}, {true, 4, 4}, {true, 2, 8}},
+         {{true, 3, 2, 0}, {true, 4, 2, 4}, {true, 2, 2, 8}},
          {0, 4, 8}},
-        {"a part longer than its place", 10, {{true, 6, -1}, {true, 4, 4}, {true, 2, 8}}, {0, 4, 8}},
-        {"a part missing", 10, {{true, 4, -1}, {false, 0, -1}, {true, 2, 8}}, {0, 4, 8}},
+        {"a part longer than its place", 10, {{true, 6, 2, 0}, {true, 4, 2, 4}, {true, 2, 2, 8}}, {0, 4, 8}},
+        {"a part missing", 10, {{true, 4, 2, 0}, {false, 0}, {true, 2, 2, 8}}, {0, 4, 8}},
+        {"parts swapped", 8, {{true, 4, 2, 4}, {true, 4, 2, 0}}, {4, 0}},
+        {"a part's copy in a later part's place: read nowhere",
+         12,
+         {{true, 4, 2, 0}, {true, 4, 2, 4}, {true, 4, 2, 4}},
+         {0, 4, 8},
+         {true, true, false}},
+        {"another set's part: its packs no units of the set, and over one that is: read nowhere",
+         12,
+         {{true, 4, 2, 0}, {true, 4, 2, 0, false}, {true, 4, 2, 8}},
+         {0, 4, 8},
+         {true, false, true}},
+        {"a damaged address map: each part where its own packs say",
+         8,
+         {{true, 4, 2, 0, false}, {true, 4, 2, 4, false}},
+         {0, 4}},
+        {"a first part whose extent starts early", 10, {{true, 10, 2, -7}}, {-7}},
+        {"packs past the set's end (its information short)",
+         10,
+         {{true, 4, 2, 0}, {true, 6, 2, 12}},
+         {0, 12}},
+        // A lone pack that names a place inside the full length of the part before is not believed
+        // alone; where it names a place the parts around confirm, it is.
+        {"a lone pack inside the part before's full length",
+         12,
+         {{true, 3, 2, 0}, {true, 4, 1, 3}, {true, 4, 2, 8}},
+         {0, 4, 8}},
+        {"a lone pack where the part ends at the next one's place",
+         12,
+         {{true, 3, 2, 0}, {true, 4, 1, 4}, {true, 4, 2, 8}},
+         {0, 4, 8}},
+        {"a lone pack a full part on", -1, {{true, 3, 2, 0}, {true, 4, 1, F}}, {0, F}},
+        // Where no pack tells: a full part after the one before where it fits before the next part,
+        // else ending where the next begins (the last where the set ends), else right after what the
+        // part before holds.
         {"a part cut short, no packs: the last part ends where the set does",
          10,
-         {{true, 3, -1}, {true, 6, -1}},
+         {{true, 3}, {true, 6}},
          {0, 4}},
-        {"a part missing, no packs: a full part in its place",
-         -1,
-         {{true, 4, -1}, {false, 0, -1}, {true, 2, -1}},
-         {0, 4, 4 + F}},
-        {"no packs, no length: as the files hold them",
-         -1,
-         {{true, 4, -1}, {true, 4, -1}, {true, 2, -1}},
+        {"a part cut short, then one without packs: ends where the next begins",
+         12,
+         {{true, 3, 2, 0}, {true, 4}, {true, 4, 2, 8}},
          {0, 4, 8}},
-        {"packs that place a part before the one before are not taken",
+        {"no packs, the set's length: as the files hold them",
          10,
-         {{true, 4, -1}, {true, 4, 6}, {true, 2, 3}},
-         {0, 6, 8}},
-        {"packs that place a part past the set's end are not taken",
-         10,
-         {{true, 4, -1}, {true, 6, 12}},
-         {0, 4}},
+         {{true, 4}, {true, 4}, {true, 2}},
+         {0, 4, 8}},
+        {"a part missing, no packs, no length: full parts",
+         -1,
+         {{true, 4}, {false, 0}, {true, 2}},
+         {0, F, 2 * F}},
+        {"never over what a part placed by its packs holds", -1, {{true, 4}, {true, 4, 2, 0}}, {4, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(dvd::PlaceVobParts(c.Extent, c.Found), c.Places);
+        std::vector<dvd::FoundPart> found;
+        for (const Found& f : c.Parts)
+            found.push_back({f.There, f.Sectors, f.Packs, f.Named, f.Mapped});
+        std::vector<std::int64_t> places;
+        std::vector<bool> own;
+        for (const dvd::PartPlace& place : dvd::PlaceVobParts(c.Extent, found)) {
+            places.push_back(place.At);
+            own.push_back(place.Own);
+        }
+        EXPECT_EQ(places, c.Places);
+        EXPECT_EQ(own, c.Own.empty() ? std::vector<bool>(c.Places.size(), true) : c.Own);
     }
 }
 
@@ -124,7 +175,7 @@ TEST(VobPartsTest, WhatHoldsNothingOfAStretchIsNamed) {
         const char* Name;
         std::function<void(const std::filesystem::path& VideoTs)> Lay;
         std::int64_t Sector; // of a set of 8 sectors, parts of 4
-        std::string Told;    // after the part's path ("" for a stretch past the set's end)
+        std::string Told;    // after the part's path ("" for a stretch past the set's end); {2}: part 2's
     } const cases[] = {
         {"an empty part", [](const auto& V) { std::ofstream(V / "VTS_01_1.VOB"); }, 0, " is empty"},
         {"a part shorter than a block", [](const auto& V) { std::ofstream(V / "VTS_01_1.VOB") << "partial"; },
@@ -137,8 +188,15 @@ TEST(VobPartsTest, WhatHoldsNothingOfAStretchIsNamed) {
              WriteBlocks(V / "VTS_01_2.VOB", 4, 'b');
          },
          0, " is a FIFO (a named pipe), not a file"},
-        {"a part cut short", [](const auto& V) { WriteBlocks(V / "VTS_01_1.VOB", 6, 'a'); }, 7,
-         " is cut short: it holds 6 of the 8 blocks of its part of title set 1's VOBs"},
+        {"the last part short: it is cut short, or the part after it lost",
+         [](const auto& V) { WriteBlocks(V / "VTS_01_1.VOB", 6, 'a'); }, 7,
+         " holds 6 of the 8 blocks from its place to the end of title set 1's VOBs, and {2} does not exist"},
+        {"a part cut short before another",
+         [](const auto& V) {
+             WriteBlocks(V / "VTS_01_1.VOB", 3, 'a');
+             WriteBlocks(V / "VTS_01_2.VOB", 4, 'b');
+         },
+         3, " is cut short: it holds 3 of the 4 blocks of its part of title set 1's VOBs"},
         {"past the set's end", [](const auto& V) { WriteBlocks(V / "VTS_01_1.VOB", 8, 'a'); }, 9, ""},
     };
     for (const Case& c : cases) {
@@ -148,9 +206,11 @@ TEST(VobPartsTest, WhatHoldsNothingOfAStretchIsNamed) {
         std::filesystem::create_directories(videoTs);
         c.Lay(videoTs);
         const dvd::VobSetLayout layout = dvd::FolderVobLayout(TDvdFolder(folder.Path()), 1, 8, {});
-        const std::string told = layout.WhyMissing(c.Sector);
-        EXPECT_EQ(told, c.Told.empty() ? "its cells lie past the end of title set 1's VOBs"
-                                       : (videoTs / "VTS_01_1.VOB").string() + c.Told);
+        std::string expected = c.Told.empty() ? "its cells lie past the end of title set 1's VOBs"
+                                              : (videoTs / "VTS_01_1.VOB").string() + c.Told;
+        if (const auto second = expected.find("{2}"); second != std::string::npos)
+            expected.replace(second, 3, (videoTs / "VTS_01_2.VOB").string());
+        EXPECT_EQ(layout.WhyMissing(c.Sector), expected);
     }
 }
 

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 using namespace testing_support;
 
@@ -361,6 +363,28 @@ TEST(MusepackPlugin, TheQualityPairSetsTheFileSize) {
         sizes.push_back(std::filesystem::file_size(path));
     }
     EXPECT_GT(sizes[1], 3 * sizes[0]);
+}
+
+// The encoder program that stops (here one that cannot write, in its own colours) is told in its own
+// last words, not only as having stopped reading.
+TEST(MusepackPlugin, AnEncoderThatStopsIsToldInItsOwnWords) {
+    PluginFolder folder;
+    const std::string programs = folder.Output("programs");
+    std::filesystem::create_directories(programs);
+    std::ofstream(programs + "/mpcenc") << "#!/bin/sh\nprintf 'reading\\r\\033[33;41;1mERROR\\033[0m: "
+                                           "the output could not be written\\n' >&2\nexit 1\n";
+    std::filesystem::permissions(programs + "/mpcenc", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (programs + ":" + path).c_str(), 1);
+    ToneConversion run;
+    const bool converted =
+        run.Convert(Scheme(folder, "Encoder_Musepack", {}), folder.Output("t.mpc"), StereoTone(kSeconds));
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(converted);
+    // Whichever step met its end: the open's first write, a later one, or the close that waits for it.
+    const std::string told = run.LastError.empty() ? run.LastOpenError : run.LastError;
+    EXPECT_NE(told.find("the Musepack encoder "), std::string::npos) << told;
+    EXPECT_TRUE(told.ends_with(": ERROR: the output could not be written")) << told;
 }
 
 // The MP3 information frame, written back after the ID3v2 tag once the length is known, tells the

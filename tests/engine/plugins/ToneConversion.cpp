@@ -53,7 +53,9 @@ bool ToneConversion::OpenOutput(const TAudioEncoderScheme& Scheme, const std::st
 
 bool ToneConversion::AudioSamples(const int16_t* Samples, uint32_t ByteCount) {
     if (!FPlugin) return true;
-    return FContainer->Process(Samples, int32_t(ByteCount >> 2)) && FPlugin->Encode(&Block) >= 0;
+    if (FContainer->Process(Samples, int32_t(ByteCount >> 2)) && FPlugin->Encode(&Block) >= 0) return true;
+    LastError = FPlugin->LastError();
+    return false;
 }
 
 bool ToneConversion::CloseOutput() {
@@ -61,6 +63,7 @@ bool ToneConversion::CloseOutput() {
     if (FPlugin) {
         ok = FContainer->Flush() && (Block.Produced == 0 || FPlugin->Encode(&Block) >= 0);
         if (FPlugin->Close(1) < 0) ok = false;
+        if (!ok && LastError.empty()) LastError = FPlugin->LastError(); // the first cause
     }
     FPlugin.reset();
     FContainer.reset();

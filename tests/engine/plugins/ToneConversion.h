@@ -50,6 +50,7 @@ public:
     AudioExchangeBlock Block;
     int32_t LastOpenResult = 0;
     std::string LastOpenError; // the plug-in's cause where Open failed
+    std::string LastError;     // the plug-in's cause where an encode or the close failed first
 
 private:
     std::unique_ptr<EncoderPlugin> FPlugin;

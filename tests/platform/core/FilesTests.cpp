@@ -1,8 +1,18 @@
 #include "platform/core/Files.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
+#include <cstddef>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -112,6 +122,73 @@ TEST(FileSystem, RenameNeverReplaces) {
     EXPECT_TRUE(RenameFile(dir / "old.txt", dir.Path() + "\\new.txt"));
     EXPECT_EQ(dir.Read("new.txt"), "old");
     EXPECT_FALSE(FileExists(dir / "old.txt"));
+}
+
+// What the case below hands the program it starts afresh: its folder, and the descriptor it hands the
+// listener of its held calls over on.
+constexpr const char* kRenameFolderVariable = "VANTLOR_RENAME_FOLDER";
+constexpr int kRenameHandOver = 100;
+
+// The program of the case below, started afresh by it: on a file system that refuses a renaming's "never
+// replace" (EINVAL, as an older FUSE daemon or a share does), whose further steps (a second name, a
+// renaming) wait for the test, it gives "mine" the name "taken" without replacing, and tells what came.
+TEST(FileSystem, DISABLED_RenamesWhereNoReplaceIsRefused) {
+    const char* Folder = std::getenv(kRenameFolderVariable);
+    ASSERT_TRUE(Folder) << "run by the case below alone";
+    int Listener = -1;
+    const std::string Why = testing_support::InstallSystemCallFilter(
+        testing_support::CallFilter({__NR_renameat2, __NR_link, __NR_linkat, __NR_rename, __NR_renameat},
+                                    {
+                                        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                                        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_renameat2, 0, 1),
+                                        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL),
+                                        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+                                    }),
+        &Listener);
+    if (!Why.empty() || !testing_support::SendDescriptor(kRenameHandOver, Listener)) ::_exit(3);
+    ::close(Listener);
+    ::close(kRenameHandOver);
+    const std::string Mine = std::string(Folder) + "/mine", Taken = std::string(Folder) + "/taken";
+    const bool Renamed = RenamePath(Mine.c_str(), Taken.c_str(), false);
+    std::ofstream(std::string(Folder) + "/told") << Renamed << " " << (Renamed ? 0 : errno);
+}
+
+// Where a file system refuses a renaming's "never replace" (older FUSE daemons, shares), a name another
+// run takes between the look and the renaming (two runs numbering "name (2)" at once) is not replaced:
+// the file takes its second name, which a name taken meanwhile refuses, then loses its first.
+TEST(FileSystem, RenameNeverReplacesWhereTheFileSystemTakesNoSuchStep) {
+    if (const std::string Why = testing_support::WhyCallsCannotBeHeld(); !Why.empty()) GTEST_SKIP() << Why;
+    testing_support::TempFolder Dir;
+    Dir.Write("mine", "mine");
+    struct THeld : testing_support::SupervisedChild {
+        pid_t Start(const std::string& Folder) {
+            const testing_support::TTestAgain Again("FileSystem.DISABLED_RenamesWhereNoReplaceIsRefused",
+                                                    {std::string(kRenameFolderVariable) + "=" + Folder});
+            const pid_t Child = ::fork();
+            if (Child == 0) {
+                if (::dup2(FSockets[1], kRenameHandOver) < 0) ::_exit(4);
+                Again.Run();
+                ::_exit(5);
+            }
+            return Child > 0 && Take(Child) ? Child : -1;
+        }
+        int Listener() const { return FListener; }
+    } Held;
+    const pid_t Child = Held.Start(Dir.Path());
+    ASSERT_GT(Child, 0);
+    // Its first step past the look waits: meanwhile another run takes the name.
+    seccomp_notif Call{};
+    ASSERT_TRUE(testing_support::RunUntilChildGetsThere(
+        Child, [&] { return ::ioctl(Held.Listener(), SECCOMP_IOCTL_NOTIF_RECV, &Call) == 0; }, [] {},
+        "its renaming"));
+    Dir.Write("taken", "another run's");
+    (void)testing_support::LetHeldCallGo(Held.Listener(), Call.id);
+    EXPECT_TRUE(Held.LetEveryOtherGo());
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    EXPECT_EQ(Dir.Read("told"), "0 " + std::to_string(EEXIST));
+    EXPECT_EQ(Dir.Read("taken"), "another run's");
+    EXPECT_EQ(Dir.Read("mine"), "mine");
 }
 
 TEST(FileSystem, FileAgeRoundTripsThroughDateTime) {

@@ -12,6 +12,7 @@
 #include "platform/core/WholeFile.h"
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PlacesTold.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WaitFor.h"
 
@@ -115,20 +116,7 @@ TEST(FinishingRaces, DISABLED_Run) {
 
 // The places a run's handler and its report tell: each a list of which one holds the result.
 std::vector<std::vector<std::string>> ToldPlaces(const std::string& Told, const std::string& Report) {
-    std::vector<std::vector<std::string>> Places;
-    std::istringstream Notes(Told);
-    const std::string In = ": the complete result is in ";
-    for (std::string Line; std::getline(Notes, Line);) {
-        const std::size_t At = Line.find(In);
-        if (At == std::string::npos) continue;
-        const std::string Where = Line.substr(At + In.size());
-        const std::size_t Or = Where.find(", or in ");
-        if (Or == std::string::npos) {
-            Places.push_back({Where});
-            continue;
-        }
-        Places.push_back({Where.substr(0, Or), Where.substr(Or + 8, Where.rfind(" where") - Or - 8)});
-    }
+    std::vector<std::vector<std::string>> Places = testing_support::EveryPlaceTold(Told);
     std::istringstream Said(Report);
     for (std::string Line; std::getline(Said, Line);)
         Places.push_back({Line});

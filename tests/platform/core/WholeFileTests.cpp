@@ -19,8 +19,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <optional>
 #include <random>
+#include <set>
+#include <sstream>
 #include <stddef.h>
 #include <string>
 #include <sys/file.h>
@@ -39,6 +43,39 @@ std::string Repeated(const std::string& Piece, std::size_t Bytes) {
     while (Text.size() + Piece.size() <= Bytes)
         Text += Piece;
     return Text;
+}
+
+// The parts of this process's place: its boot's word (the file's lock is this system's, or a view's) and
+// its namespace's.
+std::string BootWord(bool ThroughAView = false) {
+    return WriterPlace(ThroughAView).substr(0, WriterPlace().find('-'));
+}
+std::string SpaceWord() {
+    return WriterPlace().substr(WriterPlace().find('-') + 1);
+}
+
+// The folder the cases below run in, on a disk of their own.
+constexpr const char* kOwnMediumVariable = "VANTLOR_OWN_MEDIUM_FOLDER";
+constexpr std::size_t kSmallDiskBytes = std::size_t{1} << 20;
+
+// Runs the disabled case Case again with a folder on a disk of its own (a tmpfs the case alone sees,
+// whatever medium the temporary folder lies on), where the lock a writer takes is this system's on the
+// file itself; false (the test skipped) where no disk can be mounted here.
+bool RunOnItsOwnMedium(const std::string& Case) {
+    testing_support::TempFolder Dir;
+    const std::string Folder = Dir.Path();
+    const auto Mount = [&] { return testing_support::MountSmallDisk(Folder, kSmallDiskBytes); };
+    if (const std::string Why = testing_support::WhyNotInChild(Mount); !Why.empty()) {
+        std::cout << "skipped: " << Why << "\n";
+        return false;
+    }
+    testing_support::ExpectTestAgain(Case, {std::string(kOwnMediumVariable) + "=" + Folder}, {}, Mount);
+    return true;
+}
+
+// In a case run by RunOnItsOwnMedium: its folder.
+std::optional<testing_support::TFolderNames> OwnMedium() {
+    return testing_support::HandedFolder(kOwnMediumVariable);
 }
 
 TEST(WholeFileNames, ANameTooLongIsShortenedKeepingWhatCounts) {
@@ -112,15 +149,17 @@ bool EarlierReleaseSweeps(const std::string& Entry, const std::string& File) {
 // the first and never the second, and no earlier release sweeps the second; both fit a folder entry.
 TEST(WholeFileNames, ACompleteResultIsNoTemporaryOfAnyRelease) {
     const std::string Long = Repeated("\xC3\xA9", 300);
-    const std::string Names[] = {"Title.mp3",    "Title",      "Song.part",
-                                 "Song.new",     "a.part.mp3", "x.~vantlor-1-2.part",
-                                 Long + ".flac", ".hidden",    "Vantlor.ini"};
+    const std::string Names[] = {
+        "Title.mp3",           "Title",        "Song.part", "Song.new",    "a.part.mp3",
+        "x.~vantlor-1-2.part", Long + ".flac", ".hidden",   "Vantlor.ini", "a." + std::string(253, 'e')};
     for (const std::string& Name : Names)
         for (const bool KeepExtension : {false, true})
             for (const unsigned Serial : {1u, 4294967295u}) {
                 SCOPED_TRACE(Name.substr(0, 20) + (KeepExtension ? " keeping its extension" : ""));
-                const std::string Writing =
-                    ExtractFileName(TemporaryFileName("/out/" + Name, Serial, KeepExtension));
+                // With the largest process numbers, of the program and its finisher, through a view.
+                const std::string Writing = ExtractFileName(
+                    TemporaryFileName("/out/" + Name, Serial, KeepExtension, 999999999, Serial > 1));
+                EXPECT_LE(Writing.size(), kMaxFileNameBytes);
                 const std::string Complete = ExtractFileName(CompleteFileName("/out/" + Writing));
                 pid_t Pid = 0;
                 EXPECT_TRUE(IsTemporaryFileName(Writing, Pid)) << Writing;
@@ -130,6 +169,54 @@ TEST(WholeFileNames, ACompleteResultIsNoTemporaryOfAnyRelease) {
                 EXPECT_FALSE(EarlierReleaseSweeps(Complete, Name)) << Complete;
                 EXPECT_LE(Complete.size(), kMaxFileNameBytes);
             }
+}
+
+constexpr const char* kPlaceFileVariable = "VANTLOR_PLACE_FILE";
+
+// The program of the case below, run in a process namespace of its own: it writes where it runs, and its
+// namespace's number.
+TEST(WholeFileNames, DISABLED_TellsItsPlace) {
+    const char* File = std::getenv(kPlaceFileVariable);
+    ASSERT_TRUE(File) << "run by the case below alone";
+    struct stat Space {};
+    ASSERT_EQ(::stat("/proc/self/ns/pid", &Space), 0);
+    std::ofstream(File) << WriterPlace() << " " << Space.st_ino;
+}
+
+// Process namespaces made one after another, as a sandbox or a container per call makes them: each has a
+// place of its own, of this boot, also where the system gave a later one the number of an earlier one
+// that ended, so that no process number of one is ever read in another.
+TEST(WholeFileNames, EachProcessNamespaceHasAPlaceOfItsOwn) {
+    if (::access("/usr/bin/unshare", X_OK) != 0) GTEST_SKIP() << "no unshare";
+    testing_support::TempFolder Dir;
+    const std::string Self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::set<std::string> Places;
+    std::set<std::string> Numbers;
+    constexpr int kSpaces = 3;
+    for (int I = 0; I < kSpaces; ++I) {
+        const std::string File = Dir / ("place-" + std::to_string(I));
+        const pid_t Child = ::fork();
+        if (Child == 0) {
+            ::setenv(kPlaceFileVariable, File.c_str(), 1);
+            ::execl("/usr/bin/unshare", "unshare", "--pid", "--fork", "--mount-proc", Self.c_str(),
+                    "--gtest_also_run_disabled_tests", "--gtest_filter=WholeFileNames.DISABLED_TellsItsPlace",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int Status = 0;
+        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+        if (WIFEXITED(Status) && WEXITSTATUS(Status) == 1 && !std::filesystem::exists(File))
+            GTEST_SKIP() << "no process namespace can be made here";
+        ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << Status;
+        std::istringstream Told(testing_support::FileBytes(File));
+        std::string Place, Number;
+        Told >> Place >> Number;
+        EXPECT_EQ(Place.substr(0, Place.find('-')), BootWord()) << "of another boot: " << Place;
+        Places.insert(Place);
+        Numbers.insert(Number);
+    }
+    EXPECT_EQ(Places.size(), std::size_t(kSpaces)) << Numbers.size() << " namespace numbers among them";
+    EXPECT_EQ(Places.count(WriterPlace()), 0u);
 }
 
 // A name is read only from its end, by the program's own suffix: user names made of every piece of the
@@ -156,14 +243,16 @@ TEST(WholeFileNames, ANameIsReadByTheProgramsOwnSuffixOnly) {
         for (const bool KeepExtension : {false, true}) {
             SCOPED_TRACE(Name + (KeepExtension ? " keeping its extension" : ""));
             const unsigned Serial = 1 + static_cast<unsigned>(Random() % 1000);
-            const std::string Writing =
-                ExtractFileName(TemporaryFileName("/out/" + Name, Serial, KeepExtension));
+            const pid_t Finisher = Serial % 2 ? 0 : pid_t(1 + Random() % 999999999);
+            const std::string Writing = ExtractFileName(
+                TemporaryFileName("/out/" + Name, Serial, KeepExtension, Finisher, Serial % 3 == 0));
             const std::string Complete = ExtractFileName(CompleteFileName("/out/" + Writing));
             TTemporaryName Read;
             ASSERT_TRUE(ReadTemporaryFileName(Writing, Read)) << Writing;
             EXPECT_FALSE(Read.Complete) << Writing;
             EXPECT_EQ(Read.Pid, ::getpid()) << Writing;
-            EXPECT_EQ(Read.Place, WriterPlace()) << Writing;
+            EXPECT_EQ(Read.Finisher, Finisher) << Writing;
+            EXPECT_EQ(Read.Place, WriterPlace(Serial % 3 == 0)) << Writing;
             ASSERT_TRUE(ReadTemporaryFileName(Complete, Read)) << Complete;
             EXPECT_TRUE(Read.Complete) << Complete;
             EXPECT_EQ(Read.Pid, ::getpid()) << Complete;
@@ -179,33 +268,54 @@ TEST(WholeFileNames, ANameIsReadByTheProgramsOwnSuffixOnly) {
         }
 }
 
+void Write(const testing_support::TFolderNames& Dir, const std::string& Name, const std::string& Bytes) {
+    std::ofstream(Dir / Name, std::ios::binary) << Bytes;
+}
+
 // A folder after processes that ended: the sweep a later write there makes takes a file being written
-// by a process of this place that ended, that no one holds and that carries the mark of a file being
-// written, and nothing else: not a complete result, not one without the mark (a result nothing could
-// name, a medium that holds no mark, a file a tag editor rewrote), not one of another host, boot or
-// process namespace (its process number says nothing here), not one of the form without a place, not
-// one a live process or a lock holds, not a link, not a user's file that looks like one, and none of an
-// earlier release's temporaries, which only their lost records could tell from results.
-TEST(WholeFileSweep, OnlyWhatItCanTellIsADeadWritersGoes) {
+// that carries the mark of a file being written, no one holds, and whose writers it can tell have ended:
+// of this boot and process namespace, whose process and finisher have ended; of this boot and another
+// namespace (a sandbox, a container), written on this very file system, whose lock is free, whatever
+// process of its number lives here. Nothing else: not a complete result, not one without the mark (a
+// result nothing could name, a medium that holds no mark, a file a tag editor rewrote), not one of
+// another host or boot (its process number says nothing here), not one of another namespace written
+// through a view of the folder (its lock lived in the view), not one of the earlier forms, not one a live
+// process, its finisher or a lock holds, not a link, not a user's file that looks like one, and none of
+// an earlier release's temporaries, which only their lost records could tell from results.
+TEST(WholeFileSweep, DISABLED_TakesOnlyWhatItCanTellIsADeadWriters) {
+    const std::optional<testing_support::TFolderNames> Dir = OwnMedium();
+    ASSERT_TRUE(Dir) << "run by the case below alone";
     const std::string Dead = std::to_string(testing_support::EndedProcess());
     const std::string Alive = std::to_string(::getppid());
     const std::string Here = "-" + WriterPlace();
-    testing_support::TempFolder Dir;
+    const std::string Viewed = "-" + WriterPlace(true);
+    const std::string Elsewhere = "-" + BootWord() + "-zzzzzzzzzz";           // another namespace
+    const std::string ViewedElsewhere = "-" + BootWord(true) + "-zzzzzzzzzz"; // ... through a view
+    const std::string EarlierBoot = "-yyyyyyyyyy-" + SpaceWord();
     struct Case {
         std::string Name;
         bool Goes;
         mode_t Mode = 0644 | S_ISVTX; // the mark of a file being written
+        bool Locked = false;          // a writer holds its lock
     };
     const Case Cases[] = {
         {".Title.~vantlor-" + Dead + "-1" + Here + ".writing.mp3", true},
         {".Vantlor.ini.~vantlor-" + Dead + "-2" + Here + ".writing", true},
         {".t.writing.~vantlor-" + Dead + "-9" + Here + ".writing.writing", true},
+        {".Title.~vantlor-" + Dead + "-8" + Here + "-" + Dead + ".writing.mp3", true},
+        {".Title.~vantlor-" + Dead + "-10" + Viewed + "-" + Dead + ".writing.mp3", true},
+        {".Title.~vantlor-" + Alive + "-11" + Elsewhere + ".writing.mp3", true},
+        {".Title.~vantlor-" + Dead + "-12" + Elsewhere + "-" + Alive + ".writing.mp3", true},
         {".Title.~vantlor-" + Dead + "-3" + Here + ".written.mp3", false},
         {".Title.~vantlor-" + Dead + "-4" + Here + ".writing.mp3", false, 0644},
         {".Title.~vantlor-" + Dead + "-5-elsewhere2345.writing.mp3", false},
         {".Title.~vantlor-" + Dead + "-6.writing.mp3", false},
         {".Title.~vantlor-" + Alive + "-1" + Here + ".writing.mp3", false},
-        {".Held.~vantlor-" + Dead + "-5" + Here + ".writing.mp3", false},
+        {".Title.~vantlor-" + Dead + "-13" + Here + "-" + Alive + ".writing.mp3", false},
+        {".Title.~vantlor-" + Dead + "-14" + EarlierBoot + ".writing.mp3", false},
+        {".Title.~vantlor-" + Dead + "-15" + ViewedElsewhere + ".writing.mp3", false},
+        {".Held.~vantlor-" + Dead + "-5" + Here + ".writing.mp3", false, 0644 | S_ISVTX, true},
+        {".Held.~vantlor-" + Dead + "-6" + Elsewhere + ".writing.mp3", false, 0644 | S_ISVTX, true},
         {".Title.~vantlor-" + Dead + "-1.part.mp3", false},
         {".Title.~vantlor-" + Dead + "-2.part.mp3", false, 0644},
         {".Vantlor.ini." + Dead + "-1.new", false},
@@ -213,29 +323,100 @@ TEST(WholeFileSweep, OnlyWhatItCanTellIsADeadWritersGoes) {
         {".t.~vantlor-" + Dead + "-7" + Here + ".written.writing", false},
         {"Title.mp3", false},
     };
+    std::vector<int> Held;
     for (const Case& C : Cases) {
-        Dir.Write(C.Name, "a whole result");
-        ASSERT_EQ(::chmod((Dir / C.Name).c_str(), C.Mode), 0);
+        Write(*Dir, C.Name, "a whole result");
+        ASSERT_EQ(::chmod((*Dir / C.Name).c_str(), C.Mode), 0);
+        if (!C.Locked) continue;
+        Held.push_back(::open((*Dir / C.Name).c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(Held.back(), LOCK_EX), 0);
     }
     const std::string Link = ".Link.~vantlor-" + Dead + "-6" + Here + ".writing.mp3";
-    std::filesystem::create_symlink(Dir / "Title.mp3", Dir / Link);
-    const int Held = ::open((Dir / Cases[8].Name).c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(Held, 0);
-    ASSERT_EQ(::flock(Held, LOCK_EX), 0);
+    std::filesystem::create_symlink(*Dir / "Title.mp3", *Dir / Link);
     std::vector<std::string> Want = {Link, "Other.mp3"};
     for (const Case& C : Cases)
         if (!C.Goes) Want.push_back(C.Name);
     std::sort(Want.begin(), Want.end());
 
-    TWholeFileWriter Later(Dir / "Other.mp3");
+    TWholeFileWriter Later(*Dir / "Other.mp3");
     ASSERT_TRUE(Later.Write("another") && Later.Commit());
-    ::close(Held);
-    EXPECT_EQ(Dir.Entries(), Want);
+    for (const int Fd : Held)
+        ::close(Fd);
+    EXPECT_EQ(testing_support::EntriesOf(Dir->Path()), Want);
     for (const Case& C : Cases)
-        if (!C.Goes) EXPECT_EQ(Dir.Read(C.Name), "a whole result") << C.Name;
+        if (!C.Goes) EXPECT_EQ(testing_support::FileBytes(*Dir / C.Name), "a whole result") << C.Name;
     struct stat Named {};
-    ASSERT_EQ(::stat((Dir / "Other.mp3").c_str(), &Named), 0);
+    ASSERT_EQ(::stat((*Dir / "Other.mp3").c_str(), &Named), 0);
     EXPECT_FALSE(Named.st_mode & S_ISVTX) << "a file under the user's name carries the mark";
+}
+
+TEST(WholeFileSweep, OnlyWhatItCanTellIsADeadWritersGoes) {
+    RunOnItsOwnMedium("WholeFileSweep.DISABLED_TakesOnlyWhatItCanTellIsADeadWriters");
+}
+
+// What a later run tells of a folder, read only: the complete results whose writers have ended (told as
+// earlier results, written whole, perhaps not all on the disk), and the files whose writers it cannot
+// judge (another boot's or host's, the earlier forms', one without the mark whose writers ended: complete
+// or not); nothing a writer holds (a run in parallel finishing its file: its process, its finisher or
+// its lock), nothing the sweep takes, nothing else.
+TEST(WholeFileSweep, DISABLED_TellsOnlyWhatNoWriterHolds) {
+    const std::optional<testing_support::TFolderNames> Dir = OwnMedium();
+    ASSERT_TRUE(Dir) << "run by the case below alone";
+    const std::string Dead = std::to_string(testing_support::EndedProcess());
+    const std::string Alive = std::to_string(::getppid());
+    const std::string Here = "-" + WriterPlace();
+    const std::string EarlierBoot = "-yyyyyyyyyy-" + SpaceWord();
+    enum TTold { None, Result, Unjudged };
+    struct Case {
+        std::string Name;
+        TTold Told;
+        mode_t Mode = 0644;
+        bool Locked = false;
+    };
+    const Case Cases[] = {
+        {".A.~vantlor-" + Dead + "-1" + Here + ".written.mp3", Result},
+        {".B.~vantlor-" + Alive + "-1" + Here + ".written.mp3", None},
+        {".C.~vantlor-" + Dead + "-2" + Here + "-" + Alive + ".written.mp3", None},
+        {".D.~vantlor-" + Dead + "-3" + Here + ".written.mp3", None, 0644, true},
+        {".E.~vantlor-" + Dead + "-4" + EarlierBoot + ".written.mp3", Unjudged},
+        {".F.~vantlor-" + Dead + "-5" + EarlierBoot + ".writing.mp3", Unjudged, 0644 | S_ISVTX},
+        {".G.~vantlor-" + Dead + "-6" + Here + ".writing.mp3", Unjudged},
+        {".H.~vantlor-" + Dead + "-7-elsewhere2345.writing.mp3", Unjudged, 0644 | S_ISVTX},
+        {".I.~vantlor-" + Dead + "-8" + Here + ".writing.mp3", None, 0644 | S_ISVTX},
+        {".J.~vantlor-" + Alive + "-9" + Here + ".writing.mp3", None, 0644 | S_ISVTX},
+        {".K.~vantlor-" + Dead + "-1.part.mp3", None},
+        {"L.mp3", None},
+    };
+    TFolderLeftovers Want;
+    std::vector<int> Held;
+    for (const Case& C : Cases) {
+        Write(*Dir, C.Name, "written");
+        ASSERT_EQ(::chmod((*Dir / C.Name).c_str(), C.Mode), 0);
+        if (C.Told != None) (C.Told == Result ? Want.Results : Want.Unjudged).push_back(*Dir / C.Name);
+        if (!C.Locked) continue;
+        Held.push_back(::open((*Dir / C.Name).c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(Held.back(), LOCK_EX), 0);
+    }
+    const TFolderLeftovers Got = LeftoversIn(Dir->Path());
+    for (const int Fd : Held)
+        ::close(Fd);
+    EXPECT_EQ(Got.Results, Want.Results);
+    EXPECT_EQ(Got.Unjudged, Want.Unjudged);
+    // Each kind told in one note, naming each file; nothing where nothing is left.
+    const std::vector<std::string> Notes = LeftoversNotes(Got);
+    ASSERT_EQ(Notes.size(), 2u);
+    EXPECT_EQ(
+        Notes[0].find("an earlier result lies here under a hidden name, kept: " + Want.Results[0] + " ("), 0u)
+        << Notes[0];
+    EXPECT_NE(Notes[0].find("may have ended before it was all on the disk"), std::string::npos) << Notes[0];
+    for (const std::string& Path : Want.Unjudged)
+        EXPECT_NE(Notes[1].find(Path), std::string::npos) << Notes[1];
+    EXPECT_EQ(LeftoversNotes({}), std::vector<std::string>{});
+    EXPECT_EQ(testing_support::FileBytes(*Dir / Cases[0].Name), "written");
+}
+
+TEST(WholeFileSweep, ALaterRunTellsOnlyWhatNoWriterHolds) {
+    RunOnItsOwnMedium("WholeFileSweep.DISABLED_TellsOnlyWhatNoWriterHolds");
 }
 
 // What the case below hands the writer it runs in the test program started afresh: its folder, and
