@@ -82,8 +82,9 @@ enum class EventType {
     CloseRequest, // Window: the user asked the window manager to close the window
     Minimized,    // Window: the window manager iconified the window
     Restored,     // Window: the window manager brought it back from the icon
-    // Window, Maximized: the window manager maximized the window, or gave it back its size, by itself
-    // (its key or menu, another program's request); its bounds come as a Configure after this.
+    // Window, Maximized, Tiled: the window manager maximized the window, gave it a size of its own
+    // along one side alone (a tile, a half maximize: no maximized state), or gave it back its size, by
+    // itself (its key or menu, another program's request); its bounds come as a Configure after this.
     StateChanged,
     DisplayChange, // monitors or work areas changed
     DisplayLost,   // the display went away (its server ended): nothing is shown and no input comes
@@ -119,11 +120,18 @@ struct Event {
     MouseButton Button = MouseButton::Left;
     int WheelDelta = 0; // multiples of 120; positive = away from the user
     unsigned Modifiers = 0;
-    unsigned VirtualKey = 0;    // VK_* value (key events)
-    std::string Text;           // UTF-8 text the key produces under the keyboard layout ("" for none)
-    bool Repeat = false;        // key auto-repeat
-    win::RECT Rect;             // Expose: window coordinates; Configure: the new screen rectangle
-    bool Maximized = false;     // StateChanged: the window manager holds the window maximized
+    unsigned VirtualKey = 0; // VK_* value (key events)
+    std::string Text;        // UTF-8 text the key produces under the keyboard layout ("" for none)
+    bool Repeat = false;     // key auto-repeat
+    win::RECT Rect;          // Expose: window coordinates; Configure: the new screen rectangle
+    // Configure: no bounds asked for the window were on their way: the manager's or another program's
+    // own move or size, not a step on the way to bounds the window system asked for.
+    bool NoneAsked = false;
+    bool Maximized = false; // StateChanged: the window manager holds the window maximized
+    bool Tiled = false;     // StateChanged: it holds it maximized one way alone
+    // StateChanged into a maximize or a tile from no such state: the bounds the window had before the
+    // manager changed them for it (a manager may tell of its new bounds before it tells of the state).
+    std::optional<win::RECT> From;
     std::uint64_t TrayIcon = 0; // TrayInput: the icon's key
     // TrayInput: WM_MOUSEMOVE, WM_LBUTTONDOWN ... or NIN_BALLOONUSERCLICK. A display that reports
     // presses only leaves double clicks to the window system, which tells them by time and Point.
@@ -160,6 +168,12 @@ public:
     virtual void ShowNative(NativeId window, bool show, bool activate) = 0;
     virtual void SetBounds(NativeId window, const win::RECT& rect) = 0;
     virtual void SetTitle(NativeId window, const std::string& title) = 0;
+    // The least size of a Managed window, which a window manager keeps to where it sizes the window
+    // itself (the user's sizing through it, another program's request).
+    virtual void SetLeastSize(NativeId window, win::SIZE least) {
+        (void)window;
+        (void)least;
+    }
     virtual void SetTopMost(NativeId window, bool topMost) = 0;
     // The native window a Managed window is kept above (its transient owner), 0 for none.
     virtual void SetOwner(NativeId window, NativeId owner) = 0;

@@ -48,7 +48,7 @@ LRESULT OnSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case SC_RESTORE:
         // The desktop giving back the size of a window it had maximized: a window that is no longer
         // maximized here stays as it is (a restore would activate it).
-        if (lParam == kDesktopCommand && !(w->Style & (WS_MAXIMIZE | WS_MINIMIZE))) return 0;
+        if (IsDesktopCommand(lParam) && !(w->Style & (WS_MAXIMIZE | WS_MINIMIZE))) return 0;
         ShowWindow(hwnd, SW_RESTORE);
         return 0;
     case SC_CLOSE:
@@ -169,7 +169,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_WINDOWPOSCHANGING: {
         auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (wp && !(wp->flags & SWP_NOSIZE) && !w->IsChild() && !w->MessageOnly &&
+        if (wp && !(wp->flags & (SWP_NOSIZE | kSwpFromDisplay)) && !w->IsChild() && !w->MessageOnly &&
             ((w->Style & WS_THICKFRAME) || !(w->Style & (WS_POPUP | WS_CHILD))) &&
             !(w->Style & WS_MINIMIZE)) {
             MINMAXINFO mmi = QueryMinMaxInfo(w);

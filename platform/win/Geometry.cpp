@@ -291,8 +291,20 @@ MINMAXINFO QueryMinMaxInfo(Window* w) {
     mmi.ptMaxPosition = POINT{-fm.Border, -fm.Border};
     mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
-    SendTo(w->Handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    const HWND h = w->Handle;
+    SendTo(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    if (Window* still = Get(h)) still->MinTrack = mmi.ptMinTrackSize;
     return mmi;
+}
+
+void DeclareLeastSize(Window* w) {
+    if (!w->Native || !w->MinTrack || KindOf(w) != backend::NativeKind::Managed) return;
+    // A size the program gave the window itself stands: the manager is never asked to grow it.
+    const SIZE least{std::min<LONG>(w->MinTrack->x, Width(w->Rect)),
+                     std::min<LONG>(w->MinTrack->y, Height(w->Rect))};
+    if (least == w->DeclaredLeast) return;
+    w->DeclaredLeast = least;
+    S().Display->SetLeastSize(w->Native, least);
 }
 
 void ShowOwnedWindows(Window* owner, bool show) {
@@ -467,6 +479,8 @@ BOOL SetWindowPosInternal(WindowRef w, HWND after, int x, int y, int cx, int cy,
             // or not.
             if (resized) MarkDirty(w, RECT{0, 0, Width(w->Rect), Height(w->Rect)});
             if (!(flags & SWP_NOZORDER)) SyncNativeStacking();
+            // A size the display gave below the least one is no size the program chose.
+            if ((resized && !(flags & kSwpFromDisplay)) || !hadNative) DeclareLeastSize(w);
             if (madeVisibleNow) {
                 s.Display->ShowNative(w->Native, true, false);
                 SyncNativeStacking();
@@ -573,7 +587,7 @@ void SetMinimized(WindowRef w, bool on) {
 
 void Maximize(WindowRef w) {
     HWND h = w->Handle;
-    if (!(w->Style & WS_MAXIMIZE)) w->NormalRect = w->Rect;
+    if (!(w->Style & WS_MAXIMIZE)) w->NormalRect = w->DesktopFrom.value_or(w->Rect);
     w->Style &= ~WS_MINIMIZE;
     MINMAXINFO mmi = QueryMinMaxInfo(w);
     if (!w) return;
@@ -754,7 +768,9 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
                   : (w->Style & WS_MAXIMIZE) ? SW_SHOWMAXIMIZED
                   : (w->Style & WS_VISIBLE)  ? SW_SHOWNORMAL
                                              : SW_HIDE;
-    wp->rcNormalPosition = (w->Style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->NormalRect : w->Rect;
+    wp->rcNormalPosition = w->DesktopFrom                             ? *w->DesktopFrom
+                           : (w->Style & (WS_MINIMIZE | WS_MAXIMIZE)) ? w->NormalRect
+                                                                      : w->Rect;
     return TRUE;
 }
 

@@ -228,14 +228,27 @@ void PostMouseLeave() {
 // manager carries out bounds we asked for, the display still shows the window where it stood: the
 // event is placed by where it happened in the window, not by its point on the screen, which lies on
 // another part of the window in the bounds asked for (or beyond them).
-// Made on the picture of an older size, it acts on what that picture showed there.
-POINT EventPoint(const backend::Event& e) {
-    if (!e.InWindow) return e.Point;
+// Made on the picture of another size than the window's (the old one at a size the manager gave before
+// the program painted it, or while the manager has yet to give the size of the new one), it acts on
+// what that picture showed there. Beyond the picture the screen showed (where a window larger than its
+// picture shows the colours of its edges) it acts on nothing: OnPicture is false.
+struct EventPlace {
+    POINT Point;
+    bool OnPicture = true;
+};
+
+EventPlace EventPoint(const backend::Event& e) {
+    if (!e.InWindow) return {e.Point};
     const Window* w = WindowOfNative(e.Window);
-    if (!w) return e.Point;
-    if (e.InWindowSize && (e.InWindowSize->cx != Width(w->Rect) || e.InWindowSize->cy != Height(w->Rect)))
-        if (const auto p = PointOnShownLayout(w, *e.InWindowSize, *e.InWindow)) return *p;
-    return POINT{w->Rect.left + e.InWindow->x, w->Rect.top + e.InWindow->y};
+    if (!w) return {e.Point};
+    const POINT at = *e.InWindow;
+    const POINT direct{w->Rect.left + at.x, w->Rect.top + at.y};
+    if (!e.InWindowSize) return {direct};
+    const SIZE shown = *e.InWindowSize;
+    if (at.x < 0 || at.y < 0 || at.x >= shown.cx || at.y >= shown.cy) return {direct, false};
+    if (shown.cx != Width(w->Rect) || shown.cy != Height(w->Rect))
+        if (const auto p = PointOnShownLayout(w, shown, at)) return {*p};
+    return {direct};
 }
 
 WPARAM MouseKeys(unsigned modifiers) {
@@ -286,17 +299,26 @@ void HandleDisplayEvent(const backend::Event& e) {
         if (w) MarkDirty(w, e.Rect);
         break;
     case T::Configure:
+        // The display has the window there already: the window takes it as it is, below its least size
+        // too (a manager that ignores it, another program's resize), and lays itself out within it.
         if (w && !(w->Rect == e.Rect))
             SetWindowPosInternal(w, nullptr, e.Rect.left, e.Rect.top, Width(e.Rect), Height(e.Rect),
-                                 SWP_NOZORDER | SWP_NOACTIVATE);
+                                 SWP_NOZORDER | SWP_NOACTIVATE | kSwpFromDisplay |
+                                     (e.NoneAsked ? kSwpByDesktop : 0));
         break;
     case T::CloseRequest:
         if (w) PostMessage(w->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     case T::StateChanged:
-        // Before the bounds that come with it: the window hears of it with the bounds it had.
-        if (w && (w->Style & WS_VISIBLE) && !(w->Style & WS_MINIMIZE))
-            SendTo(w->Handle, WM_SYSCOMMAND, e.Maximized ? SC_MAXIMIZE : SC_RESTORE, kDesktopCommand);
+        // Before the bounds that come with it where the display can: the window hears of it with the
+        // bounds it had. Where those came first, its placement's normal bounds are the ones it had.
+        if (w && (w->Style & WS_VISIBLE) && !(w->Style & WS_MINIMIZE)) {
+            const HWND h = w->Handle;
+            w->DesktopFrom = e.From;
+            SendTo(h, WM_SYSCOMMAND, e.Maximized ? SC_MAXIMIZE : SC_RESTORE,
+                   e.Tiled ? kDesktopTiledCommand : kDesktopCommand);
+            if (Window* still = Get(h)) still->DesktopFrom.reset();
+        }
         break;
     case T::Minimized:
         // A window already hidden with its owner (the manager iconifies an owner's dialogs with it)
@@ -385,7 +407,8 @@ bool CookInput(const backend::Event& e, MSG& out) {
     }
 
     // Mouse.
-    POINT pt = EventPoint(e);
+    const EventPlace place = EventPoint(e);
+    POINT pt = place.Point;
     UINT msg = WM_MOUSEMOVE;
     int vkButton = 0;
     if (e.Type == T::ButtonDown || e.Type == T::ButtonUp) {
@@ -428,6 +451,10 @@ bool CookInput(const backend::Event& e, MSG& out) {
     LRESULT hit = HTCLIENT;
     if (Get(s.Input.Capture)) {
         target = s.Input.Capture;
+    } else if (!place.OnPicture) {
+        s.Input.HoverHwnd = nullptr;
+        PostMouseLeave();
+        return false;
     } else {
         std::set<HWND> skip;
         for (;;) {

@@ -128,6 +128,13 @@ struct Window {
     // yet to give the window its new size still shows the picture of an older one, and a click made
     // there acts on what that picture showed.
     std::vector<ShownLayout> Layouts;
+    // Top-level windows: the least tracking size the window's last WM_GETMINMAXINFO gave (asked as the
+    // program sizes it), and the least size the display was told a managed window takes.
+    std::optional<POINT> MinTrack;
+    SIZE DeclaredLeast{0, 0};
+    // While the window hears of the desktop's maximize or tile: the bounds it had before them, its
+    // placement's normal bounds.
+    std::optional<RECT> DesktopFrom;
     bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent != nullptr; }
 };
 
@@ -473,6 +480,10 @@ void MdiChildGone(Window* child);    // the next child becomes active when the a
 // Move/size loop (MoveSize.cpp).
 void RunMoveSizeLoop(WindowRef w, LRESULT hit, POINT startScreen);
 MINMAXINFO QueryMinMaxInfo(Window* w);
+// Tells the display the least size a managed window takes (the least tracking size its last
+// WM_GETMINMAXINFO gave, never more than the size it has), for a window manager to keep to where it
+// sizes the window itself.
+void DeclareLeastSize(Window* w);
 
 // Positioning (Geometry.cpp).
 BOOL SetWindowPosInternal(WindowRef w, HWND after, int x, int y, int cx, int cy, UINT flags);

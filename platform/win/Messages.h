@@ -193,8 +193,17 @@ constexpr WPARAM SC_KEYMENU = 0xF100;
 constexpr WPARAM SC_RESTORE = 0xF120;
 constexpr WPARAM SC_TASKLIST = 0xF130;
 // WM_SYSCOMMAND lParam of a command the desktop carried out already, by its own key or menu (the
-// window manager maximized the window, or gave it back its size): the window's state follows it.
+// window manager maximized the window, or gave it back its size): the window's state follows it. While
+// it is handled, GetWindowPlacement's normal bounds are the bounds the window had before the desktop
+// changed them for it (which may have reached the window before the command).
 constexpr LPARAM kDesktopCommand = -1;
+// The same for the desktop's SC_RESTORE into a size of its own along one side alone (a tile, a half
+// maximize): the window is no longer maximized, and the bounds it had before are still the ones it
+// returns to.
+constexpr LPARAM kDesktopTiledCommand = -2;
+constexpr bool IsDesktopCommand(LPARAM lParam) {
+    return lParam == kDesktopCommand || lParam == kDesktopTiledCommand;
+}
 // WM_SIZING wParam
 constexpr WPARAM WMSZ_LEFT = 1;
 constexpr WPARAM WMSZ_RIGHT = 2;

@@ -102,6 +102,12 @@ constexpr UINT SWP_NOREPOSITION = SWP_NOOWNERZORDER;
 constexpr UINT SWP_NOSENDCHANGING = 0x0400;
 constexpr UINT SWP_DEFERERASE = 0x2000;
 constexpr UINT SWP_ASYNCWINDOWPOS = 0x4000;
+// WINDOWPOS flags of bounds the display has given the window already (a window manager's): the window
+// takes them as they are, its least size too.
+constexpr UINT kSwpFromDisplay = 0x00200000;
+// With it, of a move or size the desktop made by itself (a window manager's own, another program's),
+// which no request of the program's was waiting for.
+constexpr UINT kSwpByDesktop = 0x00100000;
 
 // ---- ShowWindow ----------------------------------------------------------------------------------
 constexpr int SW_HIDE = 0;

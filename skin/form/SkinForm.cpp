@@ -587,6 +587,10 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             CheckMDIBar();
         }
         break;
+    case WM_WINDOWPOSCHANGED:
+        if (Skinnable && (reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags & kSwpByDesktop))
+            FollowDesktopSize(*reinterpret_cast<const WINDOWPOS*>(Message.LParam));
+        break;
     case WM_SIZE:
         if (FInMoveSizeLoop && FFullDrag) {
             LogoRepaint();
@@ -596,7 +600,7 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
         ClearSticks();
         RecordSize();
         if (FSkinInUse) {
-            if (Frame && FSkinData && FFormWidth >= GetMinWidth() && FFormHeight >= GetMinHeight())
+            if (Frame && FSkinData && FrameFits(FFormWidth, FFormHeight))
                 CreateNewForm(true);
             else if (!Frame && !RollUpState &&
                      (CanScale() ||
@@ -800,9 +804,10 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
     case WM_SYSCOMMAND:
         // The form keeps its own window state and sizes the window itself: the platform's maximize
         // is not carried out on it.
-        if (Skinnable && Message.LParam == kDesktopCommand && !IsMDIChild() &&
+        if (Skinnable && IsDesktopCommand(Message.LParam) && !IsMDIChild() &&
             ((Message.WParam & 0xFFF0) == SC_MAXIMIZE || (Message.WParam & 0xFFF0) == SC_RESTORE)) {
-            FollowDesktopState((Message.WParam & 0xFFF0) == SC_MAXIMIZE);
+            FollowDesktopState((Message.WParam & 0xFFF0) == SC_MAXIMIZE,
+                               Message.LParam == kDesktopTiledCommand);
             Message.Result = 0;
             return;
         }
@@ -827,7 +832,7 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             FFormHeight = Ht;
             if (!FSkinData || (FSkinData->Empty && Skinnable && Frame))
                 CreateNewRegion(true);
-            else if (Frame && Skinnable && W >= GetMinWidth() && Ht >= GetMinHeight() && Changed)
+            else if (Frame && Skinnable && FrameFits(W, Ht) && Changed)
                 CreateNewForm(true);
             return;
         }
@@ -870,8 +875,7 @@ void TspSkinForm::NewWndProc(TMessage& Message) {
             if (!FNCLeftPress) FInMoveSizeLoop = false;
             if (FFullDrag) {
                 RecordSize();
-                if (FSkinInUse && FFormWidth >= GetMinWidth() && FFormHeight >= GetMinHeight())
-                    CreateNewForm(true);
+                if (FSkinInUse && FrameFits(FFormWidth, FFormHeight)) CreateNewForm(true);
             }
         }
         break;

@@ -351,6 +351,11 @@ public:
     bool CanScale() const;
     int GetMinWidth();
     int GetMinHeight();
+    // The frame mode's least sizes the skin itself asks for (whatever MinWidth and MinHeight say), and
+    // whether the frame is laid out and drawn at a size.
+    int SkinMinWidth();
+    int FrameMinHeight();
+    bool FrameFits(int W, int H);
     int GetMaxWidth();
     int GetMaxHeight();
     int GetRealHeight() const;
@@ -464,10 +469,18 @@ public:
     void DoNormalize();
     TPoint GetMinimizeCoord();
     void CheckWindowState();
-    // The desktop maximized the window by itself (its key, its menu, another program's request), or
-    // gave it back its size: the form's state follows, the desktop's bounds standing for the maximized
-    // ones, the form's own until then kept to restore.
-    void FollowDesktopState(bool Maximized);
+    // The desktop maximized the window by itself (its key, its menu, another program's request), gave
+    // it a size of its own along one side alone (Tiled: a tile, a half maximize), or gave it back its
+    // size: the form's state follows, the desktop's bounds standing for the maximized ones, and the
+    // form's own normal bounds until then kept to restore (also through a tile, which is no maximized
+    // state of the form's).
+    void FollowDesktopState(bool Maximized, bool Tiled = false);
+    // The desktop sized the window by itself (WINDOWPOS flags kSwpByDesktop) while the form's own
+    // maximize held: the form is maximized no more, at the size the desktop gave.
+    void FollowDesktopSize(const win::WINDOWPOS& Pos);
+    // While the desktop's state command is handled: the bounds the window had before the desktop gave
+    // it its own.
+    TRect BoundsBeforeDesktop();
     void SetRollUpState(bool Value);
     void CreateRollUpForm();
     void RestoreRollUpForm();
@@ -631,12 +644,18 @@ private:
     void ClearSticks() { FStickLeft = FStickTop = FStickRight = FStickBottom = false; }
     // Window state.
     TRect FOldBoundsRect{};
+    // The form is maximized by the desktop's own maximize, whose bounds are the desktop's; the desktop
+    // holds it tiled (FOldBoundsRect keeps the bounds from before the tile).
+    bool FDesktopMaximized = false;
+    bool FDesktopTiled = false;
     bool FFirstShow = true;
     bool FMaxRollUpState = false;  // rolled up while maximized
     bool FRollUpBeforeMax = false; // was rolled up when maximized
     std::vector<TControl*> FRollUpHidden;
     bool IsMainForm() const;
     void ShowStatusBarGrip(bool Show);
+    // A state the desktop gave is shown: the status bar's grip, the caption's buttons, and the event.
+    void FormStateShown(bool Maximized);
     void HandleNCMouse(TMessage& Message);
     void HandleClientMouse(TMessage& Message);
     void StartFade();

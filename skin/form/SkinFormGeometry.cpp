@@ -188,6 +188,23 @@ bool TspSkinForm::CanScale() const {
     return FSkinData->RBPoint.X != FSkinData->LTPoint.X && FSkinData->RBPoint.Y != FSkinData->LTPoint.Y;
 }
 
+int TspSkinForm::SkinMinWidth() {
+    const int W0 = FSkinData->Picture->Width();
+    // The skin's least width never takes the form past the work area.
+    return FSkinData->FormMinWidth > 0 ? std::min(FSkinData->FormMinWidth, GetMaxWidth()) : W0;
+}
+
+int TspSkinForm::FrameMinHeight() {
+    if (FSkinInUse && FSkinData && FSkinData->Picture) {
+        // The picture's rows above and below its client part; of a client part that leaves the picture
+        // only the rows inside it count.
+        const int H0 = FSkinData->Picture->Height();
+        const TRect& C = FSkinData->ClientRect;
+        return H0 - std::max(0, std::min(C.Bottom, H0) - std::max(C.Top, 0));
+    }
+    return GetDefCaptionHeight() + 2 * kDefBorder;
+}
+
 int TspSkinForm::GetMinWidth() {
     bool Minimized = WindowState == wsMinimized;
     if (FSupportNCArea) {
@@ -195,8 +212,7 @@ int TspSkinForm::GetMinWidth() {
         int W0 = FSkinData->Picture->Width();
         if (W0 < MinWidth && !Minimized) return MinWidth;
         if (FSkinData->FormMinWidth > 0) {
-            // The skin's least width never takes the form past the work area.
-            const int SkinMin = std::min(FSkinData->FormMinWidth, GetMaxWidth());
+            const int SkinMin = SkinMinWidth();
             return SkinMin >= MinWidth || Minimized ? SkinMin : MinWidth;
         }
         return W0;
@@ -209,20 +225,21 @@ int TspSkinForm::GetMinWidth() {
 int TspSkinForm::GetMinHeight() {
     bool Minimized = WindowState == wsMinimized;
     if (FSupportNCArea) {
-        int H;
-        if (FSkinInUse && FSkinData && FSkinData->Picture) {
-            // The picture's rows above and below its client part; of a client part that leaves the
-            // picture only the rows inside it count.
-            const int H0 = FSkinData->Picture->Height();
-            const TRect& C = FSkinData->ClientRect;
-            H = H0 - std::max(0, std::min(C.Bottom, H0) - std::max(C.Top, 0));
-        } else
-            H = GetDefCaptionHeight() + 2 * kDefBorder;
+        const int H = FrameMinHeight();
         return H >= MinHeight || RollUpState || Minimized ? H : MinHeight;
     }
     if (!FSkinInUse || !FSkinData->Picture) return 0;
     int H0 = FSkinData->Picture->Height();
     return MinHeight == 0 ? H0 : std::min(H0, MinHeight);
+}
+
+bool TspSkinForm::FrameFits(int W, int H) {
+    // The least size the form asks for (MinWidth, MinHeight) is the desktop's to keep; one that keeps it
+    // not (another program's resize, a manager that ignores it) leaves the frame laid out at the size the
+    // window has, its caption and its buttons on it, wherever the skin's picture can carry it.
+    if (!FSupportNCArea || !FSkinInUse || !FSkinData || !FSkinData->Picture)
+        return W >= GetMinWidth() && H >= GetMinHeight();
+    return W >= SkinMinWidth() && H >= FrameMinHeight();
 }
 
 int TspSkinForm::GetMaxWidth() {

@@ -55,7 +55,7 @@ TBitmap* TspSkinForm::FramePicture() {
 void TspSkinForm::PaintNCSkin(HDC GivenDC, bool AUseExternalDC) {
     if (!CanNCSupport() || !FSkinData->Picture) return;
     if (FFormWidth == 0 || FFormHeight == 0) RecordSize();
-    if (FFormWidth < GetMinWidth() || FFormHeight < GetMinHeight()) return;
+    if (!FrameFits(FFormWidth, FFormHeight)) return;
     CalcRects();
     CalcAllRealObjectRect();
     if (!AUseExternalDC && !FForm->HandleAllocated()) return;

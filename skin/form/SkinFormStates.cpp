@@ -40,6 +40,8 @@ bool TspSkinForm::IsMainForm() const {
 
 void TspSkinForm::SetWindowState(TWindowState Value) {
     if (Value == WindowState) return;
+    // The form's own state from now on: its own bounds, whatever the desktop gave before.
+    FDesktopMaximized = FDesktopTiled = false;
     const TWindowState Old = WindowState;
     if (!(Value == wsMinimized && IsMainForm())) WindowState = Value;
     switch (Value) {
@@ -190,19 +192,65 @@ void TspSkinForm::CheckWindowState() {
         SetRollUpState(true);
 }
 
-void TspSkinForm::FollowDesktopState(bool Maximized) {
+void TspSkinForm::FollowDesktopState(bool Maximized, bool Tiled) {
     if (!Maximized) {
-        if (WindowState == wsMaximized) SetWindowState(wsNormal);
+        if (Tiled) {
+            // A tile is the desktop's size for the window, not a state of the form's: the form is normal
+            // in it and keeps the bounds it had before for its restore (its own maximize keeps them too).
+            if (WindowState == wsMaximized) {
+                WindowState = wsNormal;
+                FormStateShown(false);
+            } else if (IsNullRect(FOldBoundsRect)) {
+                FOldBoundsRect = BoundsBeforeDesktop();
+            }
+            FDesktopMaximized = false;
+            FDesktopTiled = true;
+            return;
+        }
+        if (WindowState == wsMaximized) {
+            SetWindowState(wsNormal);
+        } else if (FDesktopTiled) {
+            // The desktop gave the window back its own size: nothing of the tile is left to restore.
+            FOldBoundsRect = TRect{};
+        }
+        FDesktopTiled = false;
         return;
     }
+    // Maximized over the desktop's own size (a tile), the form keeps the bounds from before that.
+    FDesktopMaximized = true;
+    FDesktopTiled = false;
     if (WindowState == wsMaximized) return;
-    if (IsNullRect(FOldBoundsRect)) FOldBoundsRect = FForm->BoundsRect();
+    if (IsNullRect(FOldBoundsRect)) FOldBoundsRect = BoundsBeforeDesktop();
     FRollUpBeforeMax = RollUpState && !FMaxRollUpState;
     WindowState = wsMaximized;
-    ShowStatusBarGrip(false);
-    // The caption's maximize button shows as restore from now on.
+    FormStateShown(true);
+}
+
+TRect TspSkinForm::BoundsBeforeDesktop() {
+    // The desktop may have given its bounds before it told of the state: the window's placement keeps
+    // the ones it had.
+    WINDOWPLACEMENT P{};
+    if (!FForm->HandleAllocated() || !GetWindowPlacement(FForm->Handle(), &P)) return FForm->BoundsRect();
+    const RECT& R = P.rcNormalPosition;
+    return TRect{R.left, R.top, R.right, R.bottom};
+}
+
+void TspSkinForm::FollowDesktopSize(const WINDOWPOS& Pos) {
+    if (WindowState != wsMaximized || FDesktopMaximized || IsMDIChild() || (Pos.flags & SWP_NOSIZE)) return;
+    // Sized from outside (another program, a manager's own resize): where the window is now stands for
+    // its normal bounds.
+    WindowState = wsNormal;
+    FOldBoundsRect = TRect{};
+    FMaxRollUpState = false;
+    FormStateShown(false);
+}
+
+void TspSkinForm::FormStateShown(bool Maximized) {
+    ShowStatusBarGrip(!Maximized);
+    // The caption's maximize button shows as restore, or as maximize again.
     if (FForm->HandleAllocated()) RedrawWindow(FForm->Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-    if (OnMaximize) OnMaximize(this);
+    if (Maximized && OnMaximize) OnMaximize(this);
+    if (!Maximized && OnRestore) OnRestore(this);
 }
 
 void TspSkinForm::SetRollUpState(bool Value) {

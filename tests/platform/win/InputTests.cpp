@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace wintest {
@@ -275,6 +276,75 @@ TEST_F(InputTest, ADoubleClickIsToldByWhenThePressesWereMade) {
                   (std::vector<UINT>{WM_LBUTTONDOWN, UINT(c.Double ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN)}));
         DestroyWindow(f);
         Clock().Advance(10 * D);
+    }
+}
+
+// A press is placed by the picture the display showed in the window when it was made, whatever size
+// the window has now: the picture of the old size (its new size given before the program painted it),
+// the picture of the new size (painted before the display gave the size), one the display never had
+// a picture for (placed as it lies in the window), and beyond the picture shown, where the window shows
+// its edges: on nothing, neither the window nor another of the program's that stands there for the
+// window system, unless a window holds the mouse.
+TEST_F(InputTest, APressActsOnThePictureTheDisplayShowedWhereItWasMade) {
+    constexpr int kOldWidth = 400, kNewWidth = 600, kHeight = 300, kButtonY = 50;
+    const SIZE Old{kOldWidth, kHeight}, New{kNewWidth, kHeight};
+    HWND f = Make("form", WS_POPUP, 0, Box(100, 100, kOldWidth, kHeight));
+    // One button stays by the left edge, one follows the right edge as the form grows.
+    HWND left = Make("left", WS_CHILD | WS_VISIBLE, 0, Box(10, kButtonY, 80, 30), f);
+    HWND right = Make("right", WS_CHILD | WS_VISIBLE, 0, Box(kOldWidth - 90, kButtonY, 80, 30), f);
+    // Another window of the program's beside the form's right edge, where the display may still show the
+    // form larger than its picture.
+    Make("other", WS_POPUP | WS_VISIBLE, 0, Box(100 + kNewWidth + 20, 100, 100, 100));
+    ShowWindow(f, SW_SHOW);
+    Pump();
+    SetWindowPos(f, nullptr, 0, 0, kNewWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(right, nullptr, kNewWidth - 90, kButtonY, 80, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    backend::NativeId native = 0;
+    for (backend::NativeId id : Display().Stacking())
+        if (const auto* i = Display().Info(id); i && i->Desc.Title == "form") native = id;
+    ASSERT_NE(native, 0u);
+    struct Case {
+        const char* Name;
+        POINT InWindow;
+        std::optional<SIZE> Shown;
+        bool Captured;       // the left button holds the mouse
+        const char* Pressed; // the window that takes the press; null for none
+    };
+    const POINT OldRight{kOldWidth - 50, kButtonY + 15}, NewRight{kNewWidth - 50, kButtonY + 15};
+    const Case Cases[] = {
+        {"the old picture's right button", OldRight, Old, false, "right"},
+        {"the new picture's right button", NewRight, New, false, "right"},
+        {"the new picture where the old one had its right button", OldRight, New, false, "form"},
+        {"no picture shown yet", NewRight, std::nullopt, false, "right"},
+        {"a size never laid out", OldRight, SIZE{kOldWidth + 10, kHeight}, false, "form"},
+        {"beyond the old picture", NewRight, Old, false, nullptr},
+        {"beyond the new picture, where another window stands", POINT{kNewWidth + 50, kButtonY}, New, false,
+         nullptr},
+        {"beyond the old picture, the mouse held", NewRight, Old, true, "left"},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Captured) SetCapture(left);
+        Clear();
+        for (const auto type : {backend::EventType::ButtonDown, backend::EventType::ButtonUp}) {
+            backend::Event e;
+            e.Type = type;
+            e.Window = native;
+            e.InWindow = c.InWindow;
+            e.InWindowSize = c.Shown;
+            e.Point = POINT{100 + c.InWindow.x, 100 + c.InWindow.y};
+            e.Modifiers = type == backend::EventType::ButtonDown ? backend::kModLeftButton : 0;
+            Display().Push(e);
+        }
+        Pump();
+        Strings presses;
+        for (const TraceEntry& e : Raw())
+            if (e.Msg == WM_LBUTTONDOWN || e.Msg == WM_NCLBUTTONDOWN) presses.push_back(NameOf(e.Hwnd));
+        EXPECT_EQ(presses, c.Pressed ? Strings{c.Pressed} : Strings{});
+        ReleaseCapture();
+        // Apart in time, so that no two presses make a double click.
+        Clock().Advance(10 * GetDoubleClickTime());
     }
 }
 

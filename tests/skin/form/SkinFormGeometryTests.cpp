@@ -327,6 +327,44 @@ TEST_F(SkinFormTest, ASizeTheDisplayGivesSetsTheRegionForThatSize) {
     delete FForm;
 }
 
+// A form that asks for a least size (MinWidth, MinHeight) tells the display so, for a window manager to
+// keep to. One the display sizes below it all the same (a manager that ignores it, another program's
+// resize) takes that size and lays its frame out in it: its caption buttons stand by its right edge,
+// drawn there, as they stand at any size; and it tells the display no less than before.
+TEST_F(SkinFormTest, AFormTheDisplaySizesBelowItsLeastSizeLaysItsFrameOutWithinIt) {
+    auto S = Skin();
+    TspSkinForm* SF = MakeSkinForm(300, 200);
+    SF->MinWidth = 400;
+    SF->MinHeight = 250;
+    SF->SetSkinData(S.get());
+    FForm->SetCaption("Below its least size");
+    FForm->Show();
+    win::ProcessPendingMessages();
+    win::FlushDisplay();
+    win::backend::NativeId Native = 0;
+    for (win::backend::NativeId Id : FSession->Display().Stacking())
+        if (FSession->Display().Info(Id)->Title == "Below its least size") Native = Id;
+    ASSERT_NE(Native, 0u);
+    EXPECT_EQ(FSession->Display().Info(Native)->LeastSize, (win::SIZE{400, 250}));
+    auto Close = [&] { return SF->ObjectList[static_cast<size_t>(SF->GetIndex("closebutton"))]->ObjectRect; };
+    // The close button's middle, as drawn at the least size.
+    const TColor Drawn = WindowPixel(Close().Left + 8, Close().Top + 8);
+    win::backend::Event Given;
+    Given.Type = win::backend::EventType::Configure;
+    Given.Window = Native;
+    Given.Rect = win::RECT{100, 100, 400, 300};
+    Given.NoneAsked = true;
+    FSession->Display().Push(Given);
+    win::ProcessPendingMessages();
+    win::FlushDisplay();
+    EXPECT_EQ(FForm->Width(), 300);
+    EXPECT_EQ(FForm->Height(), 200);
+    EXPECT_EQ(Show(Close()), Show(TRect{279, 3, 295, 19}));
+    EXPECT_EQ(WindowPixel(287, 11), Drawn) << "the close button is drawn where it stands";
+    EXPECT_EQ(FSession->Display().Info(Native)->LeastSize, (win::SIZE{400, 250}));
+    delete FForm;
+}
+
 TEST_F(SkinFormTest, WithoutAMaskOrASkinTheRegionIsTheWholeWindow) {
     auto S = Skin(false);
     TspSkinForm* SF = MakeSkinForm(300, 200);

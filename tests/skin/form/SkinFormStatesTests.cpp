@@ -78,6 +78,100 @@ TEST_F(SkinFormTest, MaximizeFillsTheWorkAreaOfTheFormsMonitorAndRestoreBringsTh
     }
 }
 
+// What the desktop does to the window by itself leaves the form in the state the window is in, with the
+// normal bounds it had before to restore: a tile (maximized one way) is no maximized state, and keeps
+// them; the desktop's maximize told after the bounds it gave keeps the bounds from before those; a size
+// the desktop gives while the form's own maximize holds ends that maximize there (the form is normal at
+// that size); a step the desktop takes on its way to bounds the form asked for ends nothing.
+TEST_F(SkinFormTest, TheDesktopsOwnStatesAndSizesKeepTheFormsStateAndItsNormalBounds) {
+    const RECT Work{0, 0, 800, 570};
+    Display().SetMonitors({Monitor({0, 0, 800, 600}, Work, true)});
+    Pump();
+    const RECT Tile{100, 0, 400, 570}, Given{50, 60, 450, 360}, Step{0, 0, 300, 200};
+    enum class Act { Tile, Maximize, SizeWhileOwnMaximize, StepWhileOwnMaximize };
+    struct Case {
+        const char* Name;
+        Act What;
+        TWindowState State;  // the form's state after it
+        bool RestoresBefore; // the form's own maximize and restore bring back the bounds from before
+    };
+    const Case Cases[] = {
+        {"a tile told after its bounds", Act::Tile, wsNormal, true},
+        {"the desktop's maximize told after its bounds", Act::Maximize, wsMaximized, true},
+        {"a size the desktop gives while the own maximize holds", Act::SizeWhileOwnMaximize, wsNormal, false},
+        {"a step on the way to the own maximize", Act::StepWhileOwnMaximize, wsMaximized, true},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        auto S = MakeSizingSkin(FApp.get());
+        TspSkinForm* SF = MakeSkinForm(300, 200);
+        SF->SetSkinData(S.get());
+        FForm->SetCaption("Desktop's own");
+        ShowForm();
+        backend::NativeId Native = 0;
+        for (backend::NativeId Id : Display().Stacking())
+            if (Display().Info(Id)->Title == "Desktop's own") Native = Id;
+        ASSERT_NE(Native, 0u);
+        const TRect Before = FForm->BoundsRect();
+        const RECT BeforeRect{Before.Left, Before.Top, Before.Right, Before.Bottom};
+        auto Configure = [&](const RECT& R, bool NoneAsked) {
+            backend::Event E;
+            E.Type = backend::EventType::Configure;
+            E.Window = Native;
+            E.Rect = R;
+            E.NoneAsked = NoneAsked;
+            Display().Push(E);
+        };
+        auto State = [&](bool Maximized, bool Tiled) {
+            backend::Event E;
+            E.Type = backend::EventType::StateChanged;
+            E.Window = Native;
+            E.Maximized = Maximized;
+            E.Tiled = Tiled;
+            E.From = BeforeRect;
+            Display().Push(E);
+        };
+        TRect After = Before;
+        switch (C.What) {
+        case Act::Tile:
+            Configure(Tile, true);
+            State(false, true);
+            After = TRect{Tile.left, Tile.top, Tile.right, Tile.bottom};
+            break;
+        case Act::Maximize:
+            Configure(Work, true);
+            State(true, false);
+            After = TRect{Work.left, Work.top, Work.right, Work.bottom};
+            break;
+        case Act::SizeWhileOwnMaximize:
+            SF->SetWindowState(wsMaximized);
+            Pump();
+            Configure(Given, true);
+            After = TRect{Given.left, Given.top, Given.right, Given.bottom};
+            break;
+        case Act::StepWhileOwnMaximize:
+            SF->SetWindowState(wsMaximized);
+            Pump();
+            // The desktop's step, then the bounds asked for.
+            Configure(Step, false);
+            Configure(Work, false);
+            After = TRect{Work.left, Work.top, Work.right, Work.bottom};
+            break;
+        }
+        Pump();
+        EXPECT_EQ(SF->WindowState, C.State);
+        EXPECT_EQ(FForm->BoundsRect(), After);
+        // The form's own maximize (where it is not maximized) and restore.
+        if (SF->WindowState != wsMaximized) SF->SetWindowState(wsMaximized);
+        Pump();
+        EXPECT_EQ(FForm->BoundsRect(), (TRect{Work.left, Work.top, Work.right, Work.bottom}));
+        SF->SetWindowState(wsNormal);
+        Pump();
+        EXPECT_EQ(FForm->BoundsRect(), C.RestoresBefore ? Before : After);
+        delete FForm;
+    }
+}
+
 TEST_F(SkinFormTest, MaximizeHidesTheStatusBarsSizeGripAndRestoreShowsItAgain) {
     InstallSkinControls();
     auto S = MakeSizingSkin(FApp.get());

@@ -128,6 +128,11 @@ void HeadlessBackend::SetTitle(NativeId window, const std::string& title) {
     if (it != FWindows.end()) it->second.Title = title;
 }
 
+void HeadlessBackend::SetLeastSize(NativeId window, win::SIZE least) {
+    auto it = FWindows.find(window);
+    if (it != FWindows.end()) it->second.LeastSize = least;
+}
+
 void HeadlessBackend::SetTopMost(NativeId window, bool topMost) {
     auto it = FWindows.find(window);
     if (it != FWindows.end()) it->second.Desc.TopMost = topMost;

@@ -32,6 +32,7 @@ public:
     int Captures() const { return FCaptures; }
 
     NativeId CreateNative(const NativeWindowDesc& desc) override;
+    void SetLeastSize(NativeId window, win::SIZE least) override;
     void DestroyNative(NativeId window) override;
     void ShowNative(NativeId window, bool show, bool activate) override;
     void SetBounds(NativeId window, const win::RECT& rect) override;
@@ -122,6 +123,7 @@ public:
         int Presents = 0;
         CursorShape Cursor;
         std::string Title;
+        win::SIZE LeastSize{0, 0}; // as SetLeastSize told it
     };
     const NativeInfo* Info(NativeId window) const;
     // Called with each picture as it is presented, before it is kept (a test's look at every frame

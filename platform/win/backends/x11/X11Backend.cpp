@@ -252,7 +252,24 @@ void X11Backend::PlaceShadow(Native& n, const win::RECT& rect) {
     if (n.shadow->Visible()) n.shadow->Present(*n.shadowPicture, {});
 }
 
+void X11Backend::EndKeysIn(NativeId window) {
+    for (auto it = FKeysHeld.begin(); it != FKeysHeld.end();) {
+        if (it->second.window != window) {
+            ++it;
+            continue;
+        }
+        Event up;
+        up.Type = EventType::KeyUp;
+        up.VirtualKey = it->second.virtualKey;
+        FEndedKeys.push_back(up);
+        FKeysEnded.insert(it->first);
+        if (!FC->Lost()) FC->KeyEnded(it->first);
+        it = FKeysHeld.erase(it);
+    }
+}
+
 void X11Backend::DestroyNative(NativeId window) {
+    EndKeysIn(window);
     win::RECT gone{};
     if (Native* n = Lookup(window)) {
         if (n->shadow) FShadowOwners.erase(n->shadow->Id());
@@ -304,6 +321,7 @@ void X11Backend::ShowNative(NativeId window, bool show, bool activate) {
                 return;
             }
             const bool wasVisible = n->window->Visible();
+            EndKeysIn(window);
             // Withdrawn, it is no icon: its next return to the screen is a show, not a restore.
             n->minimized = false;
             n->window->Hide();
@@ -372,6 +390,7 @@ void X11Backend::ApplyWithPicture(Native& n) {
 }
 
 void X11Backend::ApplyBounds(Native& n, const win::RECT& rect) {
+    n.givenFrom.clear();
     n.requested.push_back(rect);
     if (n.requested.size() > kMaxPendingBounds) n.requested.pop_front();
     const win::RECT now = n.window->Bounds();
@@ -393,30 +412,66 @@ void X11Backend::ApplyBounds(Native& n, const win::RECT& rect) {
     }
 }
 
+bool X11Backend::TakeStates(Native& n, const x11::Event& in, Event& out) {
+    if (!ThroughManager(n) || !n.window->Visible()) return false;
+    return TakeManagerStates(n, x11::Connection::ManagerStates{in.vertical, in.horizontal, in.fullScreen},
+                             out);
+}
+
 bool X11Backend::TakeManagerStates(Native& n, const x11::Connection::ManagerStates& now, Event& out) {
     n.held = now;
     if (n.dropping) {
-        if (now.maximized || now.fullScreen) return false;
+        if (now.Any()) return false;
         n.dropping = false;
     }
     // Full-screen is no state of the window system's: one the manager gave by itself (a program's
-    // request, a rule of its own for a window as large as the screen) is taken off again.
+    // request, a rule of its own for a window as large as the screen) is taken off again, and the
+    // window goes back where the window system has it (a manager may leave it at the screen's size).
     if (now.fullScreen) {
-        FC->DropManagerStates(n.window->Id(), false, true);
-        n.held.fullScreen = false;
+        if (now.vertical || now.horizontal) {
+            // The maximize it keeps under it is the window's state still, and its bounds come with it.
+            FC->DropManagerStates(n.window->Id(), x11::Connection::ManagerStates{false, false, true});
+            n.held.fullScreen = false;
+        } else {
+            ApplyBounds(n, Target(n));
+        }
     }
-    if (now.maximized == n.maximizeTold) return false;
-    n.maximizeTold = now.maximized;
+    const bool maximized = now.Maximized(), tiled = now.Tiled();
+    if (maximized == n.maximizeTold && tiled == n.tileTold) return false;
+    if ((maximized || tiled) && !n.maximizeTold && !n.tileTold)
+        out.From = BoundsBeforeState(n, now.vertical, now.horizontal);
+    n.givenFrom.clear();
+    n.maximizeTold = maximized;
+    n.tileTold = tiled;
     out.Type = EventType::StateChanged;
-    out.Maximized = now.maximized;
+    out.Maximized = maximized;
+    out.Tiled = tiled;
     return true;
 }
 
+win::RECT X11Backend::BoundsBeforeState(const Native& n, bool vertical, bool horizontal) {
+    const win::RECT now = n.window->Bounds();
+    const win::POINT middle{(now.left + now.right) / 2, (now.top + now.bottom) / 2};
+    std::optional<win::RECT> work;
+    for (const MonitorDesc& m : Monitors())
+        if (!work || win::PtInRect(&m.Monitor, middle)) work = m.Work;
+    if (!work) return now;
+    auto fills = [&](const win::RECT& r) {
+        return (vertical && r.bottom - r.top >= work->bottom - work->top) ||
+               (horizontal && r.right - r.left >= work->right - work->left);
+    };
+    if (!fills(now)) return now;
+    for (auto r = n.givenFrom.rbegin(); r != n.givenFrom.rend(); ++r)
+        if (!fills(*r)) return *r;
+    return now;
+}
+
 void X11Backend::DropManagerStates(Native& n) {
-    if (!n.held.maximized && !n.held.fullScreen) return;
-    FC->DropManagerStates(n.window->Id(), n.held.maximized, n.held.fullScreen);
+    if (!n.held.Any()) return;
+    FC->DropManagerStates(n.window->Id(), n.held);
     n.held = {};
     n.maximizeTold = false;
+    n.tileTold = false;
     n.dropping = true;
 }
 
@@ -483,6 +538,10 @@ void X11Backend::HoldShadowsOff(Native& owner) {
 
 void X11Backend::SetTitle(NativeId window, const std::string& title) {
     if (Native* n = Lookup(window)) n->window->SetTitle(title);
+}
+
+void X11Backend::SetLeastSize(NativeId window, win::SIZE least) {
+    if (Native* n = Lookup(window)) n->window->SetLeastSize(least);
 }
 
 void X11Backend::SetTopMost(NativeId window, bool topMost) {
@@ -720,12 +779,14 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
     Native* n = Lookup(out.Window);
     out.Point = in.screen;
     out.Modifiers = Modifiers(in.modifiers);
-    // Where the pointer was in the window, and the size the server had the window at then: its events
-    // come in order, so the server's latest notice of the window's size tells it.
+    // Where the pointer was in the window, and the size of the picture the screen showed there then,
+    // from the window's corner: the server handles our requests and the manager's in turn, and its
+    // events tell which it had handled, so the pictures we presented and the sizes it gave say it (a
+    // picture of the new size shown before the manager gives the size, or the old one at the size the
+    // manager gave before we painted it).
     auto inWindow = [&] {
         out.InWindow = in.local;
-        if (n && n->given.right > n->given.left)
-            out.InWindowSize = win::SIZE{n->given.right - n->given.left, n->given.bottom - n->given.top};
+        if (n) out.InWindowSize = n->window->PictureShownAt(in.serial);
     };
     switch (in.type) {
     case x11::EventType::PointerMove:
@@ -759,6 +820,13 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         return n != nullptr;
     case x11::EventType::KeyDown:
     case x11::EventType::KeyUp: {
+        if (in.type == x11::EventType::KeyUp) {
+            if (FKeysEnded.erase(in.keycode)) return false;
+            FKeysHeld.erase(in.keycode);
+        } else if (n) {
+            FKeysEnded.erase(in.keycode);
+            FKeysHeld[in.keycode] = HeldKey{out.Window, in.virtualKey};
+        }
         if (n && n->iconWithOwner && in.type == x11::EventType::KeyUp) return false;
         out.Type = in.type == x11::EventType::KeyDown ? EventType::KeyDown : EventType::KeyUp;
         out.VirtualKey = in.virtualKey;
@@ -803,44 +871,76 @@ bool X11Backend::Translate(const x11::Event& in, Event& out) {
         return true;
     case x11::EventType::Configure: {
         if (!n) return false;
+        if (!in.synthetic && !in.boundsRead)
+            n->window->SizedByServer(in.serial,
+                                     win::SIZE{in.rect.right - in.rect.left, in.rect.bottom - in.rect.top});
         // The manager's notices of bounds we asked for are still to come and tell where it put the
         // window: a read before them is a moment of the way there.
         if (in.boundsRead && !n->requested.empty()) return false;
         // The server confirming what we asked for is no news; anything else came from the window
         // manager or the user through it.
         auto& req = n->requested;
+        auto& otherwise = n->answeredOtherwise;
+        // A step on the way to bounds of ours (a manager that moves and sizes in steps of its own, or
+        // answers with bounds of its own first), or the manager's or another program's own change.
+        const bool answering = !req.empty() || !otherwise.empty();
         auto match = std::find(req.begin(), req.end(), in.rect);
         const bool asked = match != req.end();
-        if (asked)
+        if (asked) {
             req.erase(req.begin(), match + 1);
-        else if (!req.empty())
+            otherwise.clear();
+        } else if (!req.empty()) {
             // A manager answers our requests in turn, and may answer one otherwise than asked (one that
             // keeps windows on the screen puts a frame we placed beyond its edges inside it): the oldest
             // is answered then, and will never be as asked. Left waiting, it would hide every notice
-            // after it, and we would go on believing in bounds the window does not have.
+            // after it, and we would go on believing in bounds the window does not have. Bounds it
+            // gives as asked after all are that answer, late.
+            otherwise.push_back(req.front());
+            if (otherwise.size() > kMaxPendingBounds) otherwise.pop_front();
             req.pop_front();
+        } else if (auto late = std::find(otherwise.begin(), otherwise.end(), in.rect);
+                   late != otherwise.end()) {
+            otherwise.erase(otherwise.begin(), late + 1);
+        }
         FollowServer(*n, in.rect);
         if (asked || !req.empty() || in.rect == n->window->Bounds()) return false;
+        // A manager may tell of the bounds of its maximize (or of its restore) before it tells of the
+        // state: a notice of the state the server has sent already goes first, so that the window hears
+        // of it with the bounds it had before. Only a notice is looked for: the state is read where it
+        // changed, never at every step of a move or a resize.
+        Event state = out;
+        x11::Event notice;
+        const bool stateTold = ThroughManager(*n) && FC->TakeStateNotice(n->window->Id(), notice) &&
+                               TakeStates(*n, notice, state);
+        // A state the window system has none of (a full screen) taken off again, with the window's own
+        // bounds asked for anew: these bounds are on their way out.
+        if (!req.empty()) {
+            if (stateTold) out = state;
+            return stateTold;
+        }
+        if (!answering) {
+            constexpr std::size_t kGivenKept = 8;
+            if (n->givenFrom.size() >= kGivenKept) n->givenFrom.erase(n->givenFrom.begin());
+            n->givenFrom.push_back(n->window->Bounds());
+        }
         n->window->NoteBounds(in.rect);
         out.Type = EventType::Configure;
         out.Rect = in.rect;
-        // A manager may tell of the bounds of its maximize (or of its restore) before it tells of the
-        // state: the state goes first, so that the window hears of it with the bounds it had before.
-        if (!n->dropping) {
-            Event state = out;
-            if (TakeManagerStates(*n, FC->ReadManagerStates(n->window->Id()), state)) {
-                FNext = out;
-                out = state;
-                return true;
-            }
+        out.NoneAsked = !answering;
+        if (stateTold) {
+            FNext = out;
+            out = state;
+            return true;
         }
         return !Outdone(*n);
     }
     case x11::EventType::ManagerStates:
-        if (!n || !ThroughManager(*n) || !n->window->Visible()) return false;
-        return TakeManagerStates(*n, x11::Connection::ManagerStates{in.maximized, in.fullScreen}, out);
+        return n && TakeStates(*n, in, out);
     case x11::EventType::Mapped:
-        if (n) n->window->FocusOnMap();
+        if (n) {
+            n->window->MappedByServer(in.serial);
+            n->window->FocusOnMap();
+        }
         return false;
     case x11::EventType::CloseRequest:
         out.Type = EventType::CloseRequest;
@@ -966,6 +1066,11 @@ std::optional<unsigned long> X11Backend::ShownAloneSince(NativeId owner, unsigne
 }
 
 bool X11Backend::NextEvent(Event& out, int timeoutMs) {
+    if (!FNext && !FEndedKeys.empty()) {
+        out = FEndedKeys.front();
+        FEndedKeys.pop_front();
+        return true;
+    }
     if (FNext) {
         out = *FNext;
         FNext.reset();

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace win::backend {
 
@@ -35,6 +36,7 @@ public:
     void ShowNative(NativeId window, bool show, bool activate) override;
     void SetBounds(NativeId window, const win::RECT& rect) override;
     void SetTitle(NativeId window, const std::string& title) override;
+    void SetLeastSize(NativeId window, win::SIZE least) override;
     void SetTopMost(NativeId window, bool topMost) override;
     void SetOwner(NativeId window, NativeId owner) override;
     void Restack(const std::vector<NativeId>& topToBottom) override;
@@ -96,6 +98,9 @@ private:
         std::unique_ptr<gdi::Surface> shadowPicture;
         std::shared_ptr<gdi::Surface> shown; // the last back buffer presented, for exposures
         std::deque<win::RECT> requested;     // bounds asked for and not yet confirmed by the server
+        // Bounds asked for that the manager answered otherwise (in steps, or with bounds of its own
+        // first), and that it may still give.
+        std::deque<win::RECT> answeredOtherwise;
         // A new size for a window on the screen waits for its picture at that size: the two go to
         // the server in one step.
         std::optional<win::RECT> wanted;
@@ -125,17 +130,30 @@ private:
         // The manager's own states of the window, as last read; the window system keeps its own and sizes
         // the window itself, so these are taken off as soon as it asks for bounds.
         x11::Connection::ManagerStates held;
-        // The manager's maximize the window system was told of last.
+        // The manager's maximize, and its size along one side alone (a tile), the window system was told
+        // of last.
         bool maximizeTold = false;
+        bool tileTold = false;
         // Asked to take its states off: reads that still show them are from before it did.
         bool dropping = false;
+        // The bounds the window had before each move or size of the manager's own told since the last
+        // state told and the last bounds asked: where a manager tells of its maximize after its bounds,
+        // those it had before it.
+        std::vector<win::RECT> givenFrom;
     };
 
     explicit X11Backend(std::unique_ptr<x11::Connection> connection);
     bool Translate(const x11::Event& in, Event& out);
-    // The manager's states as read now: a full-screen state is undone (the window system has none);
-    // true, with out the StateChanged event, where its maximize changed from what was last told.
+    // The manager's states as read now: a full-screen state is undone (the window system has none), and
+    // the window goes back to the bounds the window system has for it; true, with out the StateChanged
+    // event, where its maximize or its tile changed from what was last told.
     bool TakeManagerStates(Native& n, const x11::Connection::ManagerStates& now, Event& out);
+    // The same for a notice of the states (ManagerStates) of a managed window on the screen.
+    bool TakeStates(Native& n, const x11::Event& in, Event& out);
+    // The bounds a window the manager now maximizes (along the sides given) had before: the latest of
+    // its bounds, and of those it had before the manager's own moves and sizes told since, that does not
+    // fill the work area along those sides (a manager may size the window in steps, one side first).
+    win::RECT BoundsBeforeState(const Native& n, bool vertical, bool horizontal);
     // Before a request for bounds of ours: the states the manager holds go, so that it carries the
     // request out (a maximized window keeps the manager's bounds) and none stays behind ours.
     void DropManagerStates(Native& n);
@@ -203,9 +221,22 @@ private:
     std::map<x11::XId, NativeId> FShadowOwners; // shadow window -> the window it belongs to
     std::map<std::uintptr_t, x11::XId> FPictureCursors;
     int FWakeFd = -1;
-    bool FPointerOutside = false;       // the pointer left our windows and has not come back yet
-    bool FLossReported = false;         // DisplayLost was handed out
-    std::optional<Event> FNext;         // handed out before anything the server sends after
+    bool FPointerOutside = false; // the pointer left our windows and has not come back yet
+    bool FLossReported = false;   // DisplayLost was handed out
+    std::optional<Event> FNext;   // handed out before anything the server sends after
+    // Keys down in our windows, by key code: the window the press went to and the key's code. A key
+    // whose window goes before its release (a dialog its press closed) is up from then on: its release
+    // is handed out as the keyboard would send it, to the window that has the focus then (another
+    // program may send the press alone to that window, and its release to no window at all), and the
+    // release that may still come is no news.
+    struct HeldKey {
+        NativeId window;
+        unsigned virtualKey;
+    };
+    std::map<unsigned, HeldKey> FKeysHeld;
+    std::set<unsigned> FKeysEnded;
+    std::deque<Event> FEndedKeys;
+    void EndKeysIn(NativeId window);
     std::vector<MonitorDesc> FMonitors; // as last seen
     NativeId FOverlay = 0;
     win::POINT FLastPointer;

@@ -360,17 +360,23 @@ Connection::ManagerStates Connection::ReadManagerStates(XId window) {
     const ::Atom vertical = Intern("_NET_WM_STATE_MAXIMIZED_VERT");
     const ::Atom horizontal = Intern("_NET_WM_STATE_MAXIMIZED_HORZ");
     const ::Atom fullScreen = Intern("_NET_WM_STATE_FULLSCREEN");
-    bool vert = false, horz = false;
     for (unsigned long i = 0; i < items; ++i) {
         const auto atom = static_cast<::Atom>(reinterpret_cast<const long*>(data.data())[i]);
-        vert = vert || atom == vertical;
-        horz = horz || atom == horizontal;
+        states.vertical = states.vertical || atom == vertical;
+        states.horizontal = states.horizontal || atom == horizontal;
         states.fullScreen = states.fullScreen || atom == fullScreen;
     }
-    // A manager may take the two ways on and off one after the other: the window is maximized while
-    // either holds, so that it hears of a change once, when the manager is done.
-    states.maximized = vert || horz;
     return states;
+}
+
+bool Connection::TakeStateNotice(XId window, Event& out) {
+    // Looks at what is queued and what the server has sent without waiting for anything more.
+    PropertyNotice wanted{window, Intern("_NET_WM_STATE")};
+    XEvent notice;
+    if (!XCheckIfEvent(FDisplay, &notice, IsPropertyNotice, reinterpret_cast<XPointer>(&wanted)))
+        return false;
+    out = Event{};
+    return Translate(&notice, out) && out.type == EventType::ManagerStates;
 }
 
 void Connection::AskManagerState(XId window, bool add, const char* first, const char* second) {
@@ -388,10 +394,13 @@ void Connection::AskManagerState(XId window, bool add, const char* first, const 
     XSendEvent(FDisplay, FRoot, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
-void Connection::DropManagerStates(XId window, bool maximized, bool fullScreen) {
-    if (fullScreen) AskManagerState(window, false, "_NET_WM_STATE_FULLSCREEN");
-    if (maximized)
+void Connection::DropManagerStates(XId window, const ManagerStates& held) {
+    if (held.fullScreen) AskManagerState(window, false, "_NET_WM_STATE_FULLSCREEN");
+    if (held.vertical && held.horizontal)
         AskManagerState(window, false, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    else if (held.vertical || held.horizontal)
+        AskManagerState(window, false,
+                        held.vertical ? "_NET_WM_STATE_MAXIMIZED_VERT" : "_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
 // ---- events -----------------------------------------------------------------------------------

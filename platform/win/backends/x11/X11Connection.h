@@ -125,14 +125,24 @@ public:
     // The window manager shows the window as an icon now (its WM_STATE).
     bool Iconic(XId window);
     // The manager's own states of a window that the window system keeps none of in the manager's
-    // terms (_NET_WM_STATE): maximized (either way or both), and full-screen, as they are now.
+    // terms (_NET_WM_STATE): maximized each way, and full-screen, as they are now. Maximized both ways
+    // is the window's maximized state; one way alone (a tile, a half maximize) is the manager's own
+    // size for the window along that side, and no maximized state.
     struct ManagerStates {
-        bool maximized = false;
+        bool vertical = false;
+        bool horizontal = false;
         bool fullScreen = false;
+        bool Maximized() const { return vertical && horizontal; }
+        bool Tiled() const { return vertical != horizontal; }
+        bool Any() const { return vertical || horizontal || fullScreen; }
     };
     ManagerStates ReadManagerStates(XId window);
-    // Asks the manager to take those of them named off a mapped window.
-    void DropManagerStates(XId window, bool maximized, bool fullScreen);
+    // Asks the manager to take those of them it holds off a mapped window.
+    void DropManagerStates(XId window, const ManagerStates& held);
+    // A notice of a change of the window's _NET_WM_STATE that the server has sent already, taken out of
+    // its turn and translated into out (the states read as they are now). Nothing is asked of the
+    // server unless such a notice is there. False when none is.
+    bool TakeStateNotice(XId window, Event& out);
     // Asks the manager to add or remove one or two of a mapped window's _NET_WM_STATE atoms (the
     // EWMH's client message to the root window, from an application); second may be null.
     void AskManagerState(XId window, bool add, const char* first, const char* second = nullptr);
@@ -159,6 +169,8 @@ public:
     // itself (selection requests, keyboard mapping changes) are consumed on the way. False when the
     // queue ran dry without one.
     bool NextEvent(Event& out);
+    // The key is up from now on (its release will not come here): its next press is no repeat.
+    void KeyEnded(unsigned keycode);
     // Server time of the latest event seen (for grabs and selection ownership).
     unsigned long LastTime() const { return FLastTime; }
     // A part of the backend with X windows of its own (the tray's icons) sees each event (an XEvent)

@@ -60,6 +60,7 @@ struct Event {
     int wheel = 0; // +WheelDelta away from the user (up), -WheelDelta towards
     unsigned modifiers = 0;
     unsigned virtualKey = 0; // key events: the virtual-key code of the key (0 when it has none)
+    unsigned keycode = 0;    // key events: the server's code of the key
     std::string text;        // key-down events: the character the key types, UTF-8 (empty for none)
     unsigned long keysym = 0;
     bool autoRepeat = false;
@@ -74,8 +75,11 @@ struct Event {
     // Configure: the bounds read of the server as the window came on the screen, not a notice of a
     // change (bounds asked for and not yet given may still be on their way).
     bool boundsRead = false;
-    // ManagerStates: the window maximized both ways, and full-screen, as the manager holds it now.
-    bool maximized = false;
+    // Configure: a notice another client sent (a manager's), not the server's own of a change it made.
+    bool synthetic = false;
+    // ManagerStates: the window maximized each way, and full-screen, as the manager holds it now.
+    bool vertical = false;
+    bool horizontal = false;
     bool fullScreen = false;
 };
 

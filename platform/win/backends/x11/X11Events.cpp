@@ -52,6 +52,10 @@ void SetKeyBit(unsigned char* bits, unsigned code, bool on) {
 
 } // namespace
 
+void Connection::KeyEnded(unsigned keycode) {
+    SetKeyBit(FKeysDown, keycode, false);
+}
+
 // The text a key press types under the keyboard layout. The input method knows every layout's
 // characters (and composes dead keys); without one the keysym's own character is taken. Control
 // combinations give the plain character: control codes are the window system's business.
@@ -114,6 +118,7 @@ bool Connection::Translate(void* raw, Event& out) {
         FLastTime = e.time;
         bool down = xe.type == KeyPress;
         out.type = down ? EventType::KeyDown : EventType::KeyUp;
+        out.keycode = e.keycode;
         out.screen = win::POINT{e.x_root, e.y_root};
         out.modifiers = ModifiersFromState(e.state);
         // The key's code comes from its unshifted symbol, the character from the shifted one.
@@ -181,6 +186,7 @@ bool Connection::Translate(void* raw, Event& out) {
         }
         out.type = EventType::Configure;
         out.rect = win::RECT{x, y, x + e.width, y + e.height};
+        out.synthetic = e.send_event;
         return true;
     }
     case MapNotify:
@@ -238,7 +244,8 @@ bool Connection::Translate(void* raw, Event& out) {
                  XCheckIfEvent(FDisplay, &later, IsPropertyNotice, reinterpret_cast<XPointer>(&wanted));)
                 out.serial = later.xproperty.serial;
             out.type = EventType::ManagerStates;
-            out.maximized = states.maximized;
+            out.vertical = states.vertical;
+            out.horizontal = states.horizontal;
             out.fullScreen = states.fullScreen;
             return true;
         }

@@ -58,7 +58,8 @@ Window::Window(Connection& connection, const WindowParams& params)
     : FC(connection), FKind(params.kind), FToolWindow(params.toolWindow), FNoFocus(params.noFocus),
       FBeneathOwner(params.beneathOwner && params.kind == WindowKind::Popup), FBounds(params.bounds),
       FOwner(params.owner),
-      FPopupType(params.popupType), FServerSize{Width(params.bounds), Height(params.bounds)} {
+      FPopupType(params.popupType), FServerSize{Width(params.bounds), Height(params.bounds)},
+      FSizeNoticed{Width(params.bounds), Height(params.bounds)} {
     ::Display* d = FC.Handle();
     int screen = FC.ScreenNumber();
     XSetWindowAttributes a{};
@@ -156,14 +157,7 @@ void Window::SetHints() {
 
     SetStateHint(NormalState);
 
-    // The window system places the window itself; ask the manager to keep the given position.
-    XSizeHints size{};
-    size.flags = PPosition | PSize | USPosition;
-    size.x = FBounds.left;
-    size.y = FBounds.top;
-    size.width = Width(FBounds);
-    size.height = Height(FBounds);
-    XSetWMNormalHints(d, FId, &size);
+    SetSizeHints();
 
     XClassHint cls{};
     char name[] = "vantlor";
@@ -171,6 +165,29 @@ void Window::SetHints() {
     cls.res_name = name;
     cls.res_class = className;
     XSetClassHint(d, FId, &cls);
+}
+
+void Window::SetSizeHints() {
+    // The window system places the window itself; ask the manager to keep the given position.
+    XSizeHints size{};
+    size.flags = PPosition | PSize | USPosition;
+    size.x = FBounds.left;
+    size.y = FBounds.top;
+    size.width = Width(FBounds);
+    size.height = Height(FBounds);
+    if (FLeastSize.cx > 0 || FLeastSize.cy > 0) {
+        size.flags |= PMinSize;
+        size.min_width = std::max<int>(1, FLeastSize.cx);
+        size.min_height = std::max<int>(1, FLeastSize.cy);
+    }
+    XSetWMNormalHints(FC.Handle(), FId, &size);
+}
+
+void Window::SetLeastSize(win::SIZE least) {
+    if (FKind != WindowKind::Managed || (least.cx == FLeastSize.cx && least.cy == FLeastSize.cy)) return;
+    FLeastSize = least;
+    SetSizeHints();
+    XFlush(FC.Handle());
 }
 
 void Window::SetStateHint(int state) {
@@ -270,6 +287,7 @@ void Window::SetBackgroundPicture(const gdi::Surface& picture) {
     // The picture kept from the last present is that picture already.
     if (!FPicture || FPictureSize.cx != w || FPictureSize.cy != h) StorePicture(picture, {}, false);
     XSetWindowBackgroundPixmap(FC.Handle(), FId, FPicture);
+    NotePicture(FPictureSize, std::nullopt);
 }
 
 void Window::SetBackgroundFromScreen() {
@@ -277,6 +295,7 @@ void Window::SetBackgroundFromScreen() {
     if (FPicture) {
         // Shown before: its own last picture rather than what lies there now.
         XSetWindowBackgroundPixmap(d, FId, FPicture);
+        NotePicture(FPictureSize, std::nullopt);
         return;
     }
     const unsigned w = static_cast<unsigned>(Width(FBounds)), h = static_cast<unsigned>(Height(FBounds));
@@ -290,6 +309,7 @@ void Window::SetBackgroundFromScreen() {
     XFreeGC(d, copy);
     XSetWindowBackgroundPixmap(d, FId, pixmap);
     XFreePixmap(d, pixmap);
+    NotePicture(std::nullopt, std::nullopt);
 }
 
 void Window::SetUserTime(unsigned long time) {

@@ -4,7 +4,9 @@
 
 #include "platform/win/backends/x11/X11Types.h"
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,8 @@ public:
     win::RECT Bounds() const { return FBounds; }
 
     void SetTitle(const std::string& utf8);
+    // The least size a managed window takes (WM_NORMAL_HINTS), which the manager keeps to as it sizes it.
+    void SetLeastSize(win::SIZE least);
     // WM_TRANSIENT_FOR (managed windows): the window the manager keeps this one above; kNoXId for none.
     void SetOwner(XId owner);
     XId Owner() const { return FOwner; }
@@ -102,6 +106,17 @@ public:
     // Shows the part (window coordinates) of the picture the server keeps; false for a window that
     // keeps none (a 32-bit one, or one never presented).
     bool ShowPicture(const win::RECT& part);
+    // What the screen showed in the window when the server made an event of that serial (the last
+    // request of ours it had handled then): the size of the picture of ours it showed from the window's
+    // top-left corner (the rest, where the window is larger, shows the edges); none where it showed
+    // none of ours (what lay on the screen before the first). Asked in the order the server made the
+    // events, as are the two below.
+    std::optional<win::SIZE> PictureShownAt(unsigned long serial);
+    // The server's own notice, made at that serial, that it gave the window that size: where the size
+    // changed it painted the window's background all over it, the picture it kept then.
+    void SizedByServer(unsigned long serial, win::SIZE size);
+    // Its notice that it mapped the window: it painted the background there too.
+    void MappedByServer(unsigned long serial);
 
     void SetCursor(XId cursor);
 
@@ -113,6 +128,9 @@ private:
     // window manager to activate the window unless it was just shown with that time to take the focus.
     void AskForFocus();
     void SetHints();
+    // WM_NORMAL_HINTS: the place and size the window system gave (which the manager keeps), and the
+    // least size.
+    void SetSizeHints();
     // The WM hints of a managed window: whether it takes the focus, and the state it maps in.
     void SetStateHint(int state);
     // Whether the window takes the focus from the manager, as its WM hints say (keeping their state).
@@ -141,6 +159,11 @@ private:
     bool ColourEdges(std::uint32_t right, std::uint32_t below);
     // Their place: beyond at (window coordinates), from there as far as the window can grow.
     void PlaceEdges(win::SIZE at);
+    // The requests just sent change what the screen shows in the window: from then on its background
+    // is that picture (none: not one of ours), and where drawn is given that picture shows now.
+    void NotePicture(std::optional<win::SIZE> background, std::optional<win::SIZE> drawn);
+    // What the server did of those requests by the time it made an event of that serial.
+    void PassPictureSteps(unsigned long serial);
 
     Connection& FC;
     XId FId = kNoXId;
@@ -167,6 +190,7 @@ private:
     int FDepth = 24;
     void* FVisual = nullptr;
     win::RECT FBounds;
+    win::SIZE FLeastSize{0, 0};
     XId FOwner = kNoXId;
     std::string FPopupType;
     std::shared_ptr<SharedImage> FShm; // the connection's, for putting pixels
@@ -180,6 +204,16 @@ private:
     std::uint32_t FEdgeColours[2] = {0, 0};
     win::SIZE FEdgeAt{-1, -1};
     std::vector<std::uint32_t> FScratch; // converted pixels for XPutImage
+    // What the screen shows in the window: the requests that change it and that no event read yet came
+    // after (the serial of each one's last request), and what the server showed by the last event read.
+    struct PictureStep {
+        unsigned long serial;
+        std::optional<win::SIZE> background;
+        std::optional<win::SIZE> drawn;
+    };
+    std::deque<PictureStep> FPictureSteps;
+    std::optional<win::SIZE> FBackgroundSeen, FShownSeen;
+    win::SIZE FSizeNoticed{0, 0}; // as the server's own notices last told it
 };
 
 } // namespace x11

@@ -49,11 +49,13 @@ void Window::Present(const gdi::Surface& buffer, const std::vector<win::RECT>& r
         if (shows && !drawn)
             for (const auto& r : parts)
                 ShowPicture(r);
+        NotePicture(FPictureSize, shows ? std::optional<win::SIZE>(FPictureSize) : std::nullopt);
         XFlush(FC.Handle());
         return;
     }
     for (const auto& r : parts)
         if (!PutShm(buffer, r, FId)) PutPlain(buffer, r, FId);
+    NotePicture(std::nullopt, win::SIZE{buffer.Width(), buffer.Height()});
     XFlush(FC.Handle());
 }
 
@@ -175,7 +177,62 @@ bool Window::ShowPicture(const win::RECT& part) {
     XCopyArea(FC.Handle(), FPicture, FId, static_cast<GC>(FGc), part.left, part.top,
               static_cast<unsigned>(part.right - part.left), static_cast<unsigned>(part.bottom - part.top),
               part.left, part.top);
+    NotePicture(FPictureSize, FPictureSize);
     return true;
+}
+
+// ---- what the screen shows ----------------------------------------------------------------------
+
+namespace {
+
+// Requests noted and not yet passed by an event: a window drawn often with no event between keeps only
+// the last this many.
+constexpr std::size_t kPictureStepsKept = 32;
+
+bool SameSize(const std::optional<win::SIZE>& a, const std::optional<win::SIZE>& b) {
+    return a.has_value() == b.has_value() && (!a || (a->cx == b->cx && a->cy == b->cy));
+}
+
+} // namespace
+
+void Window::NotePicture(std::optional<win::SIZE> background, std::optional<win::SIZE> drawn) {
+    // What the screen shows after the last step noted: a step that changes none of it (a part of the
+    // same picture drawn again, as most paints are) needs no place of its own.
+    const std::optional<win::SIZE> backgroundThen =
+        FPictureSteps.empty() ? FBackgroundSeen : FPictureSteps.back().background;
+    std::optional<win::SIZE> shownThen = FShownSeen;
+    for (const PictureStep& step : FPictureSteps)
+        if (step.drawn) shownThen = step.drawn;
+    if (SameSize(background, backgroundThen) && (!drawn || SameSize(drawn, shownThen))) return;
+    if (FPictureSteps.size() >= kPictureStepsKept) PassPictureSteps(FPictureSteps.front().serial);
+    FPictureSteps.push_back(PictureStep{FC.NextRequestSerial() - 1, background, drawn});
+}
+
+void Window::PassPictureSteps(unsigned long serial) {
+    while (!FPictureSteps.empty() && FPictureSteps.front().serial <= serial) {
+        const PictureStep& step = FPictureSteps.front();
+        FBackgroundSeen = step.background;
+        if (step.drawn) FShownSeen = step.drawn;
+        FPictureSteps.pop_front();
+    }
+}
+
+std::optional<win::SIZE> Window::PictureShownAt(unsigned long serial) {
+    PassPictureSteps(serial);
+    return FShownSeen;
+}
+
+void Window::SizedByServer(unsigned long serial, win::SIZE size) {
+    if (size.cx == FSizeNoticed.cx && size.cy == FSizeNoticed.cy) return;
+    FSizeNoticed = size;
+    PassPictureSteps(serial);
+    // A 32-bit window keeps its pixels where they were.
+    if (!FArgb) FShownSeen = FBackgroundSeen;
+}
+
+void Window::MappedByServer(unsigned long serial) {
+    PassPictureSteps(serial);
+    if (!FArgb) FShownSeen = FBackgroundSeen;
 }
 
 // The rectangle r of the back buffer as the window's visual wants it, rows dstPitch pixels apart.

@@ -6,14 +6,25 @@
 // maximized it itself (and the form is maximized then too), never full-screen, and the server has the
 // window where the form has it; the form's own maximize takes the work area (a pixel in from each side
 // where the work area is the whole screen), and a restore gives back the bounds the window had before.
+// Then what the manager does beside its maximize, each followed by the form's own maximize and restore:
+// its tile (a maximize one way alone, as a pager asks it: the manager's size, no maximized state of the
+// form's, and the bounds from before it are the ones the restore gives back), a full screen it gives
+// unasked (taken off again, the window back where it was), another program's resize while the form's own
+// maximize holds (the form is normal at that size), and one below the least size the form declares (a
+// manager that keeps to it keeps the window at that size; one that does not gives the smaller size, and
+// the form lays its frame out in it, its caption buttons on the screen and answering).
 #include "conversion/main/MainFrm.h"
+#include "platform/core/Stream.h"
+#include "platform/gdi/Codec.h"
 #include "platform/win/Windows.h"
 #include "tests/app/start/x11/AppUnderManagerTest.h"
+#include "tests/support/TestPaths.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,6 +139,102 @@ TEST_P(AppX11WindowStateTest, TheFormAndTheManagerAgreeOnTheStateWhoeverChangesI
                     << ::testing::PrintToString(FProbe->AtomList(Main, "_NET_WM_STATE"));
             else if (!ManagerHolds)
                 EXPECT_EQ(BoundsOf(F), OwnMaximized) << "the form's own maximize";
+        }
+
+        // The form's own maximize and restore, from the normal state: its restore gives back Back, and the
+        // manager holds no maximize of its own, either way, at any step.
+        auto OwnMaximizeAndRestore = [&](const win::RECT& Back) {
+            ASSERT_EQ(Skin->WindowState, wsNormal);
+            for (const TWindowState State : {wsMaximized, wsNormal}) {
+                ASSERT_TRUE(ClickHeardAt(CaptionButton(Skin, cmMaximize)));
+                const win::RECT Want = State == wsMaximized ? OwnMaximized : Back;
+                EXPECT_TRUE(SettleUntil([&] {
+                    return Skin->WindowState == State && BoundsOf(F) == Want && OnServer() &&
+                           !HasState(Main, "_NET_WM_STATE_MAXIMIZED_VERT") &&
+                           !HasState(Main, "_NET_WM_STATE_MAXIMIZED_HORZ") && ActRanItsCourse();
+                })) << (State == wsMaximized ? "maximized" : "restored")
+                    << ": form at " << RectText(BoundsOf(F)) << ", the server at "
+                    << RectText(FProbe->Geometry(Main));
+            }
+        };
+        if (Skin->WindowState == wsMaximized) ASSERT_TRUE(ClickHeardAt(CaptionButton(Skin, cmMaximize)));
+        ASSERT_TRUE(SettleUntil([&] {
+            return Skin->WindowState == wsNormal && BoundsOf(F) == Normal && OnServer() && ActRanItsCourse();
+        }));
+        {
+            SCOPED_TRACE("the manager's tile");
+            FProbe->AskState(Main, x11test::Probe::StateChange::Add, "_NET_WM_STATE_MAXIMIZED_VERT");
+            ASSERT_TRUE(SettleUntil([&] { return OnServer() && ActRanItsCourse(); }));
+            EXPECT_EQ(Skin->WindowState, wsNormal) << "a tile is no maximized state";
+            OwnMaximizeAndRestore(Normal);
+        }
+        {
+            SCOPED_TRACE("a full screen the form did not ask for");
+            FProbe->AskState(Main, x11test::Probe::StateChange::Add, "_NET_WM_STATE_FULLSCREEN");
+            EXPECT_TRUE(SettleUntil([&] {
+                return !HasState(Main, "_NET_WM_STATE_FULLSCREEN") && Skin->WindowState == wsNormal &&
+                       BoundsOf(F) == Normal && OnServer() && ActRanItsCourse();
+            })) << "form at "
+                << RectText(BoundsOf(F)) << ", the server at " << RectText(FProbe->Geometry(Main));
+            OwnMaximizeAndRestore(Normal);
+        }
+        constexpr int kOutsideOffset = 30;
+        const win::RECT Resized{Normal.left + kOutsideOffset, Normal.top + kOutsideOffset,
+                                Normal.left + kOutsideOffset + TMainForm::MinWindowWidth,
+                                Normal.top + kOutsideOffset + TMainForm::MinWindowHeight};
+        {
+            SCOPED_TRACE("another program's resize while the form's own maximize holds");
+            ASSERT_TRUE(ClickHeardAt(CaptionButton(Skin, cmMaximize)));
+            ASSERT_TRUE(SettleUntil([&] {
+                return Skin->WindowState == wsMaximized && BoundsOf(F) == OwnMaximized && OnServer() &&
+                       ActRanItsCourse();
+            }));
+            FProbe->MoveResize(Main, Resized.left, Resized.top, Resized.right - Resized.left,
+                               Resized.bottom - Resized.top);
+            EXPECT_TRUE(SettleUntil([&] {
+                return Skin->WindowState == wsNormal && BoundsOf(F) == Resized && OnServer() &&
+                       ActRanItsCourse();
+            })) << "form "
+                << (Skin->WindowState == wsMaximized ? "maximized" : "normal") << " at "
+                << RectText(BoundsOf(F)) << ", the server at " << RectText(FProbe->Geometry(Main));
+            OwnMaximizeAndRestore(Resized);
+        }
+        {
+            SCOPED_TRACE("another program's resize below the form's least size");
+            constexpr int kBelowWidth = 700, kBelowHeight = 500;
+            constexpr long kMinSizeFlag = 1L << 4; // PMinSize
+            const std::vector<long> Hints = FProbe->Cardinals(Main, "WM_NORMAL_HINTS", "WM_SIZE_HINTS");
+            ASSERT_GE(Hints.size(), 7u);
+            EXPECT_TRUE(Hints[0] & kMinSizeFlag) << "no least size declared";
+            EXPECT_EQ(Hints[5], TMainForm::MinWindowWidth);
+            EXPECT_EQ(Hints[6], TMainForm::MinWindowHeight);
+            FProbe->MoveResize(Main, Resized.left, Resized.top, kBelowWidth, kBelowHeight);
+            ASSERT_TRUE(SettleUntil([&] { return OnServer() && ActRanItsCourse(); }));
+            const win::RECT Given = FProbe->Geometry(Main);
+            // Each of the caption's buttons is on the window as the server has it.
+            for (const TStdCommand Command : {cmMinimize, cmMaximize, cmClose}) {
+                const TPoint At = CaptionButton(Skin, Command);
+                EXPECT_TRUE(win::PtInRect(&Given, win::POINT{At.X, At.Y}))
+                    << "caption button " << static_cast<int>(Command) << " at " << At.X << "," << At.Y
+                    << " beyond the window at " << RectText(Given);
+            }
+            if (Given.right - Given.left < TMainForm::MinWindowWidth) {
+                // The manager gave the smaller size: what the user sees, to look at.
+                win::FlushDisplay();
+                const win::RECT Screen{0, 0, win::GetSystemMetrics(win::SM_CXSCREEN),
+                                       win::GetSystemMetrics(win::SM_CYSCREEN)};
+                const auto Shot = win::CurrentBackend().CaptureScreen(Screen);
+                ASSERT_TRUE(Shot);
+                const std::string Folder = testing_support::BinaryDir() + "/pngs";
+                std::filesystem::create_directories(Folder);
+                TFileStream Out(Folder + "/below-least-size-" + GetParam().Name + ".png", fmCreate);
+                gdi::WritePng(Out, *Shot, gdi::PNG_COLOR_RGB);
+            }
+            // The form's own restore keeps to its least size.
+            OwnMaximizeAndRestore(win::RECT{
+                Given.left, Given.top,
+                Given.left + std::max<win::LONG>(Given.right - Given.left, TMainForm::MinWindowWidth),
+                Given.top + std::max<win::LONG>(Given.bottom - Given.top, TMainForm::MinWindowHeight)});
         }
     });
     EXPECT_EQ(Status, 0);

@@ -664,6 +664,27 @@ TEST_F(X11BackendTest, OnlyMovesMadeByOthersAreReportedAsConfigure) {
     EXPECT_EQ(FBackend->Find(id)->Bounds(), Rect(50, 60, 120, 140));
 }
 
+// A manager's moves and sizes of a window, each step of an interactive resize among them, ask the
+// server nothing: the manager's states are read only where a notice of theirs came.
+TEST_F(X11BackendTest, TheManagersMovesAndSizesAreTakenWithoutAskingTheServer) {
+    const x11test::PlayedManager Manager(*FProbe);
+    NativeId id = Make(NativeKind::Managed, Rect(100, 100, 200, 200));
+    // The backend has looked for the manager once, at the first notice.
+    FProbe->MoveResize(id, 100, 100, 200, 200);
+    Drain();
+    constexpr int kSteps = 20;
+    for (int i = 1; i <= kSteps; ++i)
+        FProbe->MoveResize(id, 100 + i, 100, 200 + 2 * i, 200 + i);
+    Settle();
+    const unsigned long Before = FBackend->Connection().NextRequestSerial();
+    int Moves = 0;
+    for (Event e; FBackend->NextEvent(e, 0);)
+        if (e.Type == EventType::Configure) ++Moves;
+    EXPECT_EQ(FBackend->Connection().NextRequestSerial(), Before) << "requests sent for the notices";
+    EXPECT_GT(Moves, 0);
+    EXPECT_EQ(FBackend->Find(id)->Bounds(), Rect(100 + kSteps, 100, 300 + 3 * kSteps, 300 + kSteps));
+}
+
 // A manager takes a window into a frame of its own in steps (a window brought back from withdrawn:
 // sized at the root, put into a new frame, the frame placed where the window stood and shown), and
 // the program reads the server's notices between any two: once the window is on the screen, the

@@ -394,6 +394,8 @@ void Probe::SendKey(unsigned long window, unsigned long keysym, bool press, unsi
 }
 
 void Probe::SendKeyCode(unsigned long window, unsigned keycode, bool press, unsigned state) {
+    // A key sent to a window that has gone (a dialog the key's press closed) reaches nothing.
+    GoneWindowsRead gone(FDisplay);
     XEvent e{};
     e.xkey.type = press ? KeyPress : KeyRelease;
     e.xkey.window = window;
