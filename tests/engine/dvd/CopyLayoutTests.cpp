@@ -105,16 +105,16 @@ double TitleSeconds(std::int64_t Sector, const std::vector<Stretch>& Cells, doub
 
 struct Layout {
     std::string Name;
-    std::vector<std::int64_t> Cut;    // sectors each part loses at its end (none: the whole part)
-    std::vector<bool> Missing;        // parts left out
-    std::vector<std::int64_t> Extra;  // sectors of title 2's end appended to each part
-    std::vector<std::int64_t> Zeroed; // sectors zeroed at each part's start, as a copy fills what it lost
-    std::vector<int> Holds;           // the part (from 1) each file holds instead of its own; kOtherSet
+    std::vector<std::int64_t> Cut{};    // sectors each part loses at its end (none: the whole part)
+    std::vector<bool> Missing{};        // parts left out
+    std::vector<std::int64_t> Extra{};  // sectors of title 2's end appended to each part
+    std::vector<std::int64_t> Zeroed{}; // sectors zeroed at each part's start, as a copy fills what it lost
+    std::vector<int> Holds{};           // the part (from 1) each file holds instead of its own; kOtherSet
     // A change to the set's information (in both copies), and the sectors of its titles it loses.
-    std::function<void(const fs::path& VideoTs)> Information;
-    std::function<std::vector<Stretch>(const std::vector<std::uint8_t>& Vts)> Loses;
+    std::function<void(const fs::path& VideoTs)> Information{};
+    std::function<std::vector<Stretch>(const std::vector<std::uint8_t>& Vts)> Loses{};
     // A change to the image (where set, the layout is read from its image alone): the sectors it loses.
-    std::function<std::vector<Stretch>(const fs::path& Image)> Image;
+    std::function<std::vector<Stretch>(const fs::path& Image)> Image{};
 };
 
 // The stretches of [0, Sectors) that Held does not cover.
@@ -608,8 +608,8 @@ TEST(CopyLayoutTest, DISABLED_AServedPartWhoseStartCannotBeRead) {
          kUnreadable * kSectorSize,
          {{kPart - kChange, kPart + kUnreadable}, {2 * kPart - kChange / 2, 2 * kPart}}},
         {"dvd.iso",
-         failFrom * kSectorSize,
-         failTo * kSectorSize,
+         failFrom * std::int64_t(kSectorSize),
+         failTo * std::int64_t(kSectorSize),
          {{kPart - kChange - (inImage - failFrom), kPart + (failTo - inImage)},
           {2 * kPart - kChange / 2, 2 * kPart}}},
     };
